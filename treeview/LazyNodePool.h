@@ -2,6 +2,12 @@
 // Node blocks come from large zero-filled chunks rather than one allocation each: a
 // million nodes cost a handful of allocations, and clearing a tree drops them at once.
 // Freed blocks are kept on a free list and zeroed again when they are reused.
+//
+// Chunks of a large page or more are mappings of their own, aligned to large pages and
+// advised to use them, so a big tree costs few page faults and each node's memory is
+// touched once, when the node is made. When the last block goes (a tree emptied), the
+// pool keeps its oldest chunks up to kKeptBytes and hands their blocks out again, zeroed
+// as they go out, before it asks the system for more; the rest goes back at once.
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +15,9 @@
 
 class TLazyNodePool {
 public:
+  // What an emptied pool keeps for the next fill.
+  static constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
+
   TLazyNodePool() = default;
   ~TLazyNodePool() { Reset(); }
   TLazyNodePool(const TLazyNodePool&) = delete;
@@ -18,38 +27,47 @@ public:
   void SetBlockSize(std::size_t size);
   std::size_t BlockSize() const { return blockSize_; }
   std::size_t LiveBlocks() const { return live_; }
-  // Bytes held from the system, live or free.
+  // Bytes held from the system, live, free or kept.
   std::size_t ReservedBytes() const { return reserved_; }
 
   // A zero-filled block of BlockSize() bytes, aligned for pointers.  O(1) amortised.
   void* Allocate() {
-    ++live_;
-    if (!freeList_ && next_ != end_) {  // the common case while a tree grows
+    if (!freeList_ && next_ != end_ && !recycled_) {  // the common case while a tree grows
+      ++live_;
       void* block = next_;
       next_ += blockSize_;
       return block;
     }
     return AllocateSlow();
   }
-  // O(1); when the last live block goes, every chunk is returned to the system.
+  // O(1); when the last live block goes, the pool keeps chunks up to kKeptBytes and
+  // returns the others to the system.
   void Free(void* block);
-  // Forgets every block at once (the caller has already let go of them).
+  // Forgets every block at once and returns every chunk (the caller has already let go
+  // of the blocks).
   void Reset();
 
 private:
   struct Chunk {
     std::byte* memory = nullptr;
     std::size_t bytes = 0;
+    bool mapped = false;  // a mapping of its own (large chunks), else from the heap
   };
   void* AllocateSlow();
   void AddChunk();
+  // Bump-allocates from chunks_[index]; Recycled: its blocks were handed out before.
+  void UseChunk(std::size_t index, bool recycled);
+  // Keeps the oldest chunks up to kKeptBytes for the next fill and returns the others.
+  void KeepChunks();
   static Chunk AllocateChunk(std::size_t bytes);
   static void ReleaseChunk(const Chunk& chunk);
 
   std::size_t blockSize_ = 0;
   std::vector<Chunk> chunks_;
-  std::byte* next_ = nullptr;  // bump pointer in the newest chunk
+  std::size_t current_ = 0;    // the chunk bumped from
+  std::byte* next_ = nullptr;  // bump pointer in the current chunk
   std::byte* end_ = nullptr;
+  bool recycled_ = false;      // the current chunk's blocks must be zeroed as they go out
   void* freeList_ = nullptr;
   std::size_t live_ = 0;
   std::size_t reserved_ = 0;

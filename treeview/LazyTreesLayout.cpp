@@ -1,0 +1,45 @@
+// The face's side of the layout: the control as its layouter sees it, and the layout,
+// position and cache operations of the public face, forwarded to the layouter
+// (LazyTreeLayouter.h).
+#include "treeview/LazyTrees.h"
+
+// ---- The control as its layouter sees it ----------------------------------------------
+
+void TBaseLazyTree::TLayoutHost::InitializeNode(PLazyNode node) { tree_.InitializeNode(node); }
+void TBaseLazyTree::TLayoutHost::InitializeChildren(PLazyNode node) { tree_.InitializeChildren(node); }
+void TBaseLazyTree::TLayoutHost::MeasureItem(PLazyNode node, int& height) { tree_.DoMeasureItem(node, height); }
+void TBaseLazyTree::TLayoutHost::ApplyMeasuredHeight(PLazyNode node, int height) { tree_.SetNodeHeight(node, height); }
+TLazyTreeStates TBaseLazyTree::TLayoutHost::LayoutStates() const { return tree_.states_; }
+void TBaseLazyTree::TLayoutHost::ChangeLayoutStates(TLazyTreeStates enter, TLazyTreeStates leave) {
+  tree_.DoStateChange(enter, leave);
+}
+
+// ---- Heights and positions --------------------------------------------------------------
+
+int TBaseLazyTree::NodeHeight(PLazyNode node) {
+  if (!IsRealNode(node)) return 0;
+  if (options_->MiscOptions().Contains(toVariableNodeHeight)) layouter_.Measure(node);
+  return node->NodeHeight;
+}
+
+PLazyNode TBaseLazyTree::NodeAtPosition(int y, bool relative, int* nodeTop) {
+  return layouter_.NodeAtPosition(relative ? y - offsetY_ : y, nodeTop);
+}
+
+int TBaseLazyTree::NodeTop(PLazyNode node) const { return layouter_.NodeTop(node); }
+
+// ---- The position cache -----------------------------------------------------------------
+
+void TBaseLazyTree::HaltCacheValidation() { layouter_.HaltCacheValidation(); }
+void TBaseLazyTree::RestartCacheValidation() { layouter_.RestartCacheValidation(); }
+void TBaseLazyTree::InvalidateCache() { layouter_.InvalidateCache(); }
+void TBaseLazyTree::StopValidation() { layouter_.HaltCacheValidation(); }
+void TBaseLazyTree::RestartValidation() { layouter_.RestartCacheValidation(); }
+bool TBaseLazyTree::BuildPositionCache() { return layouter_.BuildPositionCache(); }
+TCacheEntry TBaseLazyTree::CacheEntryBeforeNode(PLazyNode node) const { return layouter_.CacheEntryBeforeNode(node); }
+TCacheEntry TBaseLazyTree::CacheEntryAtOrAbove(std::uint32_t y) const { return layouter_.CacheEntryAtOrAbove(y); }
+const TCache& TBaseLazyTree::PositionCache() const { return layouter_.Entries(); }
+
+void TBaseLazyTree::SetCacheEntryObserver(std::function<void(unsigned Entry)> observer) {
+  layouter_.SetCacheEntryObserver(std::move(observer));
+}
