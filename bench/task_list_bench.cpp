@@ -1,6 +1,7 @@
 // The main window's task list at 1,000, 10,000 and 100,000 realistic tasks, on the
 // offscreen platform, next to a QTreeView + QSortFilterProxyModel over the same tasks
 // where the peer has the same operation:
+//   repaint        the rows in view painted again. Peer: its viewport, the same size.
 //   focus change   moving the focus to another row with AutoFitColumns on (the notes pane
 //                  follows and every visible column is fitted); the first fit, which
 //                  measures every row, on its own line. Peer: setCurrentIndex and
@@ -147,10 +148,22 @@ void Run(int count) {
   Setup s(count);
   TTdAppOptions& options = s.handler->OptionsHandler().Options();
   Peer peer(s.handler->TodoHandler(), s.view->Context());
+  // Both sides paint the same area: the peer's rows get the size of ours.
+  peer.view.resize(peer.view.size() + s.tree->viewport()->size() - peer.view.viewport()->size());
+  QApplication::processEvents();
   Print("first fit", count, s.firstFit);
 
-  // Focus changes between the first rows on screen.
+  // The rows in view painted again, as after any change that touches them all.
   std::vector<double> ours, theirs;
+  for (int run = 0; run < 15; ++run) {
+    ours.push_back(Ms([&] { s.tree->viewport()->repaint(); }));
+    theirs.push_back(Ms([&] { peer.view.viewport()->repaint(); }));
+  }
+  Print("repaint", count, Median(ours), Median(theirs));
+
+  // Focus changes between the first rows on screen.
+  ours.clear();
+  theirs.clear();
   PLazyNode first = s.tree->GetFirstVisible();
   PLazyNode second = s.tree->GetNextVisible(first);
   for (int run = 0; run < 9; ++run)

@@ -141,6 +141,7 @@ void TCustomLazyStringTree::SetCachedTextWidth(PLazyNode node, int width) {
 }
 
 void TCustomLazyStringTree::ResetAllTextWidths() {
+  textWidths_.Clear();
   for (PLazyNode run = GetFirstRaw(); run; run = GetNextRaw(run)) SetCachedTextWidth(run, 0);
 }
 
@@ -230,7 +231,7 @@ QFont TCustomLazyStringTree::CellFont(PLazyNode node, int column) { return Owner
 
 int TCustomLazyStringTree::TextWidthOf(PLazyNode node, const QString& text, int column) {
   if (text.isEmpty()) return 2 * appearance_.textMargin;
-  return QFontMetrics(OwnerFont(node, column, ttNormal)).horizontalAdvance(text) + 2 * appearance_.textMargin;
+  return textWidths_.Width(OwnerFont(node, column, ttNormal), text) + 2 * appearance_.textMargin;
 }
 
 int TCustomLazyStringTree::ContentWidthOf(PLazyNode node, int column) {
@@ -392,12 +393,14 @@ void TCustomLazyStringTree::DoPaintNode(const TLTPaintInfo& info) {
     canvas.setBrush(Qt::NoBrush);
     DoPaintText(canvas, node, column, ttNormal);
     int width;
-    if (canvas.font() != before) {
+    const bool fontChanged = canvas.font() != before;
+    if (fontChanged && IsMainColumn(column)) {
       width = QFontMetrics(canvas.font()).horizontalAdvance(text) + 2 * appearance_.textMargin;
-      if (IsMainColumn(column)) SetCachedTextWidth(node, width);
+      SetCachedTextWidth(node, width);
+    } else if (fontChanged || multiline || !IsMainColumn(column)) {
+      width = textWidths_.Width(canvas.font(), text) + 2 * appearance_.textMargin;
     } else {
-      width = ContentWidthOf(node, column);
-      if (multiline || !IsMainColumn(column)) width = QFontMetrics(canvas.font()).horizontalAdvance(text) + 2 * appearance_.textMargin;
+      width = ContentWidthOf(node, column);  // the main column's width is kept per node
     }
     QString shown = text;
     if (inColumn && !multiline && area.width() < width - 2 * appearance_.textMargin) {

@@ -8,6 +8,7 @@
 // re-initialised, the font changed or an edit cancelled.
 #include "treeview/LazyTreeDrawing.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/TextWidthCache.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -122,6 +123,7 @@ public:
 protected:
   void DoPaintNode(const TLTPaintInfo& PaintInfo) override;
   int DoGetNodeWidth(PLazyNode Node, int Column) override;
+  bool PaintInfoCarriesNodeWidth() const override { return false; }
   bool DoGetCellIsEmpty(PLazyNode Node, int Column) override;
   void DoInitNode(PLazyNode Parent, PLazyNode Node, TLazyNodeInitStates& InitStates) override;
   std::shared_ptr<ILTEditLink> CreateEditLink() override;
@@ -174,6 +176,7 @@ private:
   int textHeight_ = 0;
   int ellipsisWidth_ = 0;
   QImage scratch_;
+  TTextWidthCache textWidths_;  // the texts of cells other than the main column's
   std::unique_ptr<QCollator> collator_;
 };
 

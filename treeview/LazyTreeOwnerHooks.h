@@ -75,6 +75,10 @@ protected:
   virtual int DoGetNodeWidth(PLazyNode Node, int Column);
   // The node's own content; the base tree draws none (the string tree draws text).
   virtual void DoPaintNode(const TLTPaintInfo& PaintInfo);
+  // Whether every cell's paint info carries DoGetNodeWidth. The owner-drawn tree hands the
+  // info to its owner; the string tree would measure a text for it, so it gets the width
+  // only in cells whose selection box is sized by it.
+  virtual bool PaintInfoCarriesNodeWidth() const { return true; }
 
 private:
   friend class TBaseLazyTree;

@@ -292,7 +292,11 @@ void TBaseLazyTree::PaintCell(QPainter& canvas, TLTPaintInfo& info, TColumnIndex
   const int indentWidth = level * appearance_.indent;
 
   info.ContentRect = TPaintSteps::PlaceCellImages(*this, info, cellRect, main, indentWidth);
-  info.NodeWidth = DoGetNodeWidth(node, column);
+  // Only the focused column's selection box and focus frame are as wide as the content
+  // (unless grid extensions fill the cell), and only on a selected, focused or drop row.
+  const bool boxSizedByContent = column == focusedColumn_ && !options_->MiscOptions().Contains(toGridExtensions) &&
+                                 (info.Selected || node == focusedNode_ || node == drag_.dropTarget);
+  info.NodeWidth = PaintInfoCarriesNodeWidth() || boxSizedByContent ? DoGetNodeWidth(node, column) : 0;
 
   if (useColumns) {
     canvas.save();

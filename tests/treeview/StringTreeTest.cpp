@@ -2,6 +2,8 @@
 // font, static text, multi-line height and the default search comparison.
 #include "StringTreeFixture.h"
 
+#include "treeview/LazyTreeHeader.h"
+
 #include <QPainter>
 
 namespace {
@@ -77,6 +79,59 @@ TEST(StringTree, ACellTextIsShortenedOnlyWhenItDoesNotFit) {
   EXPECT_TRUE(shortened.isEmpty());
   tree.PaintCell(node, 0, QRect(0, 0, text + margins - 1, 18), image);
   EXPECT_EQ(shortened, QStringList{QString("A rather long task title@%1").arg(text - 1)});
+}
+
+// Texts of other columns are measured by text and font together: the same text in a
+// wider font must not pass for the width it had in the narrower one.
+TEST(StringTree, OtherColumnsAreShortenedByTheWidthInTheirOwnFont) {
+  CellTree tree;
+  tree.columns = 2;
+  tree.SetTexts({"Waiting"});
+  QFont bold = tree.font();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 4);
+  bool useBold = false;
+  tree.OnPaintText = [&](TBaseLazyTree*, QPainter& canvas, PLazyNode, int, TLSTTextType) {
+    if (useBold) canvas.setFont(bold);
+  };
+  int shortened = 0;
+  tree.OnShortenString = [&](TBaseLazyTree*, QPainter&, PLazyNode, int, const QString&, int, bool, QString&, bool&) {
+    ++shortened;
+  };
+  const QRect fitsNormal(0, 0, QFontMetrics(tree.font()).horizontalAdvance("Waiting") + 2 * tree.TextMargin(), 18);
+  QImage image(400, 20, QImage::Format_ARGB32);
+  for (bool boldFont : {false, true, false, true}) {
+    useBold = boldFont;
+    shortened = 0;
+    tree.PaintCell(tree.At("0"), 1, fitsNormal, image);
+    EXPECT_EQ(shortened, boldFont ? 1 : 0) << (boldFont ? "bold" : "normal");
+  }
+}
+
+// Painting asks for a cell's content width only where the selection box needs it: the
+// focused column's box must still be as wide as its text, neither empty nor the cell.
+TEST(StringTree, TheSelectionBoxInAnotherColumnIsAsWideAsItsText) {
+  TextTree tree;
+  tree.SetTexts({"ab", "cd"});
+  tree.Columns().Add()->SetWidth(150);
+  tree.Columns().Add()->SetWidth(150);
+  tree.TreeOptions().SetPaintOptions(tree.TreeOptions().PaintOptions() + TLTPaintOptions{toPopupMode} -
+                                     TLTPaintOptions{toThemeAware});
+  const QColor blue(0, 0, 200);
+  tree.Colors().SetColor(TLTColors::FocusedSelectionColor, blue);
+  tree.Colors().SetColor(TLTColors::FocusedSelectionBorderColor, blue);
+  tree.ShowAt({300, 100});
+  tree.SetFocusedNode(tree.At("1"));
+  tree.SetFocusedColumn(1);
+  tree.SetNodeSelected(tree.At("1"), true);
+  const QImage shot = tree.viewport()->grab().toImage();
+  const int y = tree.NodeTop(tree.At("1")) + 1;  // the box's top edge, above the text
+  const int textWidth = tree.ContentWidthOf(tree.At("1"), 1);
+  const int inside = 150 + tree.Margin() + textWidth / 2;
+  const int beyond = 150 + tree.Margin() + textWidth + 10;
+  EXPECT_EQ(shot.pixelColor(inside, y), blue);
+  EXPECT_NE(shot.pixelColor(beyond, y), blue);
+  EXPECT_NE(shot.pixelColor(tree.Margin() + 2, y), blue);  // the unfocused column has none
 }
 
 TEST(StringTree, TheMainColumnWidthIsKeptUntilSomethingChangesIt) {
