@@ -161,6 +161,8 @@ private:
   // ---- View settings (TdMainView.cpp) ----------------------------------------------
   void ApplyToolBarSettings(const TTdAppOptions& o);
   void ApplyNotesPane(const TTdAppOptions& o);
+  // The tab bar on the side of the list that the tab position names.
+  void PlaceTabControl(const TTdAppOptions& o);
   void ApplyHeaderStyle(const TTdAppOptions& o);
 
   // ---- The commands (TdMainFlows.cpp) ----------------------------------------------

@@ -287,6 +287,39 @@ TEST_F(MainWindowTest, TheNotesPaneShowsOnlyWithNotesInUseAndShownInTheirArea) {
   }
 }
 
+TEST_F(MainWindowTest, TheTabsStandOnTheSideTheTabPositionNames) {
+  struct Case {
+    uint8_t position;
+    QTabBar::Shape shape;
+    std::function<bool(const QRect& tabs, const QRect& list)> beside;
+  };
+  const Case cases[] = {
+      {0, QTabBar::RoundedNorth, [](const QRect& t, const QRect& l) { return t.bottom() < l.top(); }},
+      {1, QTabBar::RoundedSouth, [](const QRect& t, const QRect& l) { return t.top() > l.bottom(); }},
+      {2, QTabBar::RoundedWest, [](const QRect& t, const QRect& l) { return t.right() < l.left(); }},
+      {3, QTabBar::RoundedEast, [](const QRect& t, const QRect& l) { return t.left() > l.right(); }},
+  };
+  WriteTasks({{"One"}, {"Two"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.position));
+    form.reset();
+    TTodoMainForm& f = Start([&](TTdAppOptions& o) {
+      o.QuickFilterMode = 1;
+      o.TabPosition = c.position;
+    });
+    f.resize(800, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTabBar* tabs = f.TabControl();
+    EXPECT_EQ(tabs->shape(), c.shape);
+    const QRect tabRect(tabs->mapTo(&f, QPoint(0, 0)), tabs->size());
+    const QRect listRect(f.TaskTree().mapTo(&f, QPoint(0, 0)), f.TaskTree().size());
+    EXPECT_TRUE(c.beside(tabRect, listRect)) << "tabs " << tabRect.x() << "," << tabRect.y() << " " << tabRect.width()
+                                             << "x" << tabRect.height() << " list " << listRect.x() << ","
+                                             << listRect.y() << " " << listRect.width() << "x" << listRect.height();
+  }
+}
+
 TEST_F(MainWindowTest, TheColumnLayoutAndSplitAreKeptInTheOptions) {
   TTodoMainForm& f = Start();
   TLazyTreeColumns& columns = f.TaskTree().Header().Columns();
