@@ -109,6 +109,7 @@ bool RunBackup(TTodoAppHandler& handler, const QString& chosenFolder, QWidget* p
 }
 
 bool ExecuteBackup(TTodoAppHandler& handler, TUtCustomBrowser& browser, QWidget* parent) {
+  browser.SetAdditionalText(QStringLiteral("Select a backup folder"));
   browser.SetSelectedFolder(handler.Options().BackupFolder);
   if (!browser.Execute()) return false;
   return RunBackup(handler, browser.Folder(), parent);

@@ -100,7 +100,8 @@ TEST_F(BackupActionTest, AFailureIsReportedNotSuccess) {
 class ChosenFolder : public FolderDialogHost, public FolderDialogWindow {
 public:
   explicit ChosenFolder(std::optional<QString> folder) : folder_(std::move(folder)), scope_(*this) {}
-  std::optional<FolderChoice> Run(const FolderDialogRequest&, FolderDialogEvents& events) override {
+  std::optional<FolderChoice> Run(const FolderDialogRequest& request, FolderDialogEvents& events) override {
+    title = request.title;
     events.Initialized(*this);
     events.Closed();
     if (!folder_) return std::nullopt;
@@ -112,13 +113,14 @@ public:
   QSize Size() const override { return {400, 300}; }
   void Move(const QPoint&) override {}
   QString openedAt;
+  QString title;
 
 private:
   std::optional<QString> folder_;
   FolderDialogsScope scope_;
 };
 
-TEST_F(BackupActionTest, ThePickerOpensAtTheLastBackupFolder) {
+TEST_F(BackupActionTest, ThePickerAsksForTheBackupFolderAndOpensAtTheLastOne) {
   TTodoAppHandler handler(nullptr, TTodoAppTimings{25000, 0});
   handler.OptionsHandler().Options().BackupFolder = target.Path() + "/";
   TUtBrowser browser;
@@ -127,6 +129,7 @@ TEST_F(BackupActionTest, ThePickerOpensAtTheLastBackupFolder) {
     EXPECT_FALSE(ExecuteBackup(handler, browser));
     EXPECT_TRUE(desktop.Messages().empty()) << "a cancel shows nothing";
     EXPECT_EQ(QDir::cleanPath(cancel.openedAt), QDir::cleanPath(target.Path()));
+    EXPECT_EQ(cancel.title, "Select a backup folder");
   }
   ChosenFolder choose(target.Path());
   EXPECT_TRUE(ExecuteBackup(handler, browser));
