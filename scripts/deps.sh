@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-svg-dev libqt6svg6
-  libjpeg62-turbo-dev libwmf-dev libemf2svg-dev libespeak-ng-dev espeak-ng-data libcanberra-dev sound-theme-freedesktop
+  libjpeg62-turbo-dev libemf2svg-dev libespeak-ng-dev espeak-ng-data libcanberra-dev sound-theme-freedesktop
+  libwmf-dev fonts-urw-base35  # libwmf opens its font map when it starts, or refuses to start
   fonts-dejavu-core fonts-liberation2 shared-mime-info
   desktop-file-utils  # the test of the installed desktop entry
   libgtest-dev libgmock-dev libbenchmark-dev
