@@ -1,15 +1,32 @@
 #pragma once
-// How the tree drags and drops, as plain settings: whether a drag starts by itself, what
-// a drag may do, its kind and picture, where a paste goes, and the auto-scroll timing
-// while something is dragged. The tree reads them where it drags (LazyTreesDragDrop.cpp,
-// LazyTreesInput.cpp); changing one has no side effect, so the accessors stand here.
-// Beside them, what a running drag keeps between events.
+// The tree's side of drag and drop: the plain settings (whether a drag starts by itself,
+// what a drag may do, its kind and picture, where a paste goes, the auto-scroll timing),
+// whose change has no side effect, the drop target (made on first use by the tree, which
+// asks its owner for it), the picture a drag shows, and what a running drag keeps between
+// events. The tree drags in LazyTreesDragDrop.cpp and LazyTreesInput.cpp.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeTypes.h"
 
 #include <QPoint>
 #include <QVector>
+
+#include <memory>
+
+class TLTDragManager;
+class TLTDragImage;
+
+// A running drag between events: the nodes it carries, the button that started it, where
+// a drop would go, and the auto-scroll times on the tree's clock.
+struct TLazyTreeDragState {
+  QVector<PLazyNode> selection;  // in tree order, without descendants
+  Qt::MouseButton button = Qt::NoButton;
+  PLazyNode dropTarget = nullptr;
+  TDropMode dropMode = dmNowhere;
+  QPoint lastPoint;                // window coordinates of the last drag over
+  qint64 autoScrollRequest = -1;   // this drag's first auto-scroll request
+  qint64 lastAutoScrollStep = -1;
+};
 
 class TLazyTreeDragSettings {
 public:
@@ -33,7 +50,20 @@ public:
   int AutoScrollInterval() const { return autoScrollInterval_; }
   void SetAutoScrollInterval(int v) { autoScrollInterval_ = v; }
 
+  // The picture a drag of nodes shows.
+  TLTDragImage& DragImage() const { return *dragImage_; }
+  // The nodes of the running drag: the selection in tree order without descendants, kept
+  // for the whole drag; a node that is deleted or moved away leaves the list.
+  const QVector<PLazyNode>& DragSelection() const { return drag_.selection; }
+  // Where a drop would go while something is dragged over the tree.
+  PLazyNode DropTargetNode() const { return drag_.dropTarget; }
+  TDropMode LastDropMode() const { return drag_.dropMode; }
+
 protected:
+  // Out of line, where the drop target and the picture are complete types.
+  TLazyTreeDragSettings();
+  ~TLazyTreeDragSettings();
+
   TLTDragMode dragMode_ = dmManual;
   TLTNodeAttachMode defaultPasteMode_ = amAddChildLast;
   TDragOperations dragOperations_ = {doCopy, doMove};
@@ -43,16 +73,8 @@ protected:
   int dragHeight_ = 350;
   int autoScrollDelay_ = 1000;
   int autoScrollInterval_ = 1;
-};
 
-// A running drag between events: the nodes it carries, the button that started it, where
-// a drop would go, and the auto-scroll times on the tree's clock.
-struct TLazyTreeDragState {
-  QVector<PLazyNode> selection;  // in tree order, without descendants
-  Qt::MouseButton button = Qt::NoButton;
-  PLazyNode dropTarget = nullptr;
-  TDropMode dropMode = dmNowhere;
-  QPoint lastPoint;                // window coordinates of the last drag over
-  qint64 autoScrollRequest = -1;   // this drag's first auto-scroll request
-  qint64 lastAutoScrollStep = -1;
+  std::unique_ptr<TLTDragManager> dragManager_;
+  std::unique_ptr<TLTDragImage> dragImage_;
+  TLazyTreeDragState drag_;
 };

@@ -24,7 +24,12 @@
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
-//   LazyTreeDragSettings.h, LazyTreeHintSettings.h  drag and hint settings, a drag's state
+//   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
+//   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
+//                        changes the owner has yet to hear of (no widget)
+//   LazyTreeTransferIdentity.h  the tree's live id and its clipboard formats
+//   LazyTreeHintSettings.h  hint settings, the hint on screen: its rectangle and window
+//   LazyTreeDragSettings  drag settings, the drop target, the drag image, a running drag
 // The face's own files, one concern each:
 //   LazyTreesStructure   creating, inserting, deleting, moving and iterating nodes
 //   LazyTreesExpand      expand, collapse, (re)initialisation, animation, the update bracket
@@ -66,7 +71,9 @@
 // creating N children is O(N) without owner calls; NodeAtPosition is O(depth × siblings
 // skipped) (the position cache shortens it); painting touches only the rows in view.
 #include "treeview/LazyNodeStore.h"
+#include "treeview/LazyTreeAnimation.h"
 #include "treeview/LazyTreeAppearanceProperties.h"
+#include "treeview/LazyTreeBehaviourSettings.h"
 #include "treeview/LazyTreeCacheControl.h"
 #include "treeview/LazyTreeColumnQueries.h"
 #include "treeview/LazySelection.h"
@@ -82,26 +89,25 @@
 #include "treeview/LazyTreePaintResources.h"
 #include "treeview/LazyTreeInteraction.h"
 #include "treeview/LazyTreeNavigation.h"
+#include "treeview/LazyTreeTransferIdentity.h"
 #include "treeview/LazyTreeTypes.h"
+#include "treeview/LazyTreeViewState.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QMenu>
-#include <QPointer>
 #include <QVector>
 
 #include <array>
 #include <memory>
 
 class QMimeData;
-class TToggleAnimation;
 class TLTHeader;
 class TLTImageList;
 class TLazyTreeColumns;
 class ILTEditLink;
 class TLazyTreeHintWindow;
 class TLTDragManager;
-class TLTDragImage;
 class QDrag;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -111,13 +117,16 @@ class QDropEvent;
 class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
                       public TLazyTreeAppearanceProperties,
+                      public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
-                      public TLazyTreeDragSettings,
-                      public TLazyTreeHintSettings,
                       public TLazyTreeCacheControl,
                       public TLazyTreeNavigation,
                       public TLazyTreeColumnQueries,
-                      public TLazyTreeInteraction {
+                      public TLazyTreeInteraction,
+                      public TLazyTreeViewState,
+                      public TLazyTreeTransferIdentity,
+                      public TLazyTreeHintSettings,
+                      public TLazyTreeDragSettings {
   Q_OBJECT
   // The owner operations fire the events for this tree and read its state for defaults.
   friend class TLazyTreeOwnerHooks;
@@ -191,7 +200,6 @@ public:
   // ---- Update bracket --------------------------------------------------------------
   void BeginTreeUpdate();
   void EndTreeUpdate();
-  int UpdateCount() const { return updateCount_; }
 
   // ---- Row positions (the navigation family is the base TLazyTreeNavigation) --------
   // The visible node whose row holds Y, or nil below the last row.
@@ -222,9 +230,7 @@ public:
   PLazyNode RootNode() const { return store_.Root(); }
 
   // ---- Focus and selection ---------------------------------------------------------
-  PLazyNode FocusedNode() const { return focusedNode_; }
   void SetFocusedNode(PLazyNode Node);
-  int FocusedColumn() const { return focusedColumn_; }
   void SetFocusedColumn(int Column);
   virtual bool ChangeFocus(PLazyNode Node, bool Ask);
   bool AddToSelection(PLazyNode Node);
@@ -235,7 +241,6 @@ public:
   unsigned SelectionCount() const { return selection_.Count(); }
   QVector<PLazyNode> SortedSelection(bool Resolve);
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
-  PLazyNode HotNode() const { return hotNode_; }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
   // ---- Working with the tree: sorting, selection lists, checks, cut and copy marks,
@@ -263,12 +268,8 @@ public:
   QVector<PLazyNode> SortedCutCopySet(bool Resolve);
   PLazyNode GetFirstCutCopyNode();
   PLazyNode GetNextCutCopyNode(PLazyNode Node);
-  // ---- Clipboard and drag data (LazyTreesDataTransfer.cpp) ----------------------------------
-  // The number that names this tree in "Lazy Tree Reference" for its life.
-  std::uint32_t TreeId() const { return treeId_; }
-  // The descriptions of the registered formats this tree offers (empty: none of them).
-  TClipboardFormats& ClipboardFormats() { return clipboardFormats_; }
-  void SetClipboardFormats(const QStringList& Value) { clipboardFormats_.Assign(Value); }
+  // ---- Clipboard and drag data (LazyTreesDataTransfer.cpp; the tree's id and formats
+  //      are the base TLazyTreeTransferIdentity) ---------------------------------------
   // What a new data object offers: the registered formats of this tree's class that
   // ClipboardFormats allows, in priority order, then the owner's own.
   virtual QVector<TFormatEtc> ClipboardFormatEtcs();
@@ -292,15 +293,11 @@ public:
   // Empties the clipboard when it holds a data object of this tree.
   void EmptyClipboardOfThisTree();
 
-  // ---- Drag and drop (LazyTreesDragDrop.cpp; the settings are the base
-  //      TLazyTreeDragSettings, LazyTreeDragSettings.h) ------------------------------
-  // The drop target side (nil without toAcceptOLEDrop) and the node drag image.
+  // ---- Drag and drop (LazyTreesDragDrop.cpp; the settings, the drag image and a
+  //      running drag are the base TLazyTreeDragSettings) -----------------------------
+  // The drop target side (nil without toAcceptOLEDrop).
   // Made on first use while toAcceptOLEDrop is on (OnCreateDragManager may supply it).
   TLTDragManager* DragManager();
-  TLTDragImage& DragImage() const { return *dragImage_; }
-  // The nodes of the running drag: the selection in tree order without descendants, kept
-  // for the whole drag; a node that is deleted or moved away leaves the list.
-  const QVector<PLazyNode>& DragSelection() const { return drag_.selection; }
   // Starts a drag of the selection now (the mouse moving past the threshold calls it).
   void BeginDrag();
   // The picture a drag of the selection shows (when DoDragImageWanted).
@@ -351,23 +348,18 @@ public:
   int HintShowPause(QPoint ViewportPos) const;
   // Runs the hint logic at a viewport position and shows the result.
   void ShowHintFor(QPoint ViewportPos);
+  // Defined where the window is a complete type (the hint on screen is TLazyTreeHintSettings).
   TLazyTreeHintWindow* HintWindow() const;
-  QRect LastHintRect() const { return lastHintRect_; }
   // The unclipped rectangle of a cell's text in viewport coordinates.
   QRect CellTextRect(PLazyNode Node, int Column);
 
-  // ---- Tree states -----------------------------------------------------------------
-  TLazyTreeStates TreeStates() const { return states_; }
+  // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
   // The one way in and out of states; fires OnStateChange when anything really changes.
   virtual void DoStateChange(TLazyTreeStates Enter, TLazyTreeStates Leave = {});
 
   // ---- Options and properties (how the tree looks: the base
-  //      TLazyTreeAppearanceProperties, LazyTreeAppearanceProperties.h) ----------------
-  TCustomLazyTreeOptions& TreeOptions() { return *options_; }
-  const TCustomLazyTreeOptions& TreeOptions() const { return *options_; }
-  void SetTreeOptions(const TCustomLazyTreeOptions& Value) { options_->Assign(Value); }
-  TScrollBarOptions& ScrollBarOptions() { return *scrollBarOptions_; }
-  void SetScrollBarOptions(const TScrollBarOptions& Value) { scrollBarOptions_->Assign(Value); }
+  //      TLazyTreeAppearanceProperties; the option objects and the behaviour
+  //      settings: TLazyTreeBehaviourSettings) -----------------------------------------
   // Reactions of the option setters (called by the option objects).
   virtual void PaintOptionsChanged(TLTPaintOptions Old, TLTPaintOptions New);
   virtual void AutoOptionsChanged(TLTAutoOptions Old, TLTAutoOptions New);
@@ -378,18 +370,12 @@ public:
   // Copies every published property of Source (nothing while this tree is read-only).
   virtual void Assign(const TBaseLazyTree& Source);
 
-  int AnimationDuration() const { return animationDuration_; }
+  // The toggle animation follows its duration; a running timer its new delay.
   void SetAnimationDuration(int v);
-  int AutoExpandDelay() const { return autoExpandDelay_; }
   void SetAutoExpandDelay(int v);
-  int ChangeDelay() const { return changeDelay_; }
   void SetChangeDelay(int v);
   int DefaultNodeHeight() const { return store_.DefaultNodeHeight(); }
   void SetDefaultNodeHeight(int v);
-  bool WantTabs() const { return wantTabs_; }
-  void SetWantTabs(bool v) { wantTabs_ = v; }
-  QMenu* PopupMenu() const { return popupMenu_; }
-  void SetPopupMenu(QMenu* v) { popupMenu_ = v; }
   QColor Color() const;
   // Form scaling by M/D: with toAutoChangeScale the default row height follows.
   virtual void ChangeScale(int M, int D);
@@ -398,15 +384,11 @@ public:
   virtual void Loaded();
   bool IsLoading() const { return loading_; }
 
-  // ---- Scrolling -------------------------------------------------------------------
-  int OffsetX() const { return offsetX_; }
-  int OffsetY() const { return offsetY_; }
+  // ---- Scrolling (the offsets and ranges are the base TLazyTreeViewState) -----------
   void SetOffsetX(int Value);
   void SetOffsetY(int Value);
   virtual bool SetOffsets(QPoint NewOffsets, TScrollUpdateOptions Options = DefaultScrollUpdateFlags,
                           QRect ClipRect = QRect());
-  int RangeX() const { return rangeX_; }
-  int RangeY() const { return rangeY_; }
   int ClientWidth() const;
   int ClientHeight() const;
   virtual void RefreshScrollBars(bool DoRepaint);
@@ -442,8 +424,6 @@ public:
   // The list that CheckImageKind selects (the image lists are LazyTreeImageLists.h).
   TLTImageList* CheckImages() const;
   // Where a drop would go while something is dragged over the tree.
-  PLazyNode DropTargetNode() const { return drag_.dropTarget; }
-  TDropMode LastDropMode() const { return drag_.dropMode; }
   void SetDropTarget(PLazyNode Node, TDropMode Mode);
   // 0 for the same node, positive when A comes after B in display order.
   int NodeOrder(PLazyNode A, PLazyNode B) const;
@@ -509,8 +489,6 @@ public:
   // Font and text rectangle the hint of a cell is drawn with.
   virtual QFont CellFont(PLazyNode, int) { return font(); }
   virtual void CancelHint();
-  // The hint window closed: the next hint starts afresh.
-  void HintWindowHidden() { lastHintRect_ = QRect(); }
 
 protected:
   // ---- Owner hooks that are no single event (the events' own operations are the
@@ -684,27 +662,12 @@ protected:
 
   // ---- State ---------------------------------------------------------------------
   TLazyNodeStore store_{this};
-  int updateCount_ = 0;
-  int synchUpdateCount_ = 0;
-  TLazyTreeStates states_;
   bool destroying_ = false;
   bool loading_ = false;
   unsigned storedRootCount_ = 0;
-  PLazyNode focusedNode_ = nullptr;
-  int focusedColumn_ = -1;
-  PLazyNode hotNode_ = nullptr;
   TLazySelection selection_{store_};
-  int offsetX_ = 0;
-  int offsetY_ = 0;
-  int rangeX_ = 0;
-  int rangeY_ = 0;
-  bool updatingScrollBars_ = false;
-  PLazyNode lastStructureChangeNode_ = nullptr;
-  TChangeReason lastStructureChangeReason_ = crIgnore;
-  PLazyNode lastChangedNode_ = nullptr;
-
-  std::unique_ptr<TCustomLazyTreeOptions> options_;
-  std::unique_ptr<TScrollBarOptions> scrollBarOptions_;
+  // The running expand or collapse animation: its steps, the node and the direction
+  // (LazyTreesExpand.cpp).
   std::unique_ptr<TToggleAnimation> animation_;
   PLazyNode animatedNode_ = nullptr;
   bool animationExpanding_ = false;
@@ -732,12 +695,6 @@ protected:
   TLayoutHost layoutHost_{*this};
   TLazyTreeLayouter layouter_{store_, layoutHost_};
 
-  int animationDuration_ = 200;
-  int autoExpandDelay_ = 1000;
-  int changeDelay_ = 0;
-  bool wantTabs_ = false;
-  QPointer<QMenu> popupMenu_;
-
   // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;
   TShiftState drawSelectionShift_;  // the keys held when the selection rectangle started
@@ -746,15 +703,6 @@ protected:
   // Working with the tree (its input, search and edit are in TLazyTreeInteraction).
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
   QVector<PLazyNode>* sortDescend_ = nullptr;  // where a whole-tree sort collects subtrees
-  QRect lastHintRect_;
-  QPointer<TLazyTreeHintWindow> hintWindow_;
-
-  // Clipboard and drag and drop.
-  std::uint32_t treeId_ = 0;
-  TClipboardFormats clipboardFormats_{this};
-  std::unique_ptr<TLTDragManager> dragManager_;
-  std::unique_ptr<TLTDragImage> dragImage_;
-  TLazyTreeDragState drag_;
 };
 
 // The owner-drawn tree stands in its own file; the files that know it by this header keep

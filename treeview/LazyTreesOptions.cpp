@@ -6,7 +6,6 @@
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
-#include "treeview/LazyTreeDragImage.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -160,10 +159,10 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeAppearanceProperties(this),
+      TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeInteraction([this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
-      options_(std::make_unique<TCustomLazyTreeOptions>(this)),
-      scrollBarOptions_(std::make_unique<TScrollBarOptions>(this)),
+      TLazyTreeTransferIdentity(this),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
@@ -178,10 +177,6 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                           [this] { return loading_; }});
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
-  // The node drag picture fades out from its centre.
-  dragImage_ = std::make_unique<TLTDragImage>();
-  dragImage_->SetFade(true);
-  dragImage_->SetTransparency(200);
   // The drop target itself is made on first use, when the owner had its say.
   if (options_->MiscOptions().Contains(toAcceptOLEDrop)) {
     setAcceptDrops(true);
