@@ -3,6 +3,10 @@
 
 #include <QDateTime>
 
+#include <array>
+#include <type_traits>
+#include <limits>
+
 namespace {
 
 constexpr std::array<const char*, kStatusCount> kStatusTexts = {"Created", "Open", "Waiting",
@@ -20,10 +24,18 @@ constexpr std::array<const char*, kColumnCount> kColumnCaptions = {
 constexpr std::array<const char*, kColumnCount> kColumnLetters = {
     "", "", "", "C", "P", "", "", "S", "", "", "", "", "", "", "F", "", "", "T", "R"};
 
-template <size_t N>
-QString TextAt(const std::array<const char*, N>& table, int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= N) return {};
-  return QString::fromLatin1(table[static_cast<size_t>(index)]);
+// The texts are made once: every row painted or measured asks for them, and a copy of a
+// made text costs no allocation.
+template <const auto& Table>
+QString TextAt(int32_t index) {
+  constexpr size_t n = std::tuple_size_v<std::remove_cvref_t<decltype(Table)>>;
+  static const std::array<QString, n> texts = [] {
+    std::array<QString, n> made;
+    for (size_t i = 0; i < n; ++i) made[i] = QString::fromLatin1(Table[i]);
+    return made;
+  }();
+  if (index < 0 || static_cast<size_t>(index) >= n) return {};
+  return texts[static_cast<size_t>(index)];
 }
 
 template <size_t N>
@@ -64,9 +76,9 @@ const std::array<TPrintField, kPrintFieldCount> PrintFields = {{
     {"Re", "Re"},
 }};
 
-QString StatusTextOf(int32_t status) { return TextAt(kStatusTexts, status); }
-QString PriorityTextOf(int32_t priority) { return TextAt(kPriorityTexts, priority); }
-QString ReminderTypeTextOf(int32_t reminderType) { return TextAt(kReminderTypeTexts, reminderType); }
+QString StatusTextOf(int32_t status) { return TextAt<kStatusTexts>(status); }
+QString PriorityTextOf(int32_t priority) { return TextAt<kPriorityTexts>(priority); }
+QString ReminderTypeTextOf(int32_t reminderType) { return TextAt<kReminderTypeTexts>(reminderType); }
 
 int PriorityImageIndex(int32_t priority, int defaultIndex) {
   return priority >= 0 && priority < kPriorityCount ? priority : defaultIndex;
@@ -81,21 +93,46 @@ int ReminderTypeImageIndex(int32_t reminderType, int defaultIndex) {
   return kReminderTypeImages[static_cast<size_t>(reminderType)];
 }
 
-QString ColumnCaption(int column) { return TextAt(kColumnCaptions, column); }
-QString ColumnLetter(int column) { return TextAt(kColumnLetters, column); }
+QString ColumnCaption(int column) { return TextAt<kColumnCaptions>(column); }
+QString ColumnLetter(int column) { return TextAt<kColumnLetters>(column); }
 void FillColumnNames(TStringList& list) { AddTexts(list, kColumnCaptions); }
 void FillStatusNames(TStringList& list) { AddTexts(list, kStatusTexts); }
 void FillPriorityNames(TStringList& list) { AddTexts(list, kPriorityTexts); }
 
-QString ShortDateText(TDateTime value) {
+namespace {
+
+// A list of many tasks shows few distinct days, and the locale's formatting of a date
+// costs far more than finding its text again: the last texts made on this thread are
+// kept by day, with the locale and format they were made in.
+QString ShortDateOf(const QDate& date) {
   const TFormatSettings& settings = FormatSettings();
-  return settings.FormatDate(DateTime::ToQDate(value), settings.ShortDateFormat);
+  struct TEntry {
+    qint64 Day = std::numeric_limits<qint64>::min();
+    QLocale Locale;
+    QString Format;
+    QString Text;
+  };
+  constexpr size_t kEntries = 512;
+  thread_local std::array<TEntry, kEntries> cache;
+  const qint64 day = date.toJulianDay();
+  TEntry& entry = cache[static_cast<size_t>(day) % kEntries];
+  if (entry.Day != day || entry.Format != settings.ShortDateFormat || entry.Locale != settings.Locale) {
+    entry.Text = settings.FormatDate(date, settings.ShortDateFormat);
+    entry.Day = day;
+    entry.Locale = settings.Locale;
+    entry.Format = settings.ShortDateFormat;
+  }
+  return entry.Text;
 }
+
+}  // namespace
+
+QString ShortDateText(TDateTime value) { return ShortDateOf(DateTime::ToQDate(value)); }
 
 QString DateTimeText(TDateTime value) {
   const TFormatSettings& settings = FormatSettings();
   const QDateTime moment = DateTime::ToQDateTime(value);
-  QString text = settings.FormatDate(moment.date(), settings.ShortDateFormat);
+  QString text = ShortDateOf(moment.date());
   if (moment.time().msecsSinceStartOfDay() != 0)
     text += QLatin1Char(' ') + settings.FormatTime(moment.time(), settings.LongTimeFormat);
   return text;

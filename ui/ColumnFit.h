@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -102,7 +103,10 @@ private:
 
   TTextMeasurer& measurer_;
   int boundRows_;
-  std::unordered_map<const TTdTodo*, Entry> entries_;
+  // A fit of a long list makes an entry per row at once: a pool hands out their nodes
+  // far quicker than the heap, and takes back those of rows that go for the next ones.
+  std::pmr::unsynchronized_pool_resource entryPool_;
+  std::pmr::unordered_map<const TTdTodo*, Entry> entries_{&entryPool_};
   std::array<QHash<QString, int>, kRowStateCount> textWidths_;  // short repeated texts
   TColumnWidths maxima_{};
   std::array<int, 19> atMaximum_{};  // rows whose width equals the maximum, by column

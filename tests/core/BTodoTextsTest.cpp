@@ -65,6 +65,28 @@ TEST(TodoTexts, DateTimeTextLeavesOutMidnight) {
   EXPECT_EQ(ShortDateText(DateTime::EncodeDateTime(2004, 12, 31, 23, 59)), "31.12.2004");
 }
 
+// Date texts are kept per day: another format or locale must make them anew.
+TEST(TodoTexts, DateTextsFollowAChangeOfFormatOrLocale) {
+  const TDateTime day = DateTime::EncodeDateTime(2004, 5, 3, 17, 5);
+  const TFormatSettings pinned = PinnedFormats();
+  TFormatSettings iso = pinned;
+  iso.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+  TFormatSettings named = pinned;
+  named.ShortDateFormat = QStringLiteral("d MMM yyyy");
+  TFormatSettings namedGerman = named;
+  namedGerman.Locale = QLocale(QLocale::German, QLocale::Germany);
+  const struct {
+    const TFormatSettings& formats;
+    const char* date;
+  } cases[] = {{pinned, "03.05.2004"}, {iso, "2004-05-03"}, {named, "3 May 2004"},
+               {namedGerman, "3 Mai 2004"}, {pinned, "03.05.2004"}};
+  for (const auto& c : cases) {
+    FormatPin pin(c.formats);
+    EXPECT_EQ(ShortDateText(day), c.date);
+    EXPECT_EQ(DateTimeText(day), QString::fromLatin1(c.date) + QStringLiteral(" 17:05"));
+  }
+}
+
 TEST(TodoTexts, LocaleFormatsDropSeconds) {
   const TFormatSettings s = FormatSettingsFromLocale(QLocale(QLocale::German, QLocale::Germany));
   EXPECT_EQ(s.LongTimeFormat, s.ShortTimeFormat);
