@@ -15,6 +15,32 @@ bool IsDaysColumn(int column) { return column == tcDaysGone || column == tcDaysL
 // Columns whose texts repeat across rows (names, dates, codes): measured once per text.
 bool CachedByText(int column) { return column != tcTitle && column != tcNotes; }
 
+void AddCharacters(QStringView text, std::bitset<256>& characters) {
+  for (const QChar c : text)
+    if (c.unicode() < characters.size()) characters.set(c.unicode());
+}
+
+// The characters of the texts that get bounds (titles and notes, as their cells show
+// them), read from a sample of a few thousand tasks spread over the list: reading every
+// text would cost more than the tables it saves, and a text with a character the sample
+// missed is measured exactly.
+std::bitset<256> BoundCharacters(const std::vector<const TTdTodo*>& tasks, const TTaskViewContext& c) {
+  constexpr size_t kSample = 4096;
+  std::bitset<256> characters;
+  const bool titles = ColumnShown(tcTitle, *c.Options) && ColumnShowsText(tcTitle, *c.Options);
+  const bool notes = ColumnShown(tcNotes, *c.Options) && ColumnShowsText(tcNotes, *c.Options);
+  const size_t step = std::max<size_t>(1, tasks.size() / kSample);
+  for (size_t i = 0; i < tasks.size(); i += step) {
+    const TTdTodo* task = tasks[i];
+    // A template's title cell carries a prefix.
+    if (titles) AddCharacters(task->IsTemplate() ? TaskCellText(*task, tcTitle, c) : task->Title, characters);
+    if (notes) AddCharacters(QStringView(task->Notes).left(40), characters);
+  }
+  // Line breaks show as blanks.
+  if (notes && (characters.test('\r') || characters.test('\n'))) characters.set(' ');
+  return characters;
+}
+
 }  // namespace
 
 int MeasuredColumnWidth(int largestText, int textMargin) { return largestText + 2 * textMargin + 2; }
@@ -121,6 +147,12 @@ void TColumnFitter::CountAll(const VisibleTasks& visible, const TTaskViewContext
   entries_.reserve(rows.size());
   const bool bound = std::ssize(rows) >= boundRows_;
   const bool daysShown = ColumnShown(tcDaysGone, *c.Options) || ColumnShown(tcDaysLeft, *c.Options);
+  if (bound) {
+    std::vector<const TTdTodo*> unmeasured;
+    for (const Row& row : rows)
+      if (!entries_.contains(row.task)) unmeasured.push_back(row.task);
+    if (!unmeasured.empty()) measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
+  }
   uint32_t boundedColumns = 0;
   maxima_.fill(0);
   for (Row& row : rows) {

@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory_resource>
@@ -40,6 +41,9 @@ public:
   virtual int TextWidth(const QString& text, TRowState state) = 0;
   // At least TextWidth (text, state), and cheaper; -1 when there is none for this text.
   virtual int UpperBound(const QString& /*text*/, TRowState /*state*/) { return -1; }
+  // The Latin-1 characters of the texts bounds are about to be asked for: a measurer
+  // whose bounds cost more the more characters they know may prepare for these alone.
+  virtual void PrepareBounds(const std::bitset<256>& /*characters*/) {}
 };
 
 using TColumnWidths = std::array<int, 19>;

@@ -61,12 +61,12 @@ QList<QPointF> GlyphPositions(const QString& text, const QFont& font, qsizetype 
 
 }  // namespace
 
-TTextWidthBound::TTextWidthBound(const QFont& font) {
+TTextWidthBound::TTextWidthBound(const QFont& font, const TCharacters& characters) {
   advance_.fill(-1);
   const QFontMetricsF metrics(font);
   // A character the font lacks comes from another font: left out of the table.
   std::vector<char16_t> codes = TableCharacters();
-  std::erase_if(codes, [&](char16_t c) { return !metrics.inFont(QChar(c)); });
+  std::erase_if(codes, [&](char16_t c) { return !characters.test(c) || !metrics.inFont(QChar(c)); });
   for (char16_t c : codes) advance_[c] = metrics.horizontalAdvance(QChar(c));
   const QString pairs = AllPairs(codes);
   // Pieces overlap by one character, so that no pair is cut apart.
@@ -185,6 +185,13 @@ int TRowStateMeasurer::TextWidth(const QString& text, TRowState state) {
   return metrics_[static_cast<size_t>(state)]->horizontalAdvance(text);
 }
 
+void TRowStateMeasurer::PrepareBounds(const std::bitset<256>& characters) {
+  if (charactersAnnounced_ && (characters & ~boundCharacters_).none()) return;  // the tables know them
+  boundCharacters_ = charactersAnnounced_ ? boundCharacters_ | characters : characters;
+  charactersAnnounced_ = true;
+  for (auto& bound : bounds_) bound.reset();
+}
+
 int TRowStateMeasurer::UpperBound(const QString& text, TRowState state) {
   const size_t s = static_cast<size_t>(state);
   if (!bounds_[s]) {
@@ -192,7 +199,7 @@ int TRowStateMeasurer::UpperBound(const QString& text, TRowState state) {
     // there share one table.
     for (size_t other = 0; other < bounds_.size() && !bounds_[s]; ++other)
       if (bounds_[other] && fonts_[other] == fonts_[s]) bounds_[s] = bounds_[other];
-    if (!bounds_[s]) bounds_[s] = std::make_shared<const TTextWidthBound>(fonts_[s]);
+    if (!bounds_[s]) bounds_[s] = std::make_shared<const TTextWidthBound>(fonts_[s], boundCharacters_);
   }
   return bounds_[s]->UpperBound(text);
 }

@@ -26,8 +26,11 @@
 
 class TTextWidthBound {
 public:
-  // Shapes every pair of table characters once: some milliseconds per font.
-  explicit TTextWidthBound(const QFont& font);
+  using TCharacters = std::bitset<256>;
+  // Shapes every pair of table characters once: some milliseconds per font with every
+  // character of the table, a tenth of that for the letters of a language. Texts with a
+  // character left out have no bound.
+  explicit TTextWidthBound(const QFont& font, const TCharacters& characters = TCharacters().set());
   // At least QFontMetrics(font).horizontalAdvance(text); -1 when the text has no bound.
   int UpperBound(QStringView text) const;
 
@@ -54,9 +57,14 @@ public:
   void Reset(const TTdAppOptions& options);
   int TextWidth(const QString& text, TRowState state) override;
   int UpperBound(const QString& text, TRowState state) override;
+  // The tables are built for the characters of the first texts announced, and built
+  // again for more when later texts bring characters they lack.
+  void PrepareBounds(const std::bitset<256>& characters) override;
 
 private:
   std::array<QFont, kRowStateCount> fonts_;  // without the styles that move no glyph
   std::array<std::optional<QFontMetrics>, kRowStateCount> metrics_;
   std::array<std::shared_ptr<const TTextWidthBound>, kRowStateCount> bounds_;
+  TTextWidthBound::TCharacters boundCharacters_ = TTextWidthBound::TCharacters().set();
+  bool charactersAnnounced_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+#include <bitset>
+
 #include <limits>
 #include <random>
 
@@ -82,6 +84,34 @@ TEST(TextWidthBoundTest, TextsOutsideTheTableHaveNoBound) {
   };
   for (const Case& c : cases) EXPECT_EQ(bound.UpperBound(c.text), -1) << c.name;
   EXPECT_EQ(bound.UpperBound(QString()), 0);
+}
+
+std::bitset<256> CharactersOf(const QString& text) {
+  std::bitset<256> set;
+  for (QChar c : text) set.set(c.unicode());
+  return set;
+}
+
+// A table built for some characters bounds the texts made of them, and only those.
+TEST(TextWidthBoundTest, ATableForSomeCharactersBoundsOnlyTheirTexts) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(13);
+  const TTextWidthBound bound(font, CharactersOf(QStringLiteral("Cal the«Æ-")));
+  const QFontMetrics metrics(font);
+  for (const char* text : {"Call the", "«Æ«Æ-C-C", "tea", ""})
+    EXPECT_GE(bound.UpperBound(QString::fromUtf8(text)), metrics.horizontalAdvance(QString::fromUtf8(text))) << text;
+  for (const char* text : {"Call them", "x", "Tea"}) EXPECT_EQ(bound.UpperBound(QString::fromUtf8(text)), -1) << text;
+}
+
+// Texts announced later with new characters get bounds too: the tables grow to them.
+TEST_F(TaskPresentationFixture, RowStateBoundsGrowToTheCharactersAnnounced) {
+  TRowStateMeasurer measurer;
+  measurer.Reset(options);
+  measurer.PrepareBounds(CharactersOf(QStringLiteral("ab")));
+  EXPECT_GE(measurer.UpperBound(QStringLiteral("ba"), rsNone), measurer.TextWidth(QStringLiteral("ba"), rsNone));
+  EXPECT_EQ(measurer.UpperBound(QStringLiteral("cab"), rsNone), -1);
+  measurer.PrepareBounds(CharactersOf(QStringLiteral("c")));
+  EXPECT_GE(measurer.UpperBound(QStringLiteral("cab"), rsNone), measurer.TextWidth(QStringLiteral("cab"), rsNone));
 }
 
 // The first fit of a large list measures few texts exactly: it must find what measuring
