@@ -62,7 +62,7 @@ class TColumnFitter {
 public:
   // Bounds are asked for from `boundRows` visible rows on: below, building the bound
   // tables would cost more than measuring.
-  static constexpr int kBoundRows = 4000;
+  static constexpr int kBoundRows = 1000;
   explicit TColumnFitter(TTextMeasurer& measurer, int boundRows = kBoundRows)
       : measurer_(measurer), boundRows_(boundRows) {}
 
