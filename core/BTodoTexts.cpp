@@ -6,6 +6,7 @@
 #include <array>
 #include <type_traits>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -112,8 +113,11 @@ QString ShortDateOf(const QDate& date) {
     QString Format;
     QString Text;
   };
-  constexpr size_t kEntries = 512;
-  thread_local std::array<TEntry, kEntries> cache;
+  // About eleven years of days; made on a thread's first date, so threads that show no
+  // dates carry none of it.
+  constexpr size_t kEntries = 4096;
+  thread_local std::vector<TEntry> cache;
+  if (cache.empty()) cache.resize(kEntries);
   const qint64 day = date.toJulianDay();
   TEntry& entry = cache[static_cast<size_t>(day) % kEntries];
   if (entry.Day != day || entry.Format != settings.ShortDateFormat || entry.Locale != settings.Locale) {
