@@ -22,6 +22,18 @@ class TLazyTreeOwnerHooks : public TLazyTreeEvents {
 public:
   virtual ~TLazyTreeOwnerHooks() = default;
 
+  // Header events, raised by the header and its columns.
+  virtual void DoColumnResize(TColumnIndex Column);
+  virtual bool DoHeaderDragging(TColumnIndex Column);
+  virtual void DoHeaderDragged(TColumnIndex Column, int OldPosition);
+  virtual void DoHeaderDraggedOut(TColumnIndex Column, QPoint DropPosition);
+  virtual void DoHeaderClick(TColumnIndex Column, Qt::MouseButton Button, TShiftState Shift, QPoint P);
+  virtual void DoHeaderDblClick(TColumnIndex Column, Qt::MouseButton Button, TShiftState Shift, QPoint P);
+  virtual void DoHeaderMouseDown(Qt::MouseButton Button, TShiftState Shift, QPoint P);
+  virtual void DoHeaderMouseUp(Qt::MouseButton Button, TShiftState Shift, QPoint P);
+  virtual void DoHeaderMouseMove(TShiftState Shift, QPoint P);
+  virtual void DoGetHeaderCursor(QCursor& Cursor);
+
 protected:
   virtual void DoInitNode(PLazyNode Parent, PLazyNode Node, TLazyNodeInitStates& InitStates);
   virtual bool DoInitChildren(PLazyNode Node, std::uint32_t& ChildCount);

@@ -460,18 +460,8 @@ public:
   // The animation the hints use, resolving the system default.
   virtual THintAnimationType GetHintAnimationType() const;
 
-  // ---- What the header, its columns and the hint window call back --------------------
-  // Header events, raised by the header (defaults in LazyTreesHeader.cpp).
-  virtual void DoColumnResize(TColumnIndex Column);
-  virtual bool DoHeaderDragging(TColumnIndex Column);
-  virtual void DoHeaderDragged(TColumnIndex Column, int OldPosition);
-  virtual void DoHeaderDraggedOut(TColumnIndex Column, QPoint DropPosition);
-  virtual void DoHeaderClick(TColumnIndex Column, Qt::MouseButton Button, TShiftState Shift, QPoint P);
-  virtual void DoHeaderDblClick(TColumnIndex Column, Qt::MouseButton Button, TShiftState Shift, QPoint P);
-  virtual void DoHeaderMouseDown(Qt::MouseButton Button, TShiftState Shift, QPoint P);
-  virtual void DoHeaderMouseUp(Qt::MouseButton Button, TShiftState Shift, QPoint P);
-  virtual void DoHeaderMouseMove(TShiftState Shift, QPoint P);
-  virtual void DoGetHeaderCursor(QCursor& Cursor);
+  // ---- What the header, its columns and the hint window call back (the header's
+  //      events are owner events: the base TLazyTreeOwnerHooks) ------------------------
   // The colour a painting step uses: the set's colour, or the palette's for a default one.
   QColor PaintColor(int Index) const;
   // An open edit: the base tree has no editor.

@@ -303,3 +303,47 @@ THintAnimationType TBaseLazyTree::GetHintAnimationType() const {
   if (!QApplication::isEffectEnabled(Qt::UI_AnimateTooltip)) return hatNone;
   return QApplication::isEffectEnabled(Qt::UI_FadeTooltip) ? hatFade : hatSlide;
 }
+
+// ---- Header events ----------------------------------------------------------------------------
+
+void TLazyTreeOwnerHooks::DoColumnResize(TColumnIndex column) {
+  if (OnColumnResize) OnColumnResize(Self(), column);
+}
+
+bool TLazyTreeOwnerHooks::DoHeaderDragging(TColumnIndex column) {
+  bool allowed = true;
+  if (OnHeaderDragging) OnHeaderDragging(Self(), column, allowed);
+  return allowed;
+}
+
+void TLazyTreeOwnerHooks::DoHeaderDragged(TColumnIndex column, int oldPosition) {
+  if (OnHeaderDragged) OnHeaderDragged(Self(), column, oldPosition);
+}
+
+void TLazyTreeOwnerHooks::DoHeaderDraggedOut(TColumnIndex column, QPoint dropPosition) {
+  if (OnHeaderDraggedOut) OnHeaderDraggedOut(Self(), column, dropPosition);
+}
+
+void TLazyTreeOwnerHooks::DoHeaderClick(TColumnIndex column, Qt::MouseButton button, TShiftState shift, QPoint p) {
+  if (OnHeaderClick) OnHeaderClick(Self(), column, button, shift, p.x(), p.y());
+}
+
+void TLazyTreeOwnerHooks::DoHeaderDblClick(TColumnIndex column, Qt::MouseButton button, TShiftState shift, QPoint p) {
+  if (OnHeaderDblClick) OnHeaderDblClick(Self(), column, button, shift, p.x(), p.y());
+}
+
+void TLazyTreeOwnerHooks::DoHeaderMouseDown(Qt::MouseButton button, TShiftState shift, QPoint p) {
+  if (OnHeaderMouseDown) OnHeaderMouseDown(Self(), button, shift, p.x(), p.y());
+}
+
+void TLazyTreeOwnerHooks::DoHeaderMouseUp(Qt::MouseButton button, TShiftState shift, QPoint p) {
+  if (OnHeaderMouseUp) OnHeaderMouseUp(Self(), button, shift, p.x(), p.y());
+}
+
+void TLazyTreeOwnerHooks::DoHeaderMouseMove(TShiftState shift, QPoint p) {
+  if (OnHeaderMouseMove) OnHeaderMouseMove(Self(), shift, p.x(), p.y());
+}
+
+void TLazyTreeOwnerHooks::DoGetHeaderCursor(QCursor& cursor) {
+  if (OnGetHeaderCursor) OnGetHeaderCursor(Self(), cursor);
+}

@@ -309,25 +309,7 @@ TBiDiMode TBaseLazyTree::BiDiMode() const {
   return layoutDirection() == Qt::RightToLeft ? bdRightToLeft : bdLeftToRight;
 }
 
-// ---- Header events ------------------------------------------------------------------------------
-
-void TBaseLazyTree::DoColumnResize(TColumnIndex column) {
-  if (OnColumnResize) OnColumnResize(this, column);
-}
-
-bool TBaseLazyTree::DoHeaderDragging(TColumnIndex column) {
-  bool allowed = true;
-  if (OnHeaderDragging) OnHeaderDragging(this, column, allowed);
-  return allowed;
-}
-
-void TBaseLazyTree::DoHeaderDragged(TColumnIndex column, int oldPosition) {
-  if (OnHeaderDragged) OnHeaderDragged(this, column, oldPosition);
-}
-
-void TBaseLazyTree::DoHeaderDraggedOut(TColumnIndex column, QPoint dropPosition) {
-  if (OnHeaderDraggedOut) OnHeaderDraggedOut(this, column, dropPosition);
-}
+// ---- What the header calls back -----------------------------------------------------------------
 
 void TBaseLazyTree::MainColumnChanged(TColumnIndex column) {
   if (IsEditing()) EndEditNode();
@@ -335,26 +317,3 @@ void TBaseLazyTree::MainColumnChanged(TColumnIndex column) {
   InvalidateTree();
 }
 
-void TBaseLazyTree::DoHeaderClick(TColumnIndex column, Qt::MouseButton button, TShiftState shift, QPoint p) {
-  if (OnHeaderClick) OnHeaderClick(this, column, button, shift, p.x(), p.y());
-}
-
-void TBaseLazyTree::DoHeaderDblClick(TColumnIndex column, Qt::MouseButton button, TShiftState shift, QPoint p) {
-  if (OnHeaderDblClick) OnHeaderDblClick(this, column, button, shift, p.x(), p.y());
-}
-
-void TBaseLazyTree::DoHeaderMouseDown(Qt::MouseButton button, TShiftState shift, QPoint p) {
-  if (OnHeaderMouseDown) OnHeaderMouseDown(this, button, shift, p.x(), p.y());
-}
-
-void TBaseLazyTree::DoHeaderMouseUp(Qt::MouseButton button, TShiftState shift, QPoint p) {
-  if (OnHeaderMouseUp) OnHeaderMouseUp(this, button, shift, p.x(), p.y());
-}
-
-void TBaseLazyTree::DoHeaderMouseMove(TShiftState shift, QPoint p) {
-  if (OnHeaderMouseMove) OnHeaderMouseMove(this, shift, p.x(), p.y());
-}
-
-void TBaseLazyTree::DoGetHeaderCursor(QCursor& cursor) {
-  if (OnGetHeaderCursor) OnGetHeaderCursor(this, cursor);
-}
