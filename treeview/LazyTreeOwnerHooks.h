@@ -83,6 +83,14 @@ protected:
   virtual void DoBeforeCellPaint(QPainter& Canvas, PLazyNode Node, int Column, QRect CellRect);
   virtual void DoAfterCellPaint(QPainter& Canvas, PLazyNode Node, int Column, QRect CellRect);
   virtual int DoGetImageIndex(PLazyNode Node, TLTImageKind Kind, int Column, bool& Ghosted);
+  // The owner's chunk of a node in the tree stream (nil for the hidden root).
+  virtual void DoSaveNode(PLazyNode Node, TLazyTreeStream& Stream);
+  virtual void DoLoadNode(PLazyNode Node, TLazyTreeStream& Stream);
+  // The owner's drag events (Accept starts false; OnDragDrop gets the offered formats).
+  virtual bool DoDragOver(QObject* Source, TShiftState Shift, TDragState State, QPoint Pt, TDropMode Mode,
+                          TDropEffect& Effect);
+  virtual void DoDragDrop(QObject* Source, const QMimeData* DataObject, const QStringList& Formats, TShiftState Shift,
+                          QPoint Pt, TDropEffect& Effect, TDropMode Mode);
   // The width of a node's content in a column (text width in the string tree).
   virtual int DoGetNodeWidth(PLazyNode Node, int Column);
   // The node's own content; the base tree draws none (the string tree draws text).

@@ -487,9 +487,8 @@ protected:
   virtual bool DoDragImageWanted() const { return dragImageKind_ != diNoImage; }
   virtual bool HasPopupMenu(PLazyNode Node, int Column, QPoint Position);
 
-  // ---- Tree stream hooks: a descendant adds its chunks (the string tree its caption) --
-  virtual void DoSaveNode(PLazyNode Node, TLazyTreeStream& Stream);
-  virtual void DoLoadNode(PLazyNode Node, TLazyTreeStream& Stream);
+  // ---- Tree stream hooks: a descendant adds its chunks (the string tree its caption;
+  //      the owner's own chunk is an owner event, TLazyTreeOwnerHooks) ---------------
   // The parts of a node's chunk after its base chunk (which WriteNodeChunk writes with
   // the children): the owner's user chunk; a descendant adds its own parts after it.
   virtual void WriteNodeParts(TLazyTreeStream& Stream, PLazyNode Node);
@@ -574,11 +573,6 @@ protected:
   virtual std::unique_ptr<QMimeData> CreateClipboardData(bool ForCut);
   // The owner's data object (OnCreateDataObject), else the tree's own.
   std::unique_ptr<QMimeData> CreateDataObject(bool ForClipboard);
-  // The owner's drag events (Accept starts false; OnDragDrop gets the offered formats).
-  virtual bool DoDragOver(QObject* Source, TShiftState Shift, TDragState State, QPoint Pt, TDropMode Mode,
-                          TDropEffect& Effect);
-  virtual void DoDragDrop(QObject* Source, const QMimeData* DataObject, const QStringList& Formats, TShiftState Shift,
-                          QPoint Pt, TDropEffect& Effect, TDropMode Mode);
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;

@@ -77,20 +77,6 @@ Qt::DropActions DropActionsOf(TDragOperations operations) {
 }
 }  // namespace
 
-// ---- Owner events ---------------------------------------------------------------------------------
-
-bool TBaseLazyTree::DoDragOver(QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
-                               TDropEffect& effect) {
-  bool accept = false;
-  if (OnDragOver) OnDragOver(this, source, shift, state, pt, mode, effect, accept);
-  return accept;
-}
-
-void TBaseLazyTree::DoDragDrop(QObject* source, const QMimeData* dataObject, const QStringList& formats,
-                               TShiftState shift, QPoint pt, TDropEffect& effect, TDropMode mode) {
-  if (OnDragDrop) OnDragDrop(this, source, dataObject, formats, shift, pt, effect, mode);
-}
-
 // ---- Where a drop goes ------------------------------------------------------------------------------
 
 TDropMode TBaseLazyTree::DropModeAt(PLazyNode node, const THitInfo& hit, QPoint pt) {

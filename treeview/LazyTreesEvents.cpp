@@ -304,6 +304,28 @@ THintAnimationType TBaseLazyTree::GetHintAnimationType() const {
   return QApplication::isEffectEnabled(Qt::UI_FadeTooltip) ? hatFade : hatSlide;
 }
 
+// ---- The tree stream and drag and drop ----------------------------------------------------------
+
+void TLazyTreeOwnerHooks::DoSaveNode(PLazyNode node, TLazyTreeStream& stream) {
+  if (OnSaveNode) OnSaveNode(Self(), node == Self()->RootNode() ? nullptr : node, stream);
+}
+
+void TLazyTreeOwnerHooks::DoLoadNode(PLazyNode node, TLazyTreeStream& stream) {
+  if (OnLoadNode) OnLoadNode(Self(), node == Self()->RootNode() ? nullptr : node, stream);
+}
+
+bool TLazyTreeOwnerHooks::DoDragOver(QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
+                                     TDropEffect& effect) {
+  bool accept = false;
+  if (OnDragOver) OnDragOver(Self(), source, shift, state, pt, mode, effect, accept);
+  return accept;
+}
+
+void TLazyTreeOwnerHooks::DoDragDrop(QObject* source, const QMimeData* dataObject, const QStringList& formats,
+                                     TShiftState shift, QPoint pt, TDropEffect& effect, TDropMode mode) {
+  if (OnDragDrop) OnDragDrop(Self(), source, dataObject, formats, shift, pt, effect, mode);
+}
+
 // ---- Header events ----------------------------------------------------------------------------
 
 void TLazyTreeOwnerHooks::DoColumnResize(TColumnIndex column) {

@@ -51,16 +51,6 @@ struct TBaseLazyTree::TStreamSteps {
   static void SelectLoadedNodes(TBaseLazyTree& t, PLazyNode node);
 };
 
-// ---- Owner events -----------------------------------------------------------------------
-
-void TBaseLazyTree::DoSaveNode(PLazyNode node, TLazyTreeStream& stream) {
-  if (OnSaveNode) OnSaveNode(this, node == RootNode() ? nullptr : node, stream);
-}
-
-void TBaseLazyTree::DoLoadNode(PLazyNode node, TLazyTreeStream& stream) {
-  if (OnLoadNode) OnLoadNode(this, node == RootNode() ? nullptr : node, stream);
-}
-
 // ---- Writing ------------------------------------------------------------------------------
 
 void TBaseLazyTree::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node) {
