@@ -123,7 +123,10 @@ std::unique_ptr<TClCommandTable> ReadCommandList(const QString& name, bool activ
     const TClCommandEntry entry = TClCommandEntry::FromKeys(keys, static_cast<uint16_t>(command));
     const int index = table->FindCommand(entry);
     if (index < 0) {
-      table->AddCommand(entry);
+      // In a built-in table a pair without a command removes those keys; keys that are
+      // gone already (a damaged list names them twice) stay gone, rather than coming back
+      // as an entry the next save would write as a removal of the built-in keys.
+      if (command != 0) table->AddCommand(entry);
     } else if (command != 0) {
       table->PutCommand(index, entry);
     } else {

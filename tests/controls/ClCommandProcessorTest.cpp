@@ -217,6 +217,40 @@ TEST(ClCommandStreaming, TablesRoundTrip) {
   EXPECT_EQ(read.Tables(2).Count(), 0) << "an emptied built-in table stays empty";
 }
 
+// A stored list that removes built-in keys twice reads as removing them once, and what is
+// read saves and reads back the same.
+TEST(ClCommandStreaming, ARemovalNamedTwiceReadsAsOne) {
+  const uint32_t home = TClCommandEntry{vk::Home, 0, 0, 0, 0}.Keys();
+  const uint32_t backspace = TClCommandEntry{vk::Back, 0, 0, 0, 0}.Keys();
+  BinaryWriter writer;
+  writer.WriteInt32(1);
+  writer.WriteString(QStringLiteral("Default"));
+  writer.WriteUInt8(1);
+  writer.WriteInt32(3);
+  for (const auto& [keys, command] : {std::pair{backspace, 4}, std::pair{home, 0}, std::pair{home, 0}}) {
+    writer.WriteUInt32(keys);
+    writer.WriteInt32(command);
+  }
+  const QByteArray damaged = writer.Take();
+  TClCommandProcessor read;
+  BinaryReader reader(damaged, "tables");
+  read.ReadTableList(reader);
+  const TClCommandTable& defaults = *read.GetCommandTable("Default");
+  EXPECT_EQ(defaults.Count(), 63);
+  EXPECT_LT(defaults.FindCommand({vk::Home, 0, 0, 0, 0}), 0);
+
+  BinaryWriter saved;
+  read.WriteTableList(saved);
+  const QByteArray once = saved.Take();
+  TClCommandProcessor again;
+  BinaryReader back(once, "again");
+  again.ReadTableList(back);
+  BinaryWriter savedAgain;
+  again.WriteTableList(savedAgain);
+  EXPECT_EQ(savedAgain.Take(), once);
+  EXPECT_EQ(again.GetCommandTable("Default")->Entries(), defaults.Entries());
+}
+
 TEST(ClCommandStreaming, ACutStreamLeavesTheTables) {
   TClCommandProcessor written;
   written.CreateCommandTable("Mine", true).AddCommand({'K', Ctrl, 0, 0, 300});
