@@ -100,10 +100,19 @@ std::vector<std::pair<uint32_t, int>> StoredCommandList(const TClCommandTable& t
   for (const TClCommandEntry& entry : original) {
     if (table.FindCommand(entry) < 0) pairs.emplace_back(entry.Keys(), 0);
   }
-  for (const TClCommandEntry& entry : table.Entries()) {
-    if (std::find(original.begin(), original.end(), entry) == original.end()) {
-      pairs.emplace_back(entry.Keys(), entry.command);
+  // Built-in keys with another command go in the built-in order: reading puts them back
+  // in their built-in place wherever the table held them, so this order reads back the
+  // same list. Keys of the table's own follow in its order.
+  for (const TClCommandEntry& entry : original) {
+    const int index = table.FindCommand(entry);
+    if (index >= 0 && table.Entries()[static_cast<size_t>(index)] != entry) {
+      pairs.emplace_back(entry.Keys(), table.Entries()[static_cast<size_t>(index)].command);
     }
+  }
+  for (const TClCommandEntry& entry : table.Entries()) {
+    const bool builtInKeys = std::any_of(original.begin(), original.end(),
+                                         [&](const TClCommandEntry& o) { return o.SameKeys(entry); });
+    if (!builtInKeys) pairs.emplace_back(entry.Keys(), entry.command);
   }
   return pairs;
 }

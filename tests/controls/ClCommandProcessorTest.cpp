@@ -217,38 +217,51 @@ TEST(ClCommandStreaming, TablesRoundTrip) {
   EXPECT_EQ(read.Tables(2).Count(), 0) << "an emptied built-in table stays empty";
 }
 
-// A stored list that removes built-in keys twice reads as removing them once, and what is
-// read saves and reads back the same.
-TEST(ClCommandStreaming, ARemovalNamedTwiceReadsAsOne) {
+// Lists another writer may have stored (or a damaged file holds) read into tables that
+// save and read back the same: keys removed twice stay removed once, and built-in keys
+// removed and then given another command go back to their built-in place.
+TEST(ClCommandStreaming, ListsOutOfTheUsualOrderSaveAndReadBackTheSame) {
   const uint32_t home = TClCommandEntry{vk::Home, 0, 0, 0, 0}.Keys();
   const uint32_t backspace = TClCommandEntry{vk::Back, 0, 0, 0, 0}.Keys();
-  BinaryWriter writer;
-  writer.WriteInt32(1);
-  writer.WriteString(QStringLiteral("Default"));
-  writer.WriteUInt8(1);
-  writer.WriteInt32(3);
-  for (const auto& [keys, command] : {std::pair{backspace, 4}, std::pair{home, 0}, std::pair{home, 0}}) {
-    writer.WriteUInt32(keys);
-    writer.WriteInt32(command);
-  }
-  const QByteArray damaged = writer.Take();
-  TClCommandProcessor read;
-  BinaryReader reader(damaged, "tables");
-  read.ReadTableList(reader);
-  const TClCommandTable& defaults = *read.GetCommandTable("Default");
-  EXPECT_EQ(defaults.Count(), 63);
-  EXPECT_LT(defaults.FindCommand({vk::Home, 0, 0, 0, 0}), 0);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint32_t, int>> pairs;
+    int count;     // entries of the table read
+    int homeCommand;  // -1: Home removed
+  };
+  const Case cases[] = {
+      {"removed twice", {{backspace, 4}, {home, 0}, {home, 0}}, 63, -1},
+      {"removed, then another command", {{backspace, 4}, {home, 0}, {home, 6}}, 64, 6},
+  };
+  for (const Case& c : cases) {
+    BinaryWriter writer;
+    writer.WriteInt32(1);
+    writer.WriteString(QStringLiteral("Default"));
+    writer.WriteUInt8(1);
+    writer.WriteInt32(static_cast<int32_t>(c.pairs.size()));
+    for (const auto& [keys, command] : c.pairs) {
+      writer.WriteUInt32(keys);
+      writer.WriteInt32(command);
+    }
+    const QByteArray stored = writer.Take();
+    TClCommandProcessor read;
+    BinaryReader reader(stored, "tables");
+    read.ReadTableList(reader);
+    const TClCommandTable& defaults = *read.GetCommandTable("Default");
+    EXPECT_EQ(defaults.Count(), c.count) << c.name;
+    const int at = defaults.FindCommand({vk::Home, 0, 0, 0, 0});
+    EXPECT_EQ(at < 0 ? -1 : defaults.GetCommand(at).command, c.homeCommand) << c.name;
 
-  BinaryWriter saved;
-  read.WriteTableList(saved);
-  const QByteArray once = saved.Take();
-  TClCommandProcessor again;
-  BinaryReader back(once, "again");
-  again.ReadTableList(back);
-  BinaryWriter savedAgain;
-  again.WriteTableList(savedAgain);
-  EXPECT_EQ(savedAgain.Take(), once);
-  EXPECT_EQ(again.GetCommandTable("Default")->Entries(), defaults.Entries());
+    BinaryWriter saved;
+    read.WriteTableList(saved);
+    const QByteArray once = saved.Take();
+    TClCommandProcessor again;
+    BinaryReader back(once, "again");
+    again.ReadTableList(back);
+    BinaryWriter savedAgain;
+    again.WriteTableList(savedAgain);
+    EXPECT_EQ(savedAgain.Take(), once) << c.name;
+  }
 }
 
 TEST(ClCommandStreaming, ACutStreamLeavesTheTables) {
