@@ -4,8 +4,8 @@
 #include <QDateTime>
 
 #include <array>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace {

@@ -48,7 +48,7 @@
 //   LazyTreesLayout      the control as its layouter sees it, heights and positions
 //   LazyTreesTotalsAudit the audit of the running totals (CheckTotals)
 //   LazyTreesStream      nodes written into the tree stream and read back
-//   LazyTreesHeader      the header's operations and events
+//   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
 //   LazyTreesSearch, LazyTreesEdit, LazyTreesHint  incremental search, editing, hints
@@ -504,7 +504,7 @@ protected:
   //      column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h) --
   // Mouse input goes to the header first while it is dragging or sizing a column.
   virtual bool HeaderHandlesMouse(QMouseEvent*) { return false; }
-  // ---- Painting steps and header events (LazyTreesPaint.cpp, LazyTreesHeader.cpp) ----------
+  // ---- Painting steps (LazyTreesPaint.cpp) ---------------------------------------------
   // The column where the cell that starts at Column ends (the next visible column; with
   // toAutoSpanColumns empty cells of left-to-right columns are spanned).
   virtual TColumnIndex NextCellColumn(PLazyNode Node, TColumnIndex Column);

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 
 #include <bitset>
-
 #include <limits>
 #include <random>
 
