@@ -142,6 +142,7 @@ void TCustomLazyStringTree::SetCachedTextWidth(PLazyNode node, int width) {
 
 void TCustomLazyStringTree::ResetAllTextWidths() {
   textWidths_.Clear();
+  textLines_.Clear();
   for (PLazyNode run = GetFirstRaw(); run; run = GetNextRaw(run)) SetCachedTextWidth(run, 0);
 }
 
@@ -419,7 +420,7 @@ void TCustomLazyStringTree::DoPaintNode(const TLTPaintInfo& info) {
     QRect drawn;
     if (multiline)
       drawn = DrawWrappedText(canvas, area, Qt::Alignment(flags) & Qt::AlignHorizontal_Mask, shown);
-    else
+    else if (!textLines_.Draw(canvas, area, flags, shown, &drawn))
       canvas.drawText(area, flags, shown, &drawn);
     textLeft = drawn.left();
     textRight = drawn.right() + 1;

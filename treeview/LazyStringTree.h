@@ -8,6 +8,7 @@
 // re-initialised, the font changed or an edit cancelled.
 #include "treeview/LazyTreeDrawing.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/TextLineCache.h"
 #include "treeview/TextWidthCache.h"
 
 #include <QFontMetrics>
@@ -177,6 +178,7 @@ private:
   int ellipsisWidth_ = 0;
   QImage scratch_;
   TTextWidthCache textWidths_;  // the texts of cells other than the main column's
+  TTextLineCache textLines_;    // laid-out cell texts, drawn again without a new layout
   std::unique_ptr<QCollator> collator_;
 };
 
