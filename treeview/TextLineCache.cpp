@@ -71,7 +71,7 @@ bool TTextLineCache::Draw(QPainter& painter, const QRect& rect, int flags, const
   const Qt::LayoutDirection direction = painter.layoutDirection();
   if (direction == Qt::RightToLeft || painter.transform().type() > QTransform::TxScale) return false;
   const QFont& font = painter.font();
-  if (font.underline() || font.strikeOut() || font.overline() || !IsPlainLine(text)) return false;
+  if (!IsPlainLine(text)) return false;
   if (painter.pen().style() == Qt::NoPen) return false;  // drawText draws nothing and answers nothing then
   QPaintDevice* device = painter.device();
   const int dpi = device ? device->logicalDpiY() : 0;

@@ -27,8 +27,8 @@ public:
 
   // Draws Text as Painter.drawText(Rect, Flags, Text, Drawn) would, with the painter's
   // font, pen and transform. False, with nothing drawn, for what it leaves to drawText:
-  // wrapped or mnemonic text, control characters and tabs, decorated fonts, right-to-left
-  // painting and transforms beyond a scale.
+  // wrapped or mnemonic text, control characters and tabs, right-to-left painting and
+  // transforms beyond a scale.
   bool Draw(QPainter& Painter, const QRect& Rect, int Flags, const QString& Text, QRect* Drawn);
   void Clear() { fonts_.clear(); }
 

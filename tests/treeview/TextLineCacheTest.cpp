@@ -28,16 +28,20 @@ Drawn Paint(const QFont& font, const QRect& rect, int flags, const QString& text
   return out;
 }
 
-QFont Font(const char* family, int points, bool bold = false, bool italic = false) {
+QFont Font(const char* family, int points, bool bold = false, bool italic = false, bool struck = false,
+           bool underlined = false) {
   QFont font(QString::fromLatin1(family), points);
   font.setBold(bold);
   font.setItalic(italic);
+  font.setStrikeOut(struck);  // a done task
+  font.setUnderline(underlined);  // the hot row
   return font;
 }
 
 TEST(TextLineCache, PaintsAndAnswersWhatDrawTextDoes) {
   const QFont fonts[] = {Font("DejaVu Sans", 9), Font("DejaVu Sans", 11, true), Font("Liberation Serif", 8, false, true),
-                           Font("Liberation Serif", 11)};
+                           Font("Liberation Serif", 11), Font("DejaVu Sans", 9, false, false, true),
+                           Font("DejaVu Sans", 9, false, false, false, true)};
   const QString texts[] = {
       QStringLiteral("Open"),
       QStringLiteral("Buy milk & eggs, then call Åsa"),
@@ -88,20 +92,18 @@ TEST(TextLineCache, LeavesToDrawTextWhatItDoesNotLayOutAlike) {
     const char* what;
     int flags;
     QString text;
-    bool underline;
     Qt::LayoutDirection direction;
   };
   const int line = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
   const Case cases[] = {
-      {"wrapped", Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("a b"), false, Qt::LeftToRight},
-      {"not single-line", Qt::AlignLeft, QStringLiteral("a"), false, Qt::LeftToRight},
-      {"mnemonic", line | Qt::TextShowMnemonic, QStringLiteral("&File"), false, Qt::LeftToRight},
-      {"tab", line, QStringLiteral("a\tb"), false, Qt::LeftToRight},
-      {"line break", line, QStringLiteral("a\nb"), false, Qt::LeftToRight},
-      {"line separator", line, QStringLiteral("a\u2028b"), false, Qt::LeftToRight},
-      {"underlined font", line, QStringLiteral("hot"), true, Qt::LeftToRight},
-      {"right-to-left painter", line, QStringLiteral("a"), false, Qt::RightToLeft},
-      {"empty", line, QString(), false, Qt::LeftToRight},
+      {"wrapped", Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("a b"), Qt::LeftToRight},
+      {"not single-line", Qt::AlignLeft, QStringLiteral("a"), Qt::LeftToRight},
+      {"mnemonic", line | Qt::TextShowMnemonic, QStringLiteral("&File"), Qt::LeftToRight},
+      {"tab", line, QStringLiteral("a\tb"), Qt::LeftToRight},
+      {"line break", line, QStringLiteral("a\nb"), Qt::LeftToRight},
+      {"line separator", line, QStringLiteral("a\u2028b"), Qt::LeftToRight},
+      {"right-to-left painter", line, QStringLiteral("a"), Qt::RightToLeft},
+      {"empty", line, QString(), Qt::LeftToRight},
   };
   TTextLineCache cache;
   for (const Case& c : cases) {
@@ -109,7 +111,6 @@ TEST(TextLineCache, LeavesToDrawTextWhatItDoesNotLayOutAlike) {
     image.fill(Qt::white);
     QPainter painter(&image);
     QFont font = Font("DejaVu Sans", 9);
-    font.setUnderline(c.underline);
     painter.setFont(font);
     painter.setLayoutDirection(c.direction);
     QRect drawn(1, 2, 3, 4);
