@@ -19,7 +19,7 @@ class QTextLayout;
 
 class TTextLineCache {
 public:
-  static constexpr int kMaxTextsPerFont = 2048;
+  static constexpr int kMaxTextsPerFont = 1024;
   static constexpr int kMaxFonts = 6;
 
   TTextLineCache();
