@@ -27,7 +27,8 @@
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of (no widget)
-//   LazyTreeTransferIdentity.h  the tree's live id and its clipboard formats
+//   LazyTreeDataTransfer  tree data on the clipboard and in drags: formats, rendering,
+//                        pasting; over LazyTreeTransferIdentity.h (live id, formats)
 //   LazyTreeHintSettings.h  hint settings, the hint on screen: its rectangle and window
 //   LazyTreeDragSettings  drag settings, the drop target, the drag image, a running drag
 // The face's own files, one concern each:
@@ -52,7 +53,7 @@
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
 //   LazyTreesSearch, LazyTreesEdit, LazyTreesHint  incremental search, editing, hints
-//   LazyTreesDataTransfer, LazyTreesDragDrop  tree data on the clipboard; drag and drop
+//   LazyTreesDragDrop    drag and drop
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
 // sets, colours), LazyTreeEvents.h (owner events), LazyTreeTimers.h, LazyTreeAssert.
@@ -79,6 +80,7 @@
 #include "treeview/LazySelection.h"
 #include "treeview/LazyTreeLayouter.h"
 #include "treeview/LazyTreeControlTypes.h"
+#include "treeview/LazyTreeDataTransfer.h"
 #include "treeview/LazyTreeDragSettings.h"
 #include "treeview/LazyTreeHintSettings.h"
 #include "treeview/LazyTreeHeaderTypes.h"
@@ -89,7 +91,6 @@
 #include "treeview/LazyTreePaintResources.h"
 #include "treeview/LazyTreeInteraction.h"
 #include "treeview/LazyTreeNavigation.h"
-#include "treeview/LazyTreeTransferIdentity.h"
 #include "treeview/LazyTreeTypes.h"
 #include "treeview/LazyTreeViewState.h"
 
@@ -124,7 +125,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeColumnQueries,
                       public TLazyTreeInteraction,
                       public TLazyTreeViewState,
-                      public TLazyTreeTransferIdentity,
+                      public TLazyTreeDataTransfer,
                       public TLazyTreeHintSettings,
                       public TLazyTreeDragSettings {
   Q_OBJECT
@@ -268,31 +269,6 @@ public:
   QVector<PLazyNode> SortedCutCopySet(bool Resolve);
   PLazyNode GetFirstCutCopyNode();
   PLazyNode GetNextCutCopyNode(PLazyNode Node);
-  // ---- Clipboard and drag data (LazyTreesDataTransfer.cpp; the tree's id and formats
-  //      are the base TLazyTreeTransferIdentity) ---------------------------------------
-  // What a new data object offers: the registered formats of this tree's class that
-  // ClipboardFormats allows, in priority order, then the owner's own.
-  virtual QVector<TFormatEtc> ClipboardFormatEtcs();
-  // "Lazy Tree Data" for the cut and copy set (clipboard) or the dragged nodes (drag), as
-  // a block (a 32-bit size, then node chunks) or a stream of node chunks; other formats go
-  // to OnRenderOLEData.
-  virtual THResult RenderTreeData(const TFormatEtc& FormatEtc, TStgMedium& Medium, bool ForClipboard);
-  // Pastes the clipboard's tree data at the focused node by DefaultPasteMode. Raises
-  // ELazyTreeError 2007 when there is no clipboard, and the stream errors for bad data.
-  virtual bool PasteFromClipboard();
-  // Inserts tree data at Target (nil: the root) by Mode: a cut from a live tree of this
-  // process moves its nodes, anything else is read from the data, which is checked whole
-  // before a node is added. False when the data holds no tree data or the tree is read-only.
-  bool ProcessTreeData(TBaseLazyTree* Source, const QMimeData* DataObject, bool IsCut, TLTNodeAttachMode Mode,
-                       PLazyNode Target);
-  // The live tree of this process that data came from, nil for any other data.
-  static TBaseLazyTree* SourceTreeOf(const QMimeData* Data);
-  // A data object of this tree on the clipboard gets every format rendered and stops
-  // naming the tree (called as the tree goes away).
-  void FlushClipboard();
-  // Empties the clipboard when it holds a data object of this tree.
-  void EmptyClipboardOfThisTree();
-
   // ---- Drag and drop (LazyTreesDragDrop.cpp; the settings, the drag image and a
   //      running drag are the base TLazyTreeDragSettings) -----------------------------
   // The drop target side (nil without toAcceptOLEDrop).
@@ -531,9 +507,7 @@ protected:
   virtual bool CanEdit(PLazyNode Node, int Column);
   // Incremental search: the keys that reach the search while it runs.
   virtual void IncrementalSearchKey(QChar Key);
-  // Clipboard and moves into another tree: the node format comes with the tree stream.
-  virtual void CopyToClipboard() { CopySelectedToClipboard(); }
-  virtual void CutToClipboard() { CutSelectedToClipboard(); }
+  // Moves into another tree: the node format comes with the tree stream.
   virtual PLazyNode CopyNodeInto(PLazyNode Source, TBaseLazyTree& TargetTree, PLazyNode Target,
                                  TLTNodeAttachMode Mode);
   // Node clicks: focus, selection and the expand button.
@@ -569,10 +543,6 @@ protected:
   // The editor: the base tree asks OnCreateEditor.
   virtual std::shared_ptr<ILTEditLink> CreateEditLink();
   virtual void EditLinkReleased() {}
-  // The clipboard data of the selection; the data object comes with data transfer.
-  virtual std::unique_ptr<QMimeData> CreateClipboardData(bool ForCut);
-  // The owner's data object (OnCreateDataObject), else the tree's own.
-  std::unique_ptr<QMimeData> CreateDataObject(bool ForClipboard);
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;

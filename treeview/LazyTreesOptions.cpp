@@ -162,7 +162,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeInteraction([this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
-      TLazyTreeTransferIdentity(this),
+      TLazyTreeDataTransfer(this),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
@@ -175,6 +175,16 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
+  AttachDataTransfer({[this](PLazyNode destination, TLTNodeAttachMode mode) {
+                        PLazyNode node = MakeNewNode();
+                        InternalConnectNode(node, destination, mode);
+                        return node;
+                      },
+                      [this](TLazyTreeStream& stream) { SkipNodeChunk(stream); },
+                      [this](PLazyNode node, PLazyNode target) { return DoNodeCopying(node, target); },
+                      [this](PLazyNode node) { DoNodeCopied(node); },
+                      [this](PLazyNode node, TChangeReason reason) { StructureChange(node, reason); },
+                      [this](PLazyNode node) { drag_.selection.removeAll(node); }});
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.

@@ -5,6 +5,8 @@
 // (announced length, every chunk) before the first node is added, so bad data adds
 // nothing. A cut from a live tree of this process moves the nodes themselves; the source
 // then only drops its marks, so a node that could not move is never lost.
+#include "treeview/LazyTreeDataTransfer.h"
+
 #include "treeview/LazyTreeDataObject.h"
 #include "treeview/LazyTreeReference.h"
 #include "treeview/LazyTreeStream.h"
@@ -30,33 +32,44 @@ TLTDataObject* ClipboardObjectOf(const TBaseLazyTree* tree) {
 }
 }  // namespace
 
-QVector<TFormatEtc> TBaseLazyTree::ClipboardFormatEtcs() {
-  QVector<TFormatEtc> formats = TClipboardFormatList::Instance().EnumerateFormats(metaObject(), &clipboardFormats_);
-  if (OnGetUserClipboardFormats) OnGetUserClipboardFormats(this, formats);
+TLazyTreeDataTransfer::TLazyTreeDataTransfer(TBaseLazyTree* tree) : TLazyTreeTransferIdentity(tree), transferTree_(*tree) {}
+
+TLazyTreeDataTransfer::~TLazyTreeDataTransfer() = default;
+
+QVector<TFormatEtc> TLazyTreeDataTransfer::ClipboardFormatEtcs() {
+  QVector<TFormatEtc> formats =
+      TClipboardFormatList::Instance().EnumerateFormats(transferTree_.metaObject(), &clipboardFormats_);
+  if (transferTree_.OnGetUserClipboardFormats) transferTree_.OnGetUserClipboardFormats(&transferTree_, formats);
   return formats;
 }
 
-std::unique_ptr<QMimeData> TBaseLazyTree::CreateClipboardData(bool) { return CreateDataObject(true); }
+std::unique_ptr<QMimeData> TLazyTreeDataTransfer::CreateClipboardData(bool) { return CreateDataObject(true); }
 
-std::unique_ptr<QMimeData> TBaseLazyTree::CreateDataObject(bool forClipboard) {
+std::unique_ptr<QMimeData> TLazyTreeDataTransfer::CreateDataObject(bool forClipboard) {
   std::unique_ptr<QMimeData> data;
-  if (OnCreateDataObject) OnCreateDataObject(this, data);
-  if (!data) data = std::make_unique<TLTDataObject>(this, forClipboard);
+  if (transferTree_.OnCreateDataObject) transferTree_.OnCreateDataObject(&transferTree_, data);
+  if (!data) data = std::make_unique<TLTDataObject>(&transferTree_, forClipboard);
   return data;
 }
 
-THResult TBaseLazyTree::RenderTreeData(const TFormatEtc& formatEtc, TStgMedium& medium, bool forClipboard) {
+void TLazyTreeDataTransfer::CopyToClipboard() { transferTree_.CopySelectedToClipboard(); }
+
+void TLazyTreeDataTransfer::CutToClipboard() { transferTree_.CutSelectedToClipboard(); }
+
+THResult TLazyTreeDataTransfer::RenderTreeData(const TFormatEtc& formatEtc, TStgMedium& medium, bool forClipboard) {
+  TBaseLazyTree& tree = transferTree_;
   if (formatEtc.Format != CF_LAZYTREEDATA()) {
     THResult result = E_FAIL;
-    if (OnRenderOLEData) OnRenderOLEData(this, formatEtc, medium, forClipboard, result);
+    if (tree.OnRenderOLEData) tree.OnRenderOLEData(&tree, formatEtc, medium, forClipboard, result);
     return result;
   }
   if (!(formatEtc.Tymed & (TYMED_HGLOBAL | TYMED_ISTREAM))) return DV_E_TYMED;
   // The nodes in tree order, each standing for its subtree.
-  const QVector<PLazyNode> nodes =
-      forClipboard ? SortedCutCopySet(true) : (drag_.selection.isEmpty() ? SortedSelection(true) : drag_.selection);
+  const QVector<PLazyNode> nodes = forClipboard                      ? tree.SortedCutCopySet(true)
+                                   : tree.DragSelection().isEmpty() ? tree.SortedSelection(true)
+                                                                     : tree.DragSelection();
   auto stream = std::make_shared<TLazyTreeStream>();
-  for (PLazyNode node : nodes) WriteNodeChunk(*stream, node);
+  for (PLazyNode node : nodes) tree.WriteNodeChunk(*stream, node);
   if (formatEtc.Tymed & TYMED_HGLOBAL) {
     if (stream->Size() == 0) return E_FAIL;
     QByteArray block(4, '\0');
@@ -71,30 +84,34 @@ THResult TBaseLazyTree::RenderTreeData(const TFormatEtc& formatEtc, TStgMedium& 
   return S_OK;
 }
 
-TBaseLazyTree* TBaseLazyTree::SourceTreeOf(const QMimeData* data) {
+TBaseLazyTree* TLazyTreeDataTransfer::SourceTreeOf(const QMimeData* data) {
   if (!data) return nullptr;
   return ResolveTreeReference(data->data(ClipboardFormatMimeType(CF_LAZYTREEREFERENCE())));
 }
 
-bool TBaseLazyTree::PasteFromClipboard() {
-  if (options_->MiscOptions().Contains(toReadOnly)) return false;
+bool TLazyTreeDataTransfer::PasteFromClipboard() {
+  const TBaseLazyTree& tree = transferTree_;
+  if (tree.TreeOptions().MiscOptions().Contains(toReadOnly)) return false;
   QClipboard* clipboard = Clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data) throw ELazyTreeError(QStringLiteral("Clipboard operation failed."), hcTFClipboardFailed);
   TBaseLazyTree* source = SourceTreeOf(data);
   const bool cut = source && source->TreeStates().Contains(tsCutPending);
-  const bool result = ProcessTreeData(source, data, cut, defaultPasteMode_, focusedNode_);
+  const bool result = ProcessTreeData(source, data, cut, tree.DefaultPasteMode(), tree.FocusedNode());
   // The nodes that moved have left their place; the rest stay where they are, unmarked.
   if (cut) source->CancelCutCopyMarks();
   return result;
 }
 
-bool TBaseLazyTree::ProcessTreeData(TBaseLazyTree* source, const QMimeData* data, bool isCut, TLTNodeAttachMode mode,
-                                   PLazyNode target) {
-  if (!data || mode == amNoWhere || options_->MiscOptions().Contains(toReadOnly) || !data->hasFormat(TreeDataType()))
+bool TLazyTreeDataTransfer::ProcessTreeData(TBaseLazyTree* source, const QMimeData* data, bool isCut,
+                                            TLTNodeAttachMode mode, PLazyNode target) {
+  TBaseLazyTree& tree = transferTree_;
+  const PLazyNode root = tree.RootNode();
+  if (!data || mode == amNoWhere || tree.TreeOptions().MiscOptions().Contains(toReadOnly) ||
+      !data->hasFormat(TreeDataType()))
     return false;
-  if (!IsRealNode(target)) {
-    target = RootNode();
+  if (!target || target == root) {
+    target = root;
     if (mode == amInsertBefore) mode = amAddChildFirst;
     if (mode == amInsertAfter) mode = amAddChildLast;
   }
@@ -102,14 +119,15 @@ bool TBaseLazyTree::ProcessTreeData(TBaseLazyTree* source, const QMimeData* data
   if (source && isCut) {
     // The source's own nodes move: those it is dragging, else its cut set.
     const QVector<PLazyNode> nodes =
-        source->TreeStates().Contains(tsOLEDragging) ? source->drag_.selection : source->SortedCutCopySet(true);
+        source->TreeStates().Contains(tsOLEDragging) ? source->DragSelection() : source->SortedCutCopySet(true);
     const bool inOrder = mode == amInsertBefore || mode == amAddChildLast;
-    TTreeUpdateGuard update(*this);
+    const TDataTransferHooks& sourceHooks = static_cast<TLazyTreeDataTransfer&>(*source).transferHooks_;
+    TTreeUpdateGuard update(tree);
     for (qsizetype k = 0; k < nodes.size(); ++k) {
       PLazyNode node = nodes[inOrder ? k : nodes.size() - 1 - k];
       // A node cannot go into its own subtree.
-      if (source == this && target != RootNode() && (node == target || NodeHasAncestor(target, node))) continue;
-      if (source->MoveNode(node, target, mode, false)) source->drag_.selection.removeAll(node);
+      if (source == &tree && target != root && (node == target || tree.NodeHasAncestor(target, node))) continue;
+      if (source->MoveNode(node, target, mode, false)) sourceHooks.ForgetDraggedNode(node);
     }
     return true;
   }
@@ -122,31 +140,30 @@ bool TBaseLazyTree::ProcessTreeData(TBaseLazyTree* source, const QMimeData* data
   // Every chunk is checked before the first node goes in.
   while (stream.Remaining() > 0) {
     CheckNodeChunk(stream, kTreeStreamVersion);
-    SkipNodeChunk(stream);
+    transferHooks_.SkipNodeChunk(stream);
   }
   stream.SetPosition(0);
-  const TChangeReason reason = source == this ? crNodeCopied : crNodeAdded;
-  const PLazyNode reportedTarget = target == RootNode() ? nullptr : target;
-  TTreeUpdateGuard update(*this);
+  const TChangeReason reason = source == &tree ? crNodeCopied : crNodeAdded;
+  const PLazyNode reportedTarget = target == root ? nullptr : target;
+  TTreeUpdateGuard update(tree);
   // Nodes keep their order: where each would go in front of the one before, the next
   // goes after the last one inserted.
   PLazyNode insertAt = target;
   TLTNodeAttachMode insertMode = mode;
   while (stream.Remaining() > 0) {
-    PLazyNode node = MakeNewNode();
-    InternalConnectNode(node, insertAt, insertMode);
+    PLazyNode node = transferHooks_.ConnectNewNode(insertAt, insertMode);
     try {
-      AddNodesFromStream(stream, kTreeStreamVersion, node);
+      tree.AddNodesFromStream(stream, kTreeStreamVersion, node);
     } catch (...) {
-      DeleteNode(node);
+      tree.DeleteNode(node);
       throw;
     }
-    if (!DoNodeCopying(node, reportedTarget)) {
-      DeleteNode(node);
+    if (!transferHooks_.NodeCopying(node, reportedTarget)) {
+      tree.DeleteNode(node);
       continue;
     }
-    DoNodeCopied(node);
-    StructureChange(node, reason);
+    transferHooks_.NodeCopied(node);
+    transferHooks_.StructureChange(node, reason);
     if (mode == amInsertAfter || mode == amAddChildFirst) {
       insertAt = node;
       insertMode = amInsertAfter;
@@ -155,14 +172,14 @@ bool TBaseLazyTree::ProcessTreeData(TBaseLazyTree* source, const QMimeData* data
   return true;
 }
 
-void TBaseLazyTree::FlushClipboard() {
-  TLTDataObject* data = ClipboardObjectOf(this);
+void TLazyTreeDataTransfer::FlushClipboard() {
+  TLTDataObject* data = ClipboardObjectOf(&transferTree_);
   if (!data) return;
-  DoStateChange({tsClipboardFlushing});
+  transferTree_.DoStateChange({tsClipboardFlushing});
   data->Flush();
-  DoStateChange({}, {tsClipboardFlushing});
+  transferTree_.DoStateChange({}, {tsClipboardFlushing});
 }
 
-void TBaseLazyTree::EmptyClipboardOfThisTree() {
-  if (ClipboardObjectOf(this)) Clipboard()->clear();
+void TLazyTreeDataTransfer::EmptyClipboardOfThisTree() {
+  if (ClipboardObjectOf(&transferTree_)) Clipboard()->clear();
 }
