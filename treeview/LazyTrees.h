@@ -21,6 +21,7 @@
 //   LazyTreeCacheControl the position cache over the layouter (no widget)
 //   LazyTreeColumnQueries  the column queries over the header: count, order, bounds, hints
 //   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings
+//   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
@@ -52,7 +53,7 @@
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
-//   LazyTreesSearch, LazyTreesEdit, LazyTreesHint  incremental search, editing, hints
+//   LazyTreesSearch, LazyTreesHint  incremental search, hints
 //   LazyTreesDragDrop    drag and drop
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
@@ -89,7 +90,7 @@
 #include "treeview/LazyTreeOwnerHooks.h"
 #include "treeview/LazyTreeOptions.h"
 #include "treeview/LazyTreePaintResources.h"
-#include "treeview/LazyTreeInteraction.h"
+#include "treeview/LazyTreeEditing.h"
 #include "treeview/LazyTreeNavigation.h"
 #include "treeview/LazyTreeTypes.h"
 #include "treeview/LazyTreeViewState.h"
@@ -106,7 +107,6 @@ class QMimeData;
 class TLTHeader;
 class TLTImageList;
 class TLazyTreeColumns;
-class ILTEditLink;
 class TLazyTreeHintWindow;
 class TLTDragManager;
 class QDrag;
@@ -123,7 +123,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeCacheControl,
                       public TLazyTreeNavigation,
                       public TLazyTreeColumnQueries,
-                      public TLazyTreeInteraction,
+                      public TLazyTreeEditing,
                       public TLazyTreeViewState,
                       public TLazyTreeDataTransfer,
                       public TLazyTreeHintSettings,
@@ -245,9 +245,9 @@ public:
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
   // ---- Working with the tree: sorting, selection lists, checks, cut and copy marks,
-  //      incremental search, editing, edit actions and hints (LazyTreesSort.cpp,
+  //      incremental search, edit actions and hints (LazyTreesSort.cpp,
   //      LazyTreesSelectionList.cpp, LazyTreesClicks.cpp, LazyTreesSearch.cpp,
-  //      LazyTreesEdit.cpp, LazyTreesHint.cpp) ---------------------------------------
+  //      LazyTreesHint.cpp; editing is the base TLazyTreeEditing) ----------------------
   // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
   // array of node pointers, relinked once; O(n log n) comparisons.
   virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
@@ -298,18 +298,10 @@ public:
   // when the view moved.
   bool AutoScrollStep(QPoint Pt);
 
-  // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's and the
-  // edit's settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
+  // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's
+  // settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
   virtual int SearchNodeText(PLazyNode Node, const QString& Text);
-  // In-place editing; the editor comes from CreateEditLink.
-  virtual bool EditCell(PLazyNode Node, int Column);
-  virtual bool CanEditCell(PLazyNode Node, int Column);
-  void StartEdit();
-  virtual bool FinishEdit();
-  virtual bool AbortEdit();
-  bool IsEditingNode(PLazyNode Node) const { return IsEditing() && Node && Node == focusedNode_; }
   bool IsDestroying() const { return destroying_; }
-  std::function<void(TBaseLazyTree*, PLazyNode Node, int Column, std::shared_ptr<ILTEditLink>& EditLink)> OnCreateEditor;
   // The standard edit actions while the tree has the focus (LazyTreeControlTypes.h).
   using TLTEditAction = ::TLTEditAction;
   bool EditActionEnabled(TLTEditAction Action);
@@ -440,9 +432,6 @@ public:
   //      events are owner events: the base TLazyTreeOwnerHooks) ------------------------
   // The colour a painting step uses: the set's colour, or the palette's for a default one.
   QColor PaintColor(int Index) const;
-  // An open edit: the base tree has no editor.
-  virtual bool IsEditing() const { return states_.Contains(tsEditing); }
-  virtual bool EndEditNode() { return FinishEdit(); }
   // The header moved the main column: an open edit ends, and without extended focus the
   // focus goes to the new main column (no focus events: the node stays).
   void MainColumnChanged(TColumnIndex Column);
@@ -501,10 +490,6 @@ protected:
   // Sorting: SortChildren and SortTree are public (block "working with the tree").
   // The whole paint of the client area: rows in view, then the area below them.
   virtual void PaintTree(QPainter& Canvas, const QRect& Window);
-  // An open edit is ended or cancelled (IsEditing and EndEditNode are public).
-  virtual void CancelEditNode() { AbortEdit(); }
-  virtual bool EditNode(PLazyNode Node, int Column) { return EditCell(Node, Column); }
-  virtual bool CanEdit(PLazyNode Node, int Column);
   // Incremental search: the keys that reach the search while it runs.
   virtual void IncrementalSearchKey(QChar Key);
   // Moves into another tree: the node format comes with the tree stream.
@@ -540,9 +525,6 @@ protected:
   // Widths of what stands before the label in a cell (image lists come with painting).
   virtual int CheckImageWidth() const;
   virtual int ImageWidth(PLazyNode Node, int Column, TLTImageKind Kind);
-  // The editor: the base tree asks OnCreateEditor.
-  virtual std::shared_ptr<ILTEditLink> CreateEditLink();
-  virtual void EditLinkReleased() {}
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -570,7 +552,6 @@ protected:
   struct TSelectionRectangleSteps;  // where a row's label stands (LazyTreesSelectionRectangle.cpp)
   struct TSearchSteps;  // the walk of the incremental search (LazyTreesSearch.cpp)
   struct TSortSteps;  // sorting one sibling chain (LazyTreesSort.cpp)
-  void DropEditSilently();
   // A node about to be freed leaves the search, a pending check and an open edit.
   void ForgetWorkingNode(PLazyNode Node);
 

@@ -131,8 +131,6 @@ bool TLazyTreeOwnerHooks::DoCanEdit(PLazyNode node, int column) {
   return allowed;
 }
 
-bool TBaseLazyTree::CanEdit(PLazyNode node, int column) { return DoCanEdit(node, column); }
-
 void TLazyTreeOwnerHooks::DoCancelEdit() {
   if (OnEditCancelled) OnEditCancelled(Self(), Self()->EditColumn());
 }

@@ -161,7 +161,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
-      TLazyTreeInteraction([this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
+      TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
@@ -175,6 +175,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
+  AttachEditing({[this](PLazyNode node, int column) { return DoCanEdit(node, column); }, [this] { return DoEndEdit(); },
+                 [this] { DoCancelEdit(); }, [this] { return ColumnCount(); },
+                 [this] { states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }});
   AttachDataTransfer({[this](PLazyNode destination, TLTNodeAttachMode mode) {
                         PLazyNode node = MakeNewNode();
                         InternalConnectNode(node, destination, mode);
