@@ -32,7 +32,8 @@ TLTDataObject* ClipboardObjectOf(const TBaseLazyTree* tree) {
 }
 }  // namespace
 
-TLazyTreeDataTransfer::TLazyTreeDataTransfer(TBaseLazyTree* tree) : TLazyTreeTransferIdentity(tree), transferTree_(*tree) {}
+TLazyTreeDataTransfer::TLazyTreeDataTransfer(TBaseLazyTree* tree)
+    : TLazyTreeTransferIdentity(tree), transferTree_(*tree) {}
 
 TLazyTreeDataTransfer::~TLazyTreeDataTransfer() = default;
 

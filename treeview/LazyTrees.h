@@ -23,6 +23,7 @@
 //   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings
 //   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
+//   LazyTreeStreaming    nodes written into the tree stream and read back
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
@@ -49,7 +50,6 @@
 //   LazyTreesHitTest     the parts of a row under a point, the span of a cell
 //   LazyTreesLayout      the control as its layouter sees it, heights and positions
 //   LazyTreesTotalsAudit the audit of the running totals (CheckTotals)
-//   LazyTreesStream      nodes written into the tree stream and read back
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
@@ -92,6 +92,7 @@
 #include "treeview/LazyTreePaintResources.h"
 #include "treeview/LazyTreeEditing.h"
 #include "treeview/LazyTreeNavigation.h"
+#include "treeview/LazyTreeStreaming.h"
 #include "treeview/LazyTreeTypes.h"
 #include "treeview/LazyTreeViewState.h"
 
@@ -117,6 +118,7 @@ class QDropEvent;
 
 class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
+                      public TLazyTreeStreaming,
                       public TLazyTreeAppearanceProperties,
                       public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
@@ -170,26 +172,6 @@ public:
   // Walks Node's subtree (nil = whole tree) in tree order; the tree refuses structural
   // changes while it runs.
   void IterateSubtree(PLazyNode Node, const std::function<void(PLazyNode, bool& Abort)>& Callback);
-
-  // ---- Tree stream (LazyTreesStream.cpp; the format is in LazyTreeStream.h) ----------
-  // Writes the header and Node with its subtree, or every top-level node (Node nil). A
-  // tree nested deeper than a stream may be raises ELazyTreeError and leaves the stream
-  // as it was.
-  virtual void WriteTreeStream(TLazyTreeStream& Stream, PLazyNode Node = nullptr);
-  // Replaces the whole tree with the nodes of a stream (versions 1 and 2). The header,
-  // every node chunk and the top-level count (version 2) are checked before the tree is
-  // cleared: a damaged stream, or one holding more or fewer nodes than it announces,
-  // raises ELazyTreeError and leaves the tree as it was. Nothing with toReadOnly.
-  virtual void ReadTreeStream(TLazyTreeStream& Stream);
-  virtual void ReadTreeFile(const QString& FileName);
-  // Reads one node chunk into Node (nil = the root: its children are added), after
-  // checking the chunk's whole structure, so a damaged chunk changes nothing.
-  void AddNodesFromStream(TLazyTreeStream& Stream, int Version, PLazyNode TargetNode);
-  // Node's chunk with its size filled in afterwards; with toInitOnSave the node is
-  // initialised and its children created first. Walks the subtree without recursion; a
-  // subtree nested deeper than the reader accepts (kMaxStreamNodeDepth) raises
-  // ELazyTreeError. O(nodes + bytes).
-  void WriteNodeChunk(TLazyTreeStream& Stream, PLazyNode Node);
 
   // ---- Expand and collapse ---------------------------------------------------------
   void ToggleExpanded(PLazyNode Node);
@@ -452,19 +434,6 @@ protected:
   virtual bool DoDragImageWanted() const { return dragImageKind_ != diNoImage; }
   virtual bool HasPopupMenu(PLazyNode Node, int Column, QPoint Position);
 
-  // ---- Tree stream hooks: a descendant adds its chunks (the string tree its caption;
-  //      the owner's own chunk is an owner event, TLazyTreeOwnerHooks) ---------------
-  // The parts of a node's chunk after its base chunk (which WriteNodeChunk writes with
-  // the children): the owner's user chunk; a descendant adds its own parts after it.
-  virtual void WriteNodeParts(TLazyTreeStream& Stream, PLazyNode Node);
-  // Reads a node chunk's header and hands each part to ReadNodePart, reads limited to
-  // the part.
-  virtual void ReadNodeChunk(TLazyTreeStream& Stream, int Version, PLazyNode Node);
-  // One part of a node chunk, the stream at its first byte; false for a part it skipped.
-  virtual bool ReadNodePart(TLazyTreeStream& Stream, int Version, PLazyNode Node, std::uint32_t ChunkType,
-                            std::uint32_t ChunkSize);
-  virtual void SkipNodeChunk(TLazyTreeStream& Stream);
-
   // ---- Hooks that the header, painting, string tree and data-transfer code fill (the
   //      column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h) --
   // Mouse input goes to the header first while it is dragging or sizing a column.
@@ -606,11 +575,6 @@ protected:
   std::unique_ptr<TToggleAnimation> animation_;
   PLazyNode animatedNode_ = nullptr;
   bool animationExpanding_ = false;
-
-  // Tree stream: the steps that finish the nodes read (LazyTreesStream.cpp), and how many
-  // of them were selected (counted as they are read, so most reads skip the walk).
-  struct TStreamSteps;
-  unsigned loadedSelected_ = 0;
 
   // The layouter (heights, row positions, the position cache) and the control as the
   // layouter sees it (LazyTreesLayout.cpp).

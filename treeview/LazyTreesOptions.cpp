@@ -158,6 +158,7 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
+      TLazyTreeStreaming(this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
@@ -175,6 +176,14 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
+  AttachStreaming({&store_, &selection_, [this] { return MakeNewNode(); },
+                   [this](PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
+                     InternalConnectNode(node, destination, mode);
+                   },
+                   [this](PLazyNode node, TLazyTreeStream& stream) { DoSaveNode(node, stream); },
+                   [this](PLazyNode node, TLazyTreeStream& stream) { DoLoadNode(node, stream); },
+                   [this](PLazyNode node) { DoNodeCopied(node); }, [this](PLazyNode node) { Change(node); },
+                   [this] { StopValidation(); }, [this] { RestartValidation(); }, [this] { InvalidateCache(); }});
   AttachEditing({[this](PLazyNode node, int column) { return DoCanEdit(node, column); }, [this] { return DoEndEdit(); },
                  [this] { DoCancelEdit(); }, [this] { return ColumnCount(); },
                  [this] { states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }});
