@@ -32,7 +32,9 @@
 //   LazyTreeDataTransfer  tree data on the clipboard and in drags: formats, rendering,
 //                        pasting; over LazyTreeTransferIdentity.h (live id, formats)
 //   LazyTreeHintSettings.h  hint settings, the hint on screen: its rectangle and window
-//   LazyTreeDragSettings  drag settings, the drop target, the drag image, a running drag
+//   LazyTreeDragDrop     drop target and drag source, auto-scroll at the edges; over
+//                        LazyTreeDragSettings (settings, drop target, image, a running drag)
+//                        and LazyTreeDropEffects.h (effect sets, bits and Qt actions)
 // The face's own files, one concern each:
 //   LazyTreesStructure   creating, inserting, deleting, moving and iterating nodes
 //   LazyTreesExpand      expand, collapse, (re)initialisation, animation, the update bracket
@@ -54,7 +56,7 @@
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
 //   LazyTreesSearch, LazyTreesHint  incremental search, hints
-//   LazyTreesDragDrop    drag and drop
+//   LazyTreesDragDrop    Qt's drag events and the class drag
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
 // sets, colours), LazyTreeEvents.h (owner events), LazyTreeTimers.h, LazyTreeAssert.
@@ -82,7 +84,7 @@
 #include "treeview/LazyTreeLayouter.h"
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeDataTransfer.h"
-#include "treeview/LazyTreeDragSettings.h"
+#include "treeview/LazyTreeDragDrop.h"
 #include "treeview/LazyTreeHintSettings.h"
 #include "treeview/LazyTreeHeaderTypes.h"
 #include "treeview/LazyTreeImageLists.h"
@@ -109,8 +111,6 @@ class TLTHeader;
 class TLTImageList;
 class TLazyTreeColumns;
 class TLazyTreeHintWindow;
-class TLTDragManager;
-class QDrag;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDragLeaveEvent;
@@ -129,7 +129,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeViewState,
                       public TLazyTreeDataTransfer,
                       public TLazyTreeHintSettings,
-                      public TLazyTreeDragSettings {
+                      public TLazyTreeDragDrop {
   Q_OBJECT
   // The owner operations fire the events for this tree and read its state for defaults.
   friend class TLazyTreeOwnerHooks;
@@ -251,34 +251,6 @@ public:
   QVector<PLazyNode> SortedCutCopySet(bool Resolve);
   PLazyNode GetFirstCutCopyNode();
   PLazyNode GetNextCutCopyNode(PLazyNode Node);
-  // ---- Drag and drop (LazyTreesDragDrop.cpp; the settings, the drag image and a
-  //      running drag are the base TLazyTreeDragSettings) -----------------------------
-  // The drop target side (nil without toAcceptOLEDrop).
-  // Made on first use while toAcceptOLEDrop is on (OnCreateDragManager may supply it).
-  TLTDragManager* DragManager();
-  // Starts a drag of the selection now (the mouse moving past the threshold calls it).
-  void BeginDrag();
-  // The picture a drag of the selection shows (when DoDragImageWanted).
-  void PrepareDragImage(QDrag& Drag);
-  // Runs the drag: QDrag::exec unless replaced (tests drive the target from here).
-  std::function<Qt::DropAction(QDrag& Drag, Qt::DropActions Allowed)> DragLoop;
-  // The drop target side as the drag manager calls it; points in window coordinates,
-  // Effect in: the allowed effects, out: the effect (with the scroll bit while scrolling).
-  THResult OLEDragEnter(QObject* Source, TShiftState KeyState, QPoint Pt, std::uint32_t& Effect);
-  THResult OLEDragOver(QObject* Source, TShiftState KeyState, QPoint Pt, std::uint32_t& Effect);
-  void OLEDragLeave();
-  THResult OLEDragDrop(QObject* Source, const QMimeData* DataObject, TShiftState KeyState, QPoint Pt,
-                       std::uint32_t& Effect);
-  // The drop mode over Node's row at a window point; the middle pixel row of a row drops on
-  // the node, rows above it above, rows below it below.
-  TDropMode DropModeAt(PLazyNode Node, const THitInfo& Hit, QPoint Pt);
-  // The directions the view would scroll by itself with the mouse at a window point.
-  TAutoScrollDirections AutoScrollDirections(QPoint Pt);
-  // Arms timer 4 when the point is in the auto-scroll zone; true when it did.
-  bool DoAutoScroll(QPoint Pt);
-  // One auto-scroll step at a window point, never closer than 10 ms to the last one; true
-  // when the view moved.
-  bool AutoScrollStep(QPoint Pt);
 
   // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's
   // settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
@@ -405,8 +377,6 @@ public:
 
   // The panning cursor name for an offset from the panning start.
   static QString PanningCursorName(int dx, int dy, bool CanScrollHorizontally, bool CanScrollVertically);
-  // Which effect a drop should have, from the source, the keys and what is allowed.
-  TDropEffect SuggestDropEffect(QObject* Source, TShiftState Shift, TDropEffects AllowedEffects) const;
   // The animation the hints use, resolving the system default.
   virtual THintAnimationType GetHintAnimationType() const;
 
@@ -430,8 +400,6 @@ public:
 protected:
   // ---- Owner hooks that are no single event (the events' own operations are the
   //      base TLazyTreeOwnerHooks, LazyTreeOwnerHooks.h) ----------------------------
-  virtual bool CanAutoScroll() const;
-  virtual bool DoDragImageWanted() const { return dragImageKind_ != diNoImage; }
   virtual bool HasPopupMenu(PLazyNode Node, int Column, QPoint Position);
 
   // ---- Hooks that the header, painting, string tree and data-transfer code fill (the
@@ -498,9 +466,7 @@ protected:
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
-  struct TDragSteps;  // the drop target leaving, the class drag (LazyTreesDragDrop.cpp)
-  // A drag of the selection is waiting for the mouse to pass the threshold.
-  void CheckDragStart(QPoint ViewportPos);
+  struct TDragSteps;  // the class drag (LazyTreesDragDrop.cpp)
   // The cell span with empty neighbours: [left, right) in content coordinates.
   QPair<int, int> CellSpan(PLazyNode Node, int Column);
   void HitTestRow(PLazyNode Node, int Column, int X, int CellWidth, THitInfo& Hit);

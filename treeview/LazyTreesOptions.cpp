@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -164,6 +165,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
+      TLazyTreeDragDrop(this),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
@@ -184,6 +186,23 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                    [this](PLazyNode node, TLazyTreeStream& stream) { DoLoadNode(node, stream); },
                    [this](PLazyNode node) { DoNodeCopied(node); }, [this](PLazyNode node) { Change(node); },
                    [this] { StopValidation(); }, [this] { RestartValidation(); }, [this] { InvalidateCache(); }});
+  AttachDragDrop({[this](QPoint at) { return HitAt(at); },
+                  [this](QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
+                         TDropEffect& effect) { return DoDragOver(source, shift, state, pt, mode, effect); },
+                  [this](QObject* source, const QMimeData* data, const QStringList& formats, TShiftState shift,
+                         QPoint pt, TDropEffect& effect,
+                         TDropMode mode) { DoDragDrop(source, data, formats, shift, pt, effect, mode); },
+                  [this] { return ColumnCount(); }, [this] { return MainColumn(); },
+                  [this](int column) { return ColumnBounds(column); }, [this] { return input_->PressPosition(); },
+                  [this] { CancelEditNode(); },
+                  [this] {
+                    PLazyNode old = hotNode_;
+                    hotNode_ = nullptr;
+                    DoHotChange(old, nullptr);
+                    InvalidateNodeRow(old);
+                  },
+                  [this](bool forClipboard) { return CreateDataObject(forClipboard); },
+                  [this](Qt::MouseButton button, const THitInfo& hit) { HandleMouseUp(button, {}, hit); }});
   AttachEditing({[this](PLazyNode node, int column) { return DoCanEdit(node, column); }, [this] { return DoEndEdit(); },
                  [this] { DoCancelEdit(); }, [this] { return ColumnCount(); },
                  [this] { states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }});
@@ -246,20 +265,6 @@ TBaseLazyTree::~TBaseLazyTree() {
   store_.ReleaseBlocks();
 }
 
-namespace {
-// The owner's drop target (OnCreateDragManager), else the tree's own.
-std::unique_ptr<TLTDragManager> CreateDragManager(TBaseLazyTree& tree) {
-  std::unique_ptr<TLTDragManager> manager;
-  if (tree.OnCreateDragManager) tree.OnCreateDragManager(&tree, manager);
-  if (!manager) manager = std::make_unique<TLTDragManager>(tree);
-  return manager;
-}
-}  // namespace
-
-TLTDragManager* TBaseLazyTree::DragManager() {
-  if (!dragManager_ && options_->MiscOptions().Contains(toAcceptOLEDrop)) dragManager_ = CreateDragManager(*this);
-  return dragManager_.get();
-}
 
 // ---- Option reactions -----------------------------------------------------------------
 
