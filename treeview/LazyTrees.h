@@ -515,6 +515,7 @@ protected:
   PLazyNode MakeNewNode();
   bool IsRealNode(PLazyNode Node) const { return store_.IsRealNode(Node); }
   void InternalConnectNode(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
+  struct TConcernHooks;  // what each concern base reaches of the tree (LazyTreesOptions.cpp)
   struct TStructureSteps;  // the steps of unlinking and deleting nodes (LazyTreesStructure.cpp)
   void StructureChange(PLazyNode Node, TChangeReason Reason);
   void Change(PLazyNode Node);

@@ -157,6 +157,67 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 // ---- Construction and destruction -----------------------------------------------------
 
+// What each concern base reaches of the tree beside its public operations.
+struct TBaseLazyTree::TConcernHooks {
+  static TStreamingHooks Streaming(TBaseLazyTree& t) {
+    return {&t.store_,
+            &t.selection_,
+            [&t] { return t.MakeNewNode(); },
+            [&t](PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
+              t.InternalConnectNode(node, destination, mode);
+            },
+            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoSaveNode(node, stream); },
+            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoLoadNode(node, stream); },
+            [&t](PLazyNode node) { t.DoNodeCopied(node); },
+            [&t](PLazyNode node) { t.Change(node); },
+            [&t] { t.StopValidation(); },
+            [&t] { t.RestartValidation(); },
+            [&t] { t.InvalidateCache(); }};
+  }
+
+  static TDragDropHooks DragDrop(TBaseLazyTree& t) {
+    return {[&t](QPoint at) { return t.HitAt(at); },
+            [&t](QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
+                 TDropEffect& effect) { return t.DoDragOver(source, shift, state, pt, mode, effect); },
+            [&t](QObject* source, const QMimeData* data, const QStringList& formats, TShiftState shift, QPoint pt,
+                 TDropEffect& effect, TDropMode mode) { t.DoDragDrop(source, data, formats, shift, pt, effect, mode); },
+            [&t] { return t.ColumnCount(); },
+            [&t] { return t.MainColumn(); },
+            [&t](int column) { return t.ColumnBounds(column); },
+            [&t] { return t.input_->PressPosition(); },
+            [&t] { t.CancelEditNode(); },
+            [&t] {
+              PLazyNode old = t.hotNode_;
+              t.hotNode_ = nullptr;
+              t.DoHotChange(old, nullptr);
+              t.InvalidateNodeRow(old);
+            },
+            [&t](bool forClipboard) { return t.CreateDataObject(forClipboard); },
+            [&t](Qt::MouseButton button, const THitInfo& hit) { t.HandleMouseUp(button, {}, hit); }};
+  }
+
+  static TEditingHooks Editing(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node, int column) { return t.DoCanEdit(node, column); },
+            [&t] { return t.DoEndEdit(); },
+            [&t] { t.DoCancelEdit(); },
+            [&t] { return t.ColumnCount(); },
+            [&t] { t.states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }};
+  }
+
+  static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
+    return {[&t](PLazyNode destination, TLTNodeAttachMode mode) {
+              PLazyNode node = t.MakeNewNode();
+              t.InternalConnectNode(node, destination, mode);
+              return node;
+            },
+            [&t](TLazyTreeStream& stream) { t.SkipNodeChunk(stream); },
+            [&t](PLazyNode node, PLazyNode target) { return t.DoNodeCopying(node, target); },
+            [&t](PLazyNode node) { t.DoNodeCopied(node); },
+            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); },
+            [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
+  }
+};
+
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeStreaming(this),
@@ -178,44 +239,10 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
-  AttachStreaming({&store_, &selection_, [this] { return MakeNewNode(); },
-                   [this](PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
-                     InternalConnectNode(node, destination, mode);
-                   },
-                   [this](PLazyNode node, TLazyTreeStream& stream) { DoSaveNode(node, stream); },
-                   [this](PLazyNode node, TLazyTreeStream& stream) { DoLoadNode(node, stream); },
-                   [this](PLazyNode node) { DoNodeCopied(node); }, [this](PLazyNode node) { Change(node); },
-                   [this] { StopValidation(); }, [this] { RestartValidation(); }, [this] { InvalidateCache(); }});
-  AttachDragDrop({[this](QPoint at) { return HitAt(at); },
-                  [this](QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
-                         TDropEffect& effect) { return DoDragOver(source, shift, state, pt, mode, effect); },
-                  [this](QObject* source, const QMimeData* data, const QStringList& formats, TShiftState shift,
-                         QPoint pt, TDropEffect& effect,
-                         TDropMode mode) { DoDragDrop(source, data, formats, shift, pt, effect, mode); },
-                  [this] { return ColumnCount(); }, [this] { return MainColumn(); },
-                  [this](int column) { return ColumnBounds(column); }, [this] { return input_->PressPosition(); },
-                  [this] { CancelEditNode(); },
-                  [this] {
-                    PLazyNode old = hotNode_;
-                    hotNode_ = nullptr;
-                    DoHotChange(old, nullptr);
-                    InvalidateNodeRow(old);
-                  },
-                  [this](bool forClipboard) { return CreateDataObject(forClipboard); },
-                  [this](Qt::MouseButton button, const THitInfo& hit) { HandleMouseUp(button, {}, hit); }});
-  AttachEditing({[this](PLazyNode node, int column) { return DoCanEdit(node, column); }, [this] { return DoEndEdit(); },
-                 [this] { DoCancelEdit(); }, [this] { return ColumnCount(); },
-                 [this] { states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }});
-  AttachDataTransfer({[this](PLazyNode destination, TLTNodeAttachMode mode) {
-                        PLazyNode node = MakeNewNode();
-                        InternalConnectNode(node, destination, mode);
-                        return node;
-                      },
-                      [this](TLazyTreeStream& stream) { SkipNodeChunk(stream); },
-                      [this](PLazyNode node, PLazyNode target) { return DoNodeCopying(node, target); },
-                      [this](PLazyNode node) { DoNodeCopied(node); },
-                      [this](PLazyNode node, TChangeReason reason) { StructureChange(node, reason); },
-                      [this](PLazyNode node) { drag_.selection.removeAll(node); }});
+  AttachStreaming(TConcernHooks::Streaming(*this));
+  AttachDragDrop(TConcernHooks::DragDrop(*this));
+  AttachEditing(TConcernHooks::Editing(*this));
+  AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
