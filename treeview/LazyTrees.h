@@ -31,7 +31,8 @@
 //                        changes the owner has yet to hear of (no widget)
 //   LazyTreeDataTransfer  tree data on the clipboard and in drags: formats, rendering,
 //                        pasting; over LazyTreeTransferIdentity.h (live id, formats)
-//   LazyTreeHintSettings.h  hint settings, the hint on screen: its rectangle and window
+//   LazyTreeHints        whether, where and how a hint shows; over LazyTreeHintSettings.h
+//                        (hint settings, the hint on screen: its rectangle and window)
 //   LazyTreeDragDrop     drop target and drag source, auto-scroll at the edges; over
 //                        LazyTreeDragSettings (settings, drop target, image, a running drag)
 //                        and LazyTreeDropEffects.h (effect sets, bits and Qt actions)
@@ -55,7 +56,7 @@
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
-//   LazyTreesSearch, LazyTreesHint  incremental search, hints
+//   LazyTreesSearch      incremental search
 //   LazyTreesDragDrop    Qt's drag events and the class drag
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
@@ -85,7 +86,7 @@
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeDataTransfer.h"
 #include "treeview/LazyTreeDragDrop.h"
-#include "treeview/LazyTreeHintSettings.h"
+#include "treeview/LazyTreeHints.h"
 #include "treeview/LazyTreeHeaderTypes.h"
 #include "treeview/LazyTreeImageLists.h"
 #include "treeview/LazyTreeEvents.h"
@@ -110,7 +111,6 @@ class QMimeData;
 class TLTHeader;
 class TLTImageList;
 class TLazyTreeColumns;
-class TLazyTreeHintWindow;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDragLeaveEvent;
@@ -128,7 +128,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeEditing,
                       public TLazyTreeViewState,
                       public TLazyTreeDataTransfer,
-                      public TLazyTreeHintSettings,
+                      public TLazyTreeHints,
                       public TLazyTreeDragDrop {
   Q_OBJECT
   // The owner operations fire the events for this tree and read its state for defaults.
@@ -227,9 +227,8 @@ public:
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
   // ---- Working with the tree: sorting, selection lists, checks, cut and copy marks,
-  //      incremental search, edit actions and hints (LazyTreesSort.cpp,
-  //      LazyTreesSelectionList.cpp, LazyTreesClicks.cpp, LazyTreesSearch.cpp,
-  //      LazyTreesHint.cpp; editing is the base TLazyTreeEditing) ----------------------
+  //      incremental search, edit actions (LazyTreesSort.cpp, LazyTreesSelectionList.cpp,
+  //      LazyTreesClicks.cpp, LazyTreesSearch.cpp; editing and hints are bases) ---------
   // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
   // array of node pointers, relinked once; O(n log n) comparisons.
   virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
@@ -260,20 +259,6 @@ public:
   using TLTEditAction = ::TLTEditAction;
   bool EditActionEnabled(TLTEditAction Action);
   bool ExecuteEditAction(TLTEditAction Action);
-  // Hints (the settings are the base TLazyTreeHintSettings, LazyTreeHintSettings.h).
-  // HintShow fills Info and answers whether a hint shows at a viewport position (a
-  // negative Y lies in the header above the rows); the header calls it for its area.
-  using THintInfo = TLTHintInfo;
-  bool HintShow(QPoint ViewportPos, THintInfo& Info);
-  // Milliseconds before a hint opens at a viewport position: 0 for tooltips and for the
-  // header while a hint animation was stopped; -1 means the desktop's delay.
-  int HintShowPause(QPoint ViewportPos) const;
-  // Runs the hint logic at a viewport position and shows the result.
-  void ShowHintFor(QPoint ViewportPos);
-  // Defined where the window is a complete type (the hint on screen is TLazyTreeHintSettings).
-  TLazyTreeHintWindow* HintWindow() const;
-  // The unclipped rectangle of a cell's text in viewport coordinates.
-  QRect CellTextRect(PLazyNode Node, int Column);
 
   // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
   // The one way in and out of states; fires OnStateChange when anything really changes.
@@ -377,8 +362,6 @@ public:
 
   // The panning cursor name for an offset from the panning start.
   static QString PanningCursorName(int dx, int dy, bool CanScrollHorizontally, bool CanScrollVertically);
-  // The animation the hints use, resolving the system default.
-  virtual THintAnimationType GetHintAnimationType() const;
 
   // ---- What the header, its columns and the hint window call back (the header's
   //      events are owner events: the base TLazyTreeOwnerHooks) ------------------------
@@ -389,13 +372,6 @@ public:
   void MainColumnChanged(TColumnIndex Column);
   // The header's height or visibility changed: the rows start below it.
   void ApplyFrame();
-  // The text a tooltip shows for a cell (the string tree's cell text).
-  virtual QString HintCellText(PLazyNode, int) { return {}; }
-  // The hint text of a cell from the owner (the string tree's OnGetHint).
-  virtual QString DoGetHint(PLazyNode, int) { return {}; }
-  // Font and text rectangle the hint of a cell is drawn with.
-  virtual QFont CellFont(PLazyNode, int) { return font(); }
-  virtual void CancelHint();
 
 protected:
   // ---- Owner hooks that are no single event (the events' own operations are the

@@ -262,12 +262,6 @@ int TLazyTreeOwnerHooks::DoGetNodeWidth(PLazyNode, int) { return 0; }
 
 void TLazyTreeOwnerHooks::DoPaintNode(const TLTPaintInfo&) {}
 
-THintAnimationType TBaseLazyTree::GetHintAnimationType() const {
-  if (hintAnimation_ != hatSystemDefault) return hintAnimation_;
-  if (!QApplication::isEffectEnabled(Qt::UI_AnimateTooltip)) return hatNone;
-  return QApplication::isEffectEnabled(Qt::UI_FadeTooltip) ? hatFade : hatSlide;
-}
-
 // ---- The tree stream and drag and drop ----------------------------------------------------------
 
 void TLazyTreeOwnerHooks::DoSaveNode(PLazyNode node, TLazyTreeStream& stream) {

@@ -216,6 +216,23 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); },
             [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
   }
+
+  static THintHooks Hints(TBaseLazyTree& t) {
+    return {[&t](QPoint at) { return t.HitAt(at); },
+            [&t] { return t.ColumnCount(); },
+            [&t] { return t.MainColumn(); },
+            [&t](int column) { return t.NextVisibleColumn(column); },
+            [&t](int x) { return t.ColumnAtX(x); },
+            [&t](int column) { return t.ColumnBounds(column); },
+            [&t](int column) { return t.ColumnHint(column); },
+            [&t] { return t.HeaderHeight(); },
+            [&t] { return t.HeaderShowsHints(); },
+            [&t] { return t.HeaderIsBusy(); },
+            [&t] { return t.CheckImageWidth(); },
+            [&t](PLazyNode node, int column, TLTImageKind kind) { return t.ImageWidth(node, column, kind); },
+            [&t](PLazyNode node, int column) { return t.DoGetNodeWidth(node, column); },
+            [&t](PLazyNode node, int column) { return t.DoGetCellIsEmpty(node, column); }};
+  }
 };
 
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
@@ -226,6 +243,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
+      TLazyTreeHints(this),
       TLazyTreeDragDrop(this),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
@@ -243,6 +261,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachDragDrop(TConcernHooks::DragDrop(*this));
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
+  AttachHints(TConcernHooks::Hints(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
