@@ -15,6 +15,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 inline constexpr int hcTFClipboardFailed = 2007;
 
@@ -22,6 +23,13 @@ namespace {
 QString TreeDataType() { return ClipboardFormatMimeType(CF_LAZYTREEDATA()); }
 
 QClipboard* Clipboard() { return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr; }
+
+// False when there was nothing to put there.
+bool PutOnClipboard(std::unique_ptr<QMimeData> data) {
+  if (!data) return false;
+  QGuiApplication::clipboard()->setMimeData(data.release());
+  return true;
+}
 
 // The clipboard's data object when it belongs to Tree.
 TLTDataObject* ClipboardObjectOf(const TBaseLazyTree* tree) {
@@ -53,9 +61,9 @@ std::unique_ptr<QMimeData> TLazyTreeDataTransfer::CreateDataObject(bool forClipb
   return data;
 }
 
-void TLazyTreeDataTransfer::CopyToClipboard() { transferTree_.CopySelectedToClipboard(); }
+void TLazyTreeDataTransfer::CopyToClipboard() { CopySelectedToClipboard(); }
 
-void TLazyTreeDataTransfer::CutToClipboard() { transferTree_.CutSelectedToClipboard(); }
+void TLazyTreeDataTransfer::CutToClipboard() { CutSelectedToClipboard(); }
 
 THResult TLazyTreeDataTransfer::RenderTreeData(const TFormatEtc& formatEtc, TStgMedium& medium, bool forClipboard) {
   TBaseLazyTree& tree = transferTree_;
@@ -183,4 +191,97 @@ void TLazyTreeDataTransfer::FlushClipboard() {
 
 void TLazyTreeDataTransfer::EmptyClipboardOfThisTree() {
   if (ClipboardObjectOf(&transferTree_)) Clipboard()->clear();
+}
+
+// ---- Cut and copy marks ---------------------------------------------------------------
+
+void TLazyTreeDataTransfer::CopySelectedToClipboard() {
+  TLazySelection& selection = *transferHooks_.Selection;
+  if (selection.IsEmpty()) return;
+  CancelCutCopyMarks();
+  if (!PutOnClipboard(CreateClipboardData(false))) return;
+  selection.MarkCutCopy();
+  transferTree_.DoStateChange({tsCopyPending});
+  transferTree_.InvalidateTree();
+}
+
+void TLazyTreeDataTransfer::CutSelectedToClipboard() {
+  TLazySelection& selection = *transferHooks_.Selection;
+  if (selection.IsEmpty() || transferTree_.TreeOptions().MiscOptions().Contains(toReadOnly)) return;
+  CancelCutCopyMarks();
+  if (!PutOnClipboard(CreateClipboardData(true))) return;
+  selection.MarkCutCopy();
+  transferTree_.DoStateChange({tsCutPending});
+  transferTree_.InvalidateTree();
+}
+
+void TLazyTreeDataTransfer::CancelCutCopyMarks() {
+  if (!transferTree_.TreeStates().Intersects({tsCutPending, tsCopyPending})) return;
+  transferHooks_.Selection->ClearCutCopyMarks();
+  transferTree_.DoStateChange({}, {tsCutPending, tsCopyPending});
+  transferTree_.InvalidateTree();
+}
+
+QVector<PLazyNode> TLazyTreeDataTransfer::SortedCutCopySet(bool resolve) {
+  return transferHooks_.Selection->CutCopySet(resolve);
+}
+
+PLazyNode TLazyTreeDataTransfer::GetFirstCutCopyNode() { return GetNextCutCopyNode(nullptr); }
+
+PLazyNode TLazyTreeDataTransfer::GetNextCutCopyNode(PLazyNode node) {
+  if (!transferTree_.TreeStates().Intersects({tsCutPending, tsCopyPending})) return nullptr;
+  if (node == transferTree_.RootNode()) return transferTree_.GetNextRaw(node);  // reports the wrong call
+  return transferHooks_.Selection->NextCutCopyNode(node);
+}
+
+void TLazyTreeDataTransfer::DeleteMarkedCutNodes() {
+  if (!transferTree_.TreeStates().Contains(tsCutPending)) return;
+  // Marked descendants of a marked node go with it; deleting from the back keeps the
+  // nodes still to come alive.
+  const QVector<PLazyNode> marked = SortedCutCopySet(true);
+  {
+    TTreeUpdateGuard update(transferTree_);
+    for (qsizetype i = marked.size() - 1; i >= 0; --i) transferTree_.DeleteNode(marked[i]);
+  }
+  transferTree_.DoStateChange({}, {tsCutPending});
+}
+
+// ---- Edit actions ---------------------------------------------------------------------
+
+bool TLazyTreeDataTransfer::EditActionEnabled(TLTEditAction action) {
+  switch (action) {
+    case eaSelectAll:
+      return transferTree_.TreeOptions().SelectionOptions().Contains(toMultiSelect) && transferTree_.VisibleCount() > 0;
+    case eaCopy:
+    case eaCut:
+      return !transferHooks_.Selection->IsEmpty() && !ClipboardFormatEtcs().isEmpty();
+    case eaDelete:
+      return !transferHooks_.Selection->IsEmpty();
+    case eaPaste:
+      return true;
+  }
+  return false;
+}
+
+bool TLazyTreeDataTransfer::ExecuteEditAction(TLTEditAction action) {
+  if (!EditActionEnabled(action)) return false;
+  const bool readOnly = transferTree_.TreeOptions().MiscOptions().Contains(toReadOnly);
+  switch (action) {
+    case eaSelectAll:
+      transferTree_.SelectAllNodes(false);
+      return true;
+    case eaCopy:
+      CopySelectedToClipboard();
+      return true;
+    case eaCut:
+      if (!readOnly) CutSelectedToClipboard();
+      return !readOnly;
+    case eaPaste:
+      if (!readOnly) PasteFromClipboard();
+      return !readOnly;
+    case eaDelete:
+      if (!readOnly) transferTree_.DeleteSelectedItems();
+      return !readOnly;
+  }
+  return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Tree data on the clipboard and in drags, as a base of the control: the formats a tree
-// offers, its nodes rendered as tree data, and pasting and dropping tree data
-// (LazyTreeDataTransfer.cpp). It works on the tree through the tree's public operations
+// offers, its nodes rendered as tree data, pasting and dropping tree data, the cut and
+// copy marks and the edit actions (LazyTreeDataTransfer.cpp). It works on the tree through the tree's public operations
 // and, for the node bookkeeping a paste needs, through hooks the tree attaches once.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeTransferIdentity.h"
@@ -12,6 +12,7 @@
 
 class QMimeData;
 class TBaseLazyTree;
+class TLazySelection;
 class TLazyTreeStream;
 
 class TLazyTreeDataTransfer : public TLazyTreeTransferIdentity {
@@ -39,9 +40,25 @@ public:
   // Empties the clipboard when it holds a data object of this tree.
   void EmptyClipboardOfThisTree();
 
+  // Cut and copy marks: the selection goes to the clipboard and its nodes are marked
+  // until the marks are cancelled, the cut nodes deleted or pasted elsewhere.
+  virtual void CopySelectedToClipboard();
+  virtual void CutSelectedToClipboard();
+  void CancelCutCopyMarks();
+  void DeleteMarkedCutNodes();
+  QVector<PLazyNode> SortedCutCopySet(bool Resolve);
+  PLazyNode GetFirstCutCopyNode();
+  PLazyNode GetNextCutCopyNode(PLazyNode Node);
+  // The standard edit actions while the tree has the focus (LazyTreeControlTypes.h).
+  using TLTEditAction = ::TLTEditAction;
+  bool EditActionEnabled(TLTEditAction Action);
+  bool ExecuteEditAction(TLTEditAction Action);
+
 protected:
   // What a paste does to the tree beyond its public operations.
   struct TDataTransferHooks {
+    // The selection, whose nodes carry the cut and copy marks.
+    TLazySelection* Selection = nullptr;
     // A new node linked in at Destination by Mode, before anything of it is read.
     std::function<PLazyNode(PLazyNode Destination, TLTNodeAttachMode Mode)> ConnectNewNode;
     std::function<void(TLazyTreeStream& Stream)> SkipNodeChunk;

@@ -29,8 +29,8 @@
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of (no widget)
-//   LazyTreeDataTransfer  tree data on the clipboard and in drags: formats, rendering,
-//                        pasting; over LazyTreeTransferIdentity.h (live id, formats)
+//   LazyTreeDataTransfer  tree data on the clipboard and in drags, cut and copy marks,
+//                        edit actions; over LazyTreeTransferIdentity.h (live id, formats)
 //   LazyTreeHints        whether, where and how a hint shows; over LazyTreeHintSettings.h
 //                        (hint settings, the hint on screen: its rectangle and window)
 //   LazyTreeDragDrop     drop target and drag source, auto-scroll at the edges; over
@@ -41,7 +41,7 @@
 //   LazyTreesExpand      expand, collapse, (re)initialisation, animation, the update bracket
 //                        (held for a scope by LazyTreeUpdateGuard.h)
 //   LazyTreesSelection   focus, selection, scrolling into view, the node accessors
-//   LazyTreesSelectionList  bulk selection, cut and copy marks, edit actions
+//   LazyTreesSelectionList  bulk selection
 //   LazyTreesSelectionRectangle  the dragged rectangle and what it selects
 //   LazyTreesCheckBoxes  a check box's press and release, tri-state and radio propagation
 //   LazyTreesNodeOrder   the node order and the packing of node arrays
@@ -226,9 +226,9 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: sorting, selection lists, checks, cut and copy marks,
-  //      incremental search, edit actions (LazyTreesSort.cpp, LazyTreesSelectionList.cpp,
-  //      LazyTreesClicks.cpp, LazyTreesSearch.cpp; editing and hints are bases) ---------
+  // ---- Working with the tree: sorting, selection lists, checks, incremental search
+  //      (LazyTreesSort.cpp, LazyTreesSelectionList.cpp, LazyTreesClicks.cpp,
+  //      LazyTreesSearch.cpp; editing, hints and cut and copy marks are bases) ---------
   // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
   // array of node pointers, relinked once; O(n log n) comparisons.
   virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
@@ -243,22 +243,11 @@ public:
   void SetNodeCheckState(PLazyNode Node, TCheckState State);
   TCheckState GetCheckState(PLazyNode Node) const { return Node ? TCheckState(Node->CheckState) : csUncheckedNormal; }
   void SetCheckType(PLazyNode Node, TCheckType Value);
-  virtual void CopySelectedToClipboard();
-  virtual void CutSelectedToClipboard();
-  void CancelCutCopyMarks();
-  void DeleteMarkedCutNodes();
-  QVector<PLazyNode> SortedCutCopySet(bool Resolve);
-  PLazyNode GetFirstCutCopyNode();
-  PLazyNode GetNextCutCopyNode(PLazyNode Node);
 
   // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's
   // settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
   virtual int SearchNodeText(PLazyNode Node, const QString& Text);
   bool IsDestroying() const { return destroying_; }
-  // The standard edit actions while the tree has the focus (LazyTreeControlTypes.h).
-  using TLTEditAction = ::TLTEditAction;
-  bool EditActionEnabled(TLTEditAction Action);
-  bool ExecuteEditAction(TLTEditAction Action);
 
   // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
   // The one way in and out of states; fires OnStateChange when anything really changes.

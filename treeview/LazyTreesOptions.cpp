@@ -205,7 +205,8 @@ struct TBaseLazyTree::TConcernHooks {
   }
 
   static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
-    return {[&t](PLazyNode destination, TLTNodeAttachMode mode) {
+    return {&t.selection_,
+            [&t](PLazyNode destination, TLTNodeAttachMode mode) {
               PLazyNode node = t.MakeNewNode();
               t.InternalConnectNode(node, destination, mode);
               return node;
