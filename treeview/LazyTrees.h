@@ -24,6 +24,7 @@
 //   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
 //   LazyTreeStreaming    nodes written into the tree stream and read back
+//   LazyTreeCheckBoxes   a check box's press and release, tri-state and radio propagation
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
@@ -43,7 +44,6 @@
 //   LazyTreesSelection   focus, selection, scrolling into view, the node accessors
 //   LazyTreesSelectionList  bulk selection
 //   LazyTreesSelectionRectangle  the dragged rectangle and what it selects
-//   LazyTreesCheckBoxes  a check box's press and release, tri-state and radio propagation
 //   LazyTreesNodeOrder   the node order and the packing of node arrays
 //   LazyTreesClicks      the mouse rules for focus, selection and edits
 //   LazyTreesInput       Qt key, mouse, wheel and focus events, panning, timer expiry
@@ -80,6 +80,7 @@
 #include "treeview/LazyTreeAppearanceProperties.h"
 #include "treeview/LazyTreeBehaviourSettings.h"
 #include "treeview/LazyTreeCacheControl.h"
+#include "treeview/LazyTreeCheckBoxes.h"
 #include "treeview/LazyTreeColumnQueries.h"
 #include "treeview/LazySelection.h"
 #include "treeview/LazyTreeLayouter.h"
@@ -119,6 +120,7 @@ class QDropEvent;
 class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
                       public TLazyTreeStreaming,
+                      public TLazyTreeCheckBoxes,
                       public TLazyTreeAppearanceProperties,
                       public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
@@ -226,9 +228,9 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: sorting, selection lists, checks, incremental search
-  //      (LazyTreesSort.cpp, LazyTreesSelectionList.cpp, LazyTreesClicks.cpp,
-  //      LazyTreesSearch.cpp; editing, hints and cut and copy marks are bases) ---------
+  // ---- Working with the tree: sorting, selection lists, incremental search
+  //      (LazyTreesSort.cpp, LazyTreesSelectionList.cpp, LazyTreesSearch.cpp; checks,
+  //      editing, hints and cut and copy marks are bases) -------------------------------
   // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
   // array of node pointers, relinked once; O(n log n) comparisons.
   virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
@@ -238,11 +240,6 @@ public:
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
   QRect SelectionRectangle() const { return selectRectangle_; }
-  virtual TCheckState CheckStateAfterClick(TCheckType CheckType, TCheckState CheckState) const;
-  // Sets the state and fires OnChecked when it changed.
-  void SetNodeCheckState(PLazyNode Node, TCheckState State);
-  TCheckState GetCheckState(PLazyNode Node) const { return Node ? TCheckState(Node->CheckState) : csUncheckedNormal; }
-  void SetCheckType(PLazyNode Node, TCheckType Value);
 
   // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's
   // settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
@@ -300,8 +297,8 @@ public:
   // The node's row in window coordinates (empty when not in view).
   QRect GetDisplayRect(PLazyNode Node, int Column = -1, bool TextOnly = false);
 
-  // ---- Header, columns, painting, images and check states (LazyTreesHeader.cpp, LazyTreesPaint.cpp,
-  //      LazyTreesCheckBoxes.cpp, LazyTreesNodeOrder.cpp)
+  // ---- Header, columns, painting and images (LazyTreesHeader.cpp, LazyTreesPaint.cpp,
+  //      LazyTreesNodeOrder.cpp)
   TLTHeader& Header() const { return *header_; }
   TLazyTreeColumns& Columns() const;
   // Right to left when the control's layout runs right to left.
@@ -407,11 +404,6 @@ protected:
   // (LazyTreesKeys.cpp).
   struct TKeyOutcome;
   struct TKeyCommands;
-  // Sets a node's check state with tri-state propagation down and up and radio groups;
-  // false when the node is already changing or its parent refused the change. Every
-  // other node it changes is asked (OnChecking) and told (OnChecked) on its own. Walks
-  // without recursion, however deep the tree.
-  virtual bool ApplyCheckState(PLazyNode Node, TCheckState State);
   // The text of a cell for tools that read the tree; the string tree answers it.
   virtual QString NodeText(PLazyNode, int) const { return {}; }
   // The incremental search forgets where it last matched.
@@ -441,9 +433,6 @@ protected:
   void HandleNodeRelease(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
   void HandleNodeDblClick(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
   struct TClickSteps;  // the steps of a press over the nodes and beside them (LazyTreesClicks.cpp)
-  // A press and a release on a check box (LazyTreesCheckBoxes.cpp).
-  void HandleCheckPress(PLazyNode Node);
-  void HandleCheckRelease(const THitInfo& Hit);
   // The selection rectangle follows the mouse; which nodes it selects comes with painting.
   void DragSelectionRectangle(QPoint ViewportPos);
   // Selects and deselects the nodes the dragged rectangle (normalised, content

@@ -218,6 +218,14 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
   }
 
+  static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node, TCheckState& state) { return t.DoChecking(node, state); },
+            [&t](PLazyNode node) { t.DoChecked(node); },
+            [&t](PLazyNode node, TCheckState next) { t.input_->BeginMouseCheck(node, next); },
+            [&t] { return t.input_->TakeMouseCheckNode(); },
+            [&t] { return t.input_->MouseCheckState(); }};
+  }
+
   static THintHooks Hints(TBaseLazyTree& t) {
     return {[&t](QPoint at) { return t.HitAt(at); },
             [&t] { return t.ColumnCount(); },
@@ -239,6 +247,7 @@ struct TBaseLazyTree::TConcernHooks {
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeStreaming(this),
+      TLazyTreeCheckBoxes(this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
@@ -263,6 +272,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachHints(TConcernHooks::Hints(*this));
+  AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
