@@ -51,7 +51,8 @@
 //   LazyTreesOptions     options, properties, construction, destruction
 //   LazyTreesScroll      offsets, scroll bars, invalidation, the point hit test, view queries
 //   LazyTreesHitTest     the parts of a row under a point, the span of a cell
-//   LazyTreesLayout      the control as its layouter sees it, heights and positions
+//   LazyTreesLayout      the control as its layouter sees it (LazyTreesLayoutHost.h), heights
+//                        and positions
 //   LazyTreesTotalsAudit the audit of the running totals (CheckTotals)
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
@@ -498,22 +499,10 @@ protected:
   bool animationExpanding_ = false;
 
   // The layouter (heights, row positions, the position cache) and the control as the
-  // layouter sees it (LazyTreesLayout.cpp).
-  class TLayoutHost final : public TLazyTreeLayoutHost {
-  public:
-    explicit TLayoutHost(TBaseLazyTree& Tree) : tree_(Tree) {}
-    void InitializeNode(PLazyNode Node) override;
-    void InitializeChildren(PLazyNode Node) override;
-    void MeasureItem(PLazyNode Node, int& Height) override;
-    void ApplyMeasuredHeight(PLazyNode Node, int Height) override;
-    TLazyTreeStates LayoutStates() const override;
-    void ChangeLayoutStates(TLazyTreeStates Enter, TLazyTreeStates Leave) override;
-
-  private:
-    TBaseLazyTree& tree_;
-  };
-  TLayoutHost layoutHost_{*this};
-  TLazyTreeLayouter layouter_{store_, layoutHost_};
+  // layouter sees it (LazyTreesLayoutHost.h); both are made with the control.
+  class TLayoutHost;
+  std::unique_ptr<TLayoutHost> layoutHost_;
+  TLazyTreeLayouter layouter_;
 
   // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;

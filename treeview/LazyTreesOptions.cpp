@@ -6,6 +6,7 @@
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -255,10 +256,12 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeDataTransfer(this),
       TLazyTreeHints(this),
       TLazyTreeDragDrop(this),
+      layoutHost_(std::make_unique<TLayoutHost>(*this)),
+      layouter_(store_, *layoutHost_),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
-  AttachNavigation(store_, layoutHost_, selection_);
+  AttachNavigation(store_, *layoutHost_, selection_);
   AttachHeader(header_.get(), {[this] { return ClientWidth(); }, [this] { return Alignment(); },
                                [this] { return BiDiMode() != bdLeftToRight; }});
   // A custom check list that goes away leaves the light check images in its place.
