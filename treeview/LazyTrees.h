@@ -19,6 +19,7 @@
 // Bases of the class, each a concern with its accessors:
 //   LazyTreeNavigation   the navigation family over the walker (no widget)
 //   LazyTreeCacheControl the position cache over the layouter (no widget)
+//   LazyTreeTotalsAudit  the audit of the running totals, CheckTotals (no widget)
 //   LazyTreeColumnQueries  the column queries over the header: count, order, bounds, hints
 //   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings
 //   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
@@ -53,7 +54,6 @@
 //   LazyTreesHitTest     the parts of a row under a point, the span of a cell
 //   LazyTreesLayout      the control as its layouter sees it (LazyTreesLayoutHost.h), heights
 //                        and positions
-//   LazyTreesTotalsAudit the audit of the running totals (CheckTotals)
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
 //   LazyTreesSort        sorting sibling chains through the owner's comparison
@@ -97,6 +97,7 @@
 #include "treeview/LazyTreePaintResources.h"
 #include "treeview/LazyTreeEditing.h"
 #include "treeview/LazyTreeNavigation.h"
+#include "treeview/LazyTreeTotalsAudit.h"
 #include "treeview/LazyTreeStreaming.h"
 #include "treeview/LazyTreeTypes.h"
 #include "treeview/LazyTreeViewState.h"
@@ -127,6 +128,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeImageLists,
                       public TLazyTreeCacheControl,
                       public TLazyTreeNavigation,
+                      public TLazyTreeTotalsAudit,
                       public TLazyTreeColumnQueries,
                       public TLazyTreeEditing,
                       public TLazyTreeViewState,
@@ -341,11 +343,6 @@ public:
 
   // Bytes held for nodes (blocks live or free, and the hidden root).
   std::size_t NodeMemoryBytes() const { return store_.MemoryBytes(); }
-
-  // ---- Consistency check -----------------------------------------------------------
-  // Recomputes every node's total count, total height and all-children-hidden flag and
-  // the visible count from scratch; returns one line per disagreement, empty when all agree.
-  QStringList CheckTotals();
 
   // The panning cursor name for an offset from the panning start.
   static QString PanningCursorName(int dx, int dy, bool CanScrollHorizontally, bool CanScrollVertically);

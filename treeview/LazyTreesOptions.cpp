@@ -262,6 +262,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
   AttachNavigation(store_, *layoutHost_, selection_);
+  AttachTotalsAudit(store_);
   AttachHeader(header_.get(), {[this] { return ClientWidth(); }, [this] { return Alignment(); },
                                [this] { return BiDiMode() != bdLeftToRight; }});
   // A custom check list that goes away leaves the light check images in its place.
