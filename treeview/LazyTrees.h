@@ -26,6 +26,7 @@
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
 //   LazyTreeStreaming    nodes written into the tree stream and read back
 //   LazyTreeCheckBoxes   a check box's press and release, tri-state and radio propagation
+//   LazyTreeSorting      sorting sibling chains through the owner's comparison
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
@@ -56,7 +57,6 @@
 //                        and positions
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
-//   LazyTreesSort        sorting sibling chains through the owner's comparison
 //   LazyTreesSearch      incremental search
 //   LazyTreesDragDrop    Qt's drag events and the class drag
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
@@ -98,6 +98,7 @@
 #include "treeview/LazyTreeEditing.h"
 #include "treeview/LazyTreeNavigation.h"
 #include "treeview/LazyTreeTotalsAudit.h"
+#include "treeview/LazyTreeSorting.h"
 #include "treeview/LazyTreeStreaming.h"
 #include "treeview/LazyTreeTypes.h"
 #include "treeview/LazyTreeViewState.h"
@@ -123,6 +124,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
                       public TLazyTreeStreaming,
                       public TLazyTreeCheckBoxes,
+                      public TLazyTreeSorting,
                       public TLazyTreeAppearanceProperties,
                       public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
@@ -231,14 +233,8 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: sorting, selection lists, incremental search
-  //      (LazyTreesSort.cpp, LazyTreesSelectionList.cpp, LazyTreesSearch.cpp; checks,
-  //      editing, hints and cut and copy marks are bases) -------------------------------
-  // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
-  // array of node pointers, relinked once; O(n log n) comparisons.
-  virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
-  // Sorts every initialised level; Column -2 and below leave the order alone.
-  virtual void SortTree(int Column, bool Ascending, bool DoInit);
+  // ---- Working with the tree: selection lists, incremental search (LazyTreesSelectionList.cpp,
+  //      LazyTreesSearch.cpp; sorting, checks, editing, hints, cut and copy are bases) ----
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
@@ -384,7 +380,6 @@ protected:
   void PaintCell(QPainter& Canvas, TLTPaintInfo& Info, TColumnIndex Column, QRect CellRect, const QRect& Window,
                  bool LastCell);
   QBrush LineBrush(const QColor& Colour) const;
-  // Sorting: SortChildren and SortTree are public (block "working with the tree").
   // The whole paint of the client area: rows in view, then the area below them.
   virtual void PaintTree(QPainter& Canvas, const QRect& Window);
   // Incremental search: the keys that reach the search while it runs.
@@ -438,7 +433,6 @@ protected:
   virtual void HandleDrawSelection(QRect OldRect, QRect NewRect);
   struct TSelectionRectangleSteps;  // where a row's label stands (LazyTreesSelectionRectangle.cpp)
   struct TSearchSteps;  // the walk of the incremental search (LazyTreesSearch.cpp)
-  struct TSortSteps;  // sorting one sibling chain (LazyTreesSort.cpp)
   // A node about to be freed leaves the search, a pending check and an open edit.
   void ForgetWorkingNode(PLazyNode Node);
 
@@ -508,7 +502,6 @@ protected:
   TLazyTreePaintResources paint_;
   // Working with the tree (its input, search and edit are in TLazyTreeInteraction).
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
-  QVector<PLazyNode>* sortDescend_ = nullptr;  // where a whole-tree sort collects subtrees
 };
 
 // The owner-drawn tree stands in its own file; the files that know it by this header keep

@@ -219,6 +219,15 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
   }
 
+  static TSortingHooks Sorting(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node1, PLazyNode node2, int column) { return t.DoCompare(node1, node2, column); },
+            [&t](PLazyNode node, int column, std::int64_t& key) { return t.DoGetSortKey(node, column, key); },
+            [&t](int delta) { t.updateCount_ += delta; },
+            [&t] { t.StopValidation(); },
+            [&t] { t.RestartValidation(); },
+            [&t] { t.InvalidateCache(); }};
+  }
+
   static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
     return {[&t](PLazyNode node, TCheckState& state) { return t.DoChecking(node, state); },
             [&t](PLazyNode node) { t.DoChecked(node); },
@@ -249,6 +258,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeStreaming(this),
       TLazyTreeCheckBoxes(this),
+      TLazyTreeSorting(this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
@@ -277,6 +287,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachHints(TConcernHooks::Hints(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
+  AttachSorting(TConcernHooks::Sorting(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
