@@ -7,7 +7,7 @@
 #include "treeview/LazyTrees.h"
 
 TLazyTreeEditing::TLazyTreeEditing(TBaseLazyTree* tree, std::function<void(int Id)> timerFired)
-    : TLazyTreeInteraction(std::move(timerFired)), editTree_(*tree) {}
+    : TLazyTreeInteraction(tree, std::move(timerFired)), editTree_(*tree) {}
 
 TLazyTreeEditing::~TLazyTreeEditing() = default;
 

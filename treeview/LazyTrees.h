@@ -21,7 +21,8 @@
 //   LazyTreeCacheControl the position cache over the layouter (no widget)
 //   LazyTreeTotalsAudit  the audit of the running totals, CheckTotals (no widget)
 //   LazyTreeColumnQueries  the column queries over the header: count, order, bounds, hints
-//   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings
+//   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings;
+//                        runs the incremental search (LazyTreeInteractionSearch.cpp)
 //   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
 //   LazyTreeStreaming    nodes written into the tree stream and read back
@@ -57,7 +58,6 @@
 //                        and positions
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
-//   LazyTreesSearch      incremental search
 //   LazyTreesDragDrop    Qt's drag events and the class drag
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
@@ -233,17 +233,12 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: selection lists, incremental search (LazyTreesSelectionList.cpp,
-  //      LazyTreesSearch.cpp; sorting, checks, editing, hints, cut and copy are bases) ----
+  // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp; sorting,
+  //      search, checks, editing, hints, cut and copy marks are bases) ---------------------
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
   QRect SelectionRectangle() const { return selectRectangle_; }
-
-  // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's
-  // settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
-  virtual int SearchNodeText(PLazyNode Node, const QString& Text);
-  bool IsDestroying() const { return destroying_; }
 
   // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
   // The one way in and out of states; fires OnStateChange when anything really changes.
@@ -275,6 +270,7 @@ public:
   void BeginLoading();
   virtual void Loaded();
   bool IsLoading() const { return loading_; }
+  bool IsDestroying() const { return destroying_; }
 
   // ---- Scrolling (the offsets and ranges are the base TLazyTreeViewState) -----------
   void SetOffsetX(int Value);
@@ -358,9 +354,8 @@ protected:
   //      base TLazyTreeOwnerHooks, LazyTreeOwnerHooks.h) ----------------------------
   virtual bool HasPopupMenu(PLazyNode Node, int Column, QPoint Position);
 
-  // ---- Hooks that the header, painting, string tree and data-transfer code fill (the
-  //      column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h) --
-  // Mouse input goes to the header first while it is dragging or sizing a column.
+  // Mouse input goes to the header first while it is dragging or sizing a column (the
+  // column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h).
   virtual bool HeaderHandlesMouse(QMouseEvent*) { return false; }
   // ---- Painting steps (LazyTreesPaint.cpp) ---------------------------------------------
   // The column where the cell that starts at Column ends (the next visible column; with
@@ -382,8 +377,6 @@ protected:
   QBrush LineBrush(const QColor& Colour) const;
   // The whole paint of the client area: rows in view, then the area below them.
   virtual void PaintTree(QPainter& Canvas, const QRect& Window);
-  // Incremental search: the keys that reach the search while it runs.
-  virtual void IncrementalSearchKey(QChar Key);
   // Moves into another tree: the node format comes with the tree stream.
   virtual PLazyNode CopyNodeInto(PLazyNode Source, TBaseLazyTree& TargetTree, PLazyNode Target,
                                  TLTNodeAttachMode Mode);
@@ -399,8 +392,6 @@ protected:
   struct TKeyCommands;
   // The text of a cell for tools that read the tree; the string tree answers it.
   virtual QString NodeText(PLazyNode, int) const { return {}; }
-  // The incremental search forgets where it last matched.
-  virtual void ForgetSearchHit();
   // The cursor for a wheel-panning direction by its name.
   virtual QCursor PanningCursor(const QString& Name) const;
   void ShowPopupAt(PLazyNode Node, int Column, QPoint ViewportPos);
@@ -432,7 +423,6 @@ protected:
   // coordinates) takes in or leaves; toggles them when the drag started with Ctrl.
   virtual void HandleDrawSelection(QRect OldRect, QRect NewRect);
   struct TSelectionRectangleSteps;  // where a row's label stands (LazyTreesSelectionRectangle.cpp)
-  struct TSearchSteps;  // the walk of the incremental search (LazyTreesSearch.cpp)
   // A node about to be freed leaves the search, a pending check and an open edit.
   void ForgetWorkingNode(PLazyNode Node);
 

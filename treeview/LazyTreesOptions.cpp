@@ -228,6 +228,11 @@ struct TBaseLazyTree::TConcernHooks {
             [&t] { t.InvalidateCache(); }};
   }
 
+  static TSearchHooks Search(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node, const QString& text) { return t.DoIncrementalSearch(node, text); },
+            [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
+  }
+
   static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
     return {[&t](PLazyNode node, TCheckState& state) { return t.DoChecking(node, state); },
             [&t](PLazyNode node) { t.DoChecked(node); },
@@ -288,6 +293,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachHints(TConcernHooks::Hints(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
   AttachSorting(TConcernHooks::Sorting(*this));
+  AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
