@@ -195,23 +195,20 @@ void TLazyTreeDataTransfer::EmptyClipboardOfThisTree() {
 
 // ---- Cut and copy marks ---------------------------------------------------------------
 
-void TLazyTreeDataTransfer::CopySelectedToClipboard() {
+void TLazyTreeDataTransfer::CopySelectedToClipboard() { MarkSelectionOnClipboard(false); }
+
+void TLazyTreeDataTransfer::CutSelectedToClipboard() {
+  if (transferTree_.TreeOptions().MiscOptions().Contains(toReadOnly)) return;
+  MarkSelectionOnClipboard(true);
+}
+
+void TLazyTreeDataTransfer::MarkSelectionOnClipboard(bool forCut) {
   TLazySelection& selection = *transferHooks_.Selection;
   if (selection.IsEmpty()) return;
   CancelCutCopyMarks();
-  if (!PutOnClipboard(CreateClipboardData(false))) return;
+  if (!PutOnClipboard(CreateClipboardData(forCut))) return;
   selection.MarkCutCopy();
-  transferTree_.DoStateChange({tsCopyPending});
-  transferTree_.InvalidateTree();
-}
-
-void TLazyTreeDataTransfer::CutSelectedToClipboard() {
-  TLazySelection& selection = *transferHooks_.Selection;
-  if (selection.IsEmpty() || transferTree_.TreeOptions().MiscOptions().Contains(toReadOnly)) return;
-  CancelCutCopyMarks();
-  if (!PutOnClipboard(CreateClipboardData(true))) return;
-  selection.MarkCutCopy();
-  transferTree_.DoStateChange({tsCutPending});
+  transferTree_.DoStateChange({forCut ? tsCutPending : tsCopyPending});
   transferTree_.InvalidateTree();
 }
 

@@ -86,6 +86,9 @@ protected:
   virtual void CutToClipboard();
 
 private:
+  // The selection goes to the clipboard with its cut or copy marks.
+  void MarkSelectionOnClipboard(bool ForCut);
+
   TBaseLazyTree& transferTree_;
   TDataTransferHooks transferHooks_;
 };
