@@ -339,8 +339,8 @@ public:
   // The panning cursor name for an offset from the panning start.
   static QString PanningCursorName(int dx, int dy, bool CanScrollHorizontally, bool CanScrollVertically);
 
-  // ---- What the header, its columns and the hint window call back (the header's
-  //      events are owner events: the base TLazyTreeOwnerHooks) ------------------------
+  // ---- What the header and its columns call back (the header's events are owner
+  //      events: the base TLazyTreeOwnerHooks) ------------------------------------------
   // The colour a painting step uses: the set's colour, or the palette's for a default one.
   QColor PaintColor(int Index) const;
   // The header moved the main column: an open edit ends, and without extended focus the
