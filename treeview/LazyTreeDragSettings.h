@@ -3,7 +3,7 @@
 // what a drag may do, its kind and picture, where a paste goes, the auto-scroll timing),
 // whose change has no side effect, the drop target (made on first use by the tree, which
 // asks its owner for it), the picture a drag shows, and what a running drag keeps between
-// events. The tree drags in LazyTreesDragDrop.cpp and LazyTreesInput.cpp.
+// events. The drag base drags (LazyTreeDragDrop.h), started from LazyTreesInput.cpp.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeTypes.h"

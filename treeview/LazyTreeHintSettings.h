@@ -3,7 +3,7 @@
 // hints at all, how a hint window opens and which kind of hint a cell gets), whose change
 // has no side effect, and the hint on screen: where it stands, so a mouse that stays
 // inside keeps it, and its window, made on first use as a child of the tree. The hint
-// logic is in LazyTreesHint.cpp.
+// logic is the hint base (LazyTreeHints.h).
 #include "treeview/LazyTreeControlTypes.h"
 
 #include <QPointer>

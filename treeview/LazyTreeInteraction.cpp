@@ -2,8 +2,8 @@
 
 #include <utility>
 
-TLazyTreeInteraction::TLazyTreeInteraction(std::function<void(int Id)> timerFired)
-    : input_(std::make_unique<TLazyTreeInputController>(std::move(timerFired))) {}
+TLazyTreeInteraction::TLazyTreeInteraction(TBaseLazyTree* tree, std::function<void(int Id)> timerFired)
+    : input_(std::make_unique<TLazyTreeInputController>(std::move(timerFired))), searchTree_(*tree) {}
 
 TLazyTreeInteraction::~TLazyTreeInteraction() = default;
 

@@ -2,13 +2,17 @@
 // The tree's interaction objects and their settings as the face offers them: the input
 // controller with the timers and the clock, the incremental search and the edit session.
 // A base of the control; it builds the input controller with the control's timer
-// callback, and the control's files work on the three objects directly.
+// callback, and the control's files work on the three objects directly. It also runs
+// the incremental search as the tree offers it (LazyTreeInteractionSearch.cpp), through
+// the tree's public operations and hooks for the owner's events.
 #include "treeview/LazyTreeEditSession.h"
 #include "treeview/LazyTreeIncrementalSearch.h"
 #include "treeview/LazyTreeInputController.h"
 
 #include <functional>
 #include <memory>
+
+class TBaseLazyTree;
 
 class TLazyTreeInteraction {
 public:
@@ -32,6 +36,8 @@ public:
   void SetIncrementalSearchStart(TLTSearchStart v);
   int IncrementalSearchTimeout() const { return search_->Timeout(); }
   void SetIncrementalSearchTimeout(int v);
+  // 0 when Node matches Text; the base tree asks OnIncrementalSearch.
+  virtual int SearchNodeText(PLazyNode Node, const QString& Text);
 
   // ---- In-place editing; a changed delay applies to a pending edit at once ----
   ILTEditLink* EditLink() const { return edit_.Link(); }
@@ -40,13 +46,26 @@ public:
   void SetEditDelay(int v);
 
 protected:
-  // Timer expiries go to TimerFired with the timer's id.
-  explicit TLazyTreeInteraction(std::function<void(int Id)> TimerFired);
+  // Timer expiries go to TimerFired with the timer's id. Only the tree's pointer is kept:
+  // the tree is not built yet.
+  TLazyTreeInteraction(TBaseLazyTree* Tree, std::function<void(int Id)> TimerFired);
   // Outlives the control's own members: the control stops every timer and ends any edit
   // in its destructor, so nothing here calls back into it.
-  ~TLazyTreeInteraction();
+  virtual ~TLazyTreeInteraction();
   TLazyTreeInteraction(const TLazyTreeInteraction&) = delete;
   TLazyTreeInteraction& operator=(const TLazyTreeInteraction&) = delete;
+
+  // The owner's OnIncrementalSearch and OnFocusChanged, as a search hit reaches them.
+  struct TSearchHooks {
+    std::function<int(PLazyNode Node, const QString& Text)> Match;
+    std::function<void(PLazyNode Node, int Column)> FocusChange;
+  };
+  // Once, in the tree's constructor.
+  void AttachSearch(TSearchHooks Hooks) { searchHooks_ = std::move(Hooks); }
+  // Incremental search: the keys that reach the search while it runs.
+  virtual void IncrementalSearchKey(QChar Key);
+  // The incremental search forgets where it last matched.
+  virtual void ForgetSearchHit();
 
   // Keys, mouse, wheel and panning between events, and the timers (LazyTreeInputController.h).
   std::unique_ptr<TLazyTreeInputController> input_;
@@ -54,4 +73,11 @@ protected:
   std::unique_ptr<TLazyTreeIncrementalSearch> search_ = std::make_unique<TLazyTreeIncrementalSearch>();
   // The edit link, the cell it edits and the edit delay (LazyTreeEditSession.h).
   TLazyTreeEditSession edit_;
+
+private:
+  // The next node of the walk in the search's mode, wrapping at either end.
+  PLazyNode SearchStep(PLazyNode Node, bool Forward);
+
+  TBaseLazyTree& searchTree_;
+  TSearchHooks searchHooks_;
 };

@@ -19,25 +19,34 @@
 // Bases of the class, each a concern with its accessors:
 //   LazyTreeNavigation   the navigation family over the walker (no widget)
 //   LazyTreeCacheControl the position cache over the layouter (no widget)
+//   LazyTreeTotalsAudit  the audit of the running totals, CheckTotals (no widget)
 //   LazyTreeColumnQueries  the column queries over the header: count, order, bounds, hints
-//   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings
+//   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings;
+//                        runs the incremental search (LazyTreeInteractionSearch.cpp)
+//   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
 //   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
+//   LazyTreeStreaming    nodes written into the tree stream and read back
+//   LazyTreeCheckBoxes   a check box's press and release, tri-state and radio propagation
+//   LazyTreeSorting      sorting sibling chains through the owner's comparison
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of (no widget)
-//   LazyTreeTransferIdentity.h  the tree's live id and its clipboard formats
-//   LazyTreeHintSettings.h  hint settings, the hint on screen: its rectangle and window
-//   LazyTreeDragSettings  drag settings, the drop target, the drag image, a running drag
+//   LazyTreeDataTransfer  tree data on the clipboard and in drags, cut and copy marks,
+//                        edit actions; over LazyTreeTransferIdentity.h (live id, formats)
+//   LazyTreeHints        whether, where and how a hint shows; over LazyTreeHintSettings.h
+//                        (hint settings, the hint on screen: its rectangle and window)
+//   LazyTreeDragDrop     drop target and drag source, auto-scroll at the edges; over
+//                        LazyTreeDragSettings (settings, drop target, image, a running drag)
+//                        and LazyTreeDropEffects.h (effect sets, bits and Qt actions)
 // The face's own files, one concern each:
 //   LazyTreesStructure   creating, inserting, deleting, moving and iterating nodes
 //   LazyTreesExpand      expand, collapse, (re)initialisation, animation, the update bracket
 //                        (held for a scope by LazyTreeUpdateGuard.h)
 //   LazyTreesSelection   focus, selection, scrolling into view, the node accessors
-//   LazyTreesSelectionList  bulk selection, cut and copy marks, edit actions
+//   LazyTreesSelectionList  bulk selection
 //   LazyTreesSelectionRectangle  the dragged rectangle and what it selects
-//   LazyTreesCheckBoxes  a check box's press and release, tri-state and radio propagation
 //   LazyTreesNodeOrder   the node order and the packing of node arrays
 //   LazyTreesClicks      the mouse rules for focus, selection and edits
 //   LazyTreesInput       Qt key, mouse, wheel and focus events, panning, timer expiry
@@ -45,14 +54,11 @@
 //   LazyTreesOptions     options, properties, construction, destruction
 //   LazyTreesScroll      offsets, scroll bars, invalidation, the point hit test, view queries
 //   LazyTreesHitTest     the parts of a row under a point, the span of a cell
-//   LazyTreesLayout      the control as its layouter sees it, heights and positions
-//   LazyTreesTotalsAudit the audit of the running totals (CheckTotals)
-//   LazyTreesStream      nodes written into the tree stream and read back
+//   LazyTreesLayout      the control as its layouter sees it (LazyTreesLayoutHost.h), heights
+//                        and positions
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
-//   LazyTreesSort        sorting sibling chains through the owner's comparison
-//   LazyTreesSearch, LazyTreesEdit, LazyTreesHint  incremental search, editing, hints
-//   LazyTreesDataTransfer, LazyTreesDragDrop  tree data on the clipboard; drag and drop
+//   LazyTreesDragDrop    Qt's drag events and the class drag
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
 // sets, colours), LazyTreeEvents.h (owner events), LazyTreeTimers.h, LazyTreeAssert.
@@ -75,21 +81,25 @@
 #include "treeview/LazyTreeAppearanceProperties.h"
 #include "treeview/LazyTreeBehaviourSettings.h"
 #include "treeview/LazyTreeCacheControl.h"
+#include "treeview/LazyTreeCheckBoxes.h"
 #include "treeview/LazyTreeColumnQueries.h"
 #include "treeview/LazySelection.h"
 #include "treeview/LazyTreeLayouter.h"
 #include "treeview/LazyTreeControlTypes.h"
-#include "treeview/LazyTreeDragSettings.h"
-#include "treeview/LazyTreeHintSettings.h"
+#include "treeview/LazyTreeDataTransfer.h"
+#include "treeview/LazyTreeDragDrop.h"
+#include "treeview/LazyTreeHints.h"
 #include "treeview/LazyTreeHeaderTypes.h"
 #include "treeview/LazyTreeImageLists.h"
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeOwnerHooks.h"
 #include "treeview/LazyTreeOptions.h"
 #include "treeview/LazyTreePaintResources.h"
-#include "treeview/LazyTreeInteraction.h"
+#include "treeview/LazyTreeEditing.h"
 #include "treeview/LazyTreeNavigation.h"
-#include "treeview/LazyTreeTransferIdentity.h"
+#include "treeview/LazyTreeTotalsAudit.h"
+#include "treeview/LazyTreeSorting.h"
+#include "treeview/LazyTreeStreaming.h"
 #include "treeview/LazyTreeTypes.h"
 #include "treeview/LazyTreeViewState.h"
 
@@ -105,10 +115,6 @@ class QMimeData;
 class TLTHeader;
 class TLTImageList;
 class TLazyTreeColumns;
-class ILTEditLink;
-class TLazyTreeHintWindow;
-class TLTDragManager;
-class QDrag;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDragLeaveEvent;
@@ -116,17 +122,21 @@ class QDropEvent;
 
 class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
+                      public TLazyTreeStreaming,
+                      public TLazyTreeCheckBoxes,
+                      public TLazyTreeSorting,
                       public TLazyTreeAppearanceProperties,
                       public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
                       public TLazyTreeCacheControl,
                       public TLazyTreeNavigation,
+                      public TLazyTreeTotalsAudit,
                       public TLazyTreeColumnQueries,
-                      public TLazyTreeInteraction,
+                      public TLazyTreeEditing,
                       public TLazyTreeViewState,
-                      public TLazyTreeTransferIdentity,
-                      public TLazyTreeHintSettings,
-                      public TLazyTreeDragSettings {
+                      public TLazyTreeDataTransfer,
+                      public TLazyTreeHints,
+                      public TLazyTreeDragDrop {
   Q_OBJECT
   // The owner operations fire the events for this tree and read its state for defaults.
   friend class TLazyTreeOwnerHooks;
@@ -169,26 +179,6 @@ public:
   // Walks Node's subtree (nil = whole tree) in tree order; the tree refuses structural
   // changes while it runs.
   void IterateSubtree(PLazyNode Node, const std::function<void(PLazyNode, bool& Abort)>& Callback);
-
-  // ---- Tree stream (LazyTreesStream.cpp; the format is in LazyTreeStream.h) ----------
-  // Writes the header and Node with its subtree, or every top-level node (Node nil). A
-  // tree nested deeper than a stream may be raises ELazyTreeError and leaves the stream
-  // as it was.
-  virtual void WriteTreeStream(TLazyTreeStream& Stream, PLazyNode Node = nullptr);
-  // Replaces the whole tree with the nodes of a stream (versions 1 and 2). The header,
-  // every node chunk and the top-level count (version 2) are checked before the tree is
-  // cleared: a damaged stream, or one holding more or fewer nodes than it announces,
-  // raises ELazyTreeError and leaves the tree as it was. Nothing with toReadOnly.
-  virtual void ReadTreeStream(TLazyTreeStream& Stream);
-  virtual void ReadTreeFile(const QString& FileName);
-  // Reads one node chunk into Node (nil = the root: its children are added), after
-  // checking the chunk's whole structure, so a damaged chunk changes nothing.
-  void AddNodesFromStream(TLazyTreeStream& Stream, int Version, PLazyNode TargetNode);
-  // Node's chunk with its size filled in afterwards; with toInitOnSave the node is
-  // initialised and its children created first. Walks the subtree without recursion; a
-  // subtree nested deeper than the reader accepts (kMaxStreamNodeDepth) raises
-  // ELazyTreeError. O(nodes + bytes).
-  void WriteNodeChunk(TLazyTreeStream& Stream, PLazyNode Node);
 
   // ---- Expand and collapse ---------------------------------------------------------
   void ToggleExpanded(PLazyNode Node);
@@ -243,115 +233,12 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: sorting, selection lists, checks, cut and copy marks,
-  //      incremental search, editing, edit actions and hints (LazyTreesSort.cpp,
-  //      LazyTreesSelectionList.cpp, LazyTreesClicks.cpp, LazyTreesSearch.cpp,
-  //      LazyTreesEdit.cpp, LazyTreesHint.cpp) ---------------------------------------
-  // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
-  // array of node pointers, relinked once; O(n log n) comparisons.
-  virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
-  // Sorts every initialised level; Column -2 and below leave the order alone.
-  virtual void SortTree(int Column, bool Ascending, bool DoInit);
+  // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp; sorting,
+  //      search, checks, editing, hints, cut and copy marks are bases) ---------------------
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
   QRect SelectionRectangle() const { return selectRectangle_; }
-  virtual TCheckState CheckStateAfterClick(TCheckType CheckType, TCheckState CheckState) const;
-  // Sets the state and fires OnChecked when it changed.
-  void SetNodeCheckState(PLazyNode Node, TCheckState State);
-  TCheckState GetCheckState(PLazyNode Node) const { return Node ? TCheckState(Node->CheckState) : csUncheckedNormal; }
-  void SetCheckType(PLazyNode Node, TCheckType Value);
-  virtual void CopySelectedToClipboard();
-  virtual void CutSelectedToClipboard();
-  void CancelCutCopyMarks();
-  void DeleteMarkedCutNodes();
-  QVector<PLazyNode> SortedCutCopySet(bool Resolve);
-  PLazyNode GetFirstCutCopyNode();
-  PLazyNode GetNextCutCopyNode(PLazyNode Node);
-  // ---- Clipboard and drag data (LazyTreesDataTransfer.cpp; the tree's id and formats
-  //      are the base TLazyTreeTransferIdentity) ---------------------------------------
-  // What a new data object offers: the registered formats of this tree's class that
-  // ClipboardFormats allows, in priority order, then the owner's own.
-  virtual QVector<TFormatEtc> ClipboardFormatEtcs();
-  // "Lazy Tree Data" for the cut and copy set (clipboard) or the dragged nodes (drag), as
-  // a block (a 32-bit size, then node chunks) or a stream of node chunks; other formats go
-  // to OnRenderOLEData.
-  virtual THResult RenderTreeData(const TFormatEtc& FormatEtc, TStgMedium& Medium, bool ForClipboard);
-  // Pastes the clipboard's tree data at the focused node by DefaultPasteMode. Raises
-  // ELazyTreeError 2007 when there is no clipboard, and the stream errors for bad data.
-  virtual bool PasteFromClipboard();
-  // Inserts tree data at Target (nil: the root) by Mode: a cut from a live tree of this
-  // process moves its nodes, anything else is read from the data, which is checked whole
-  // before a node is added. False when the data holds no tree data or the tree is read-only.
-  bool ProcessTreeData(TBaseLazyTree* Source, const QMimeData* DataObject, bool IsCut, TLTNodeAttachMode Mode,
-                       PLazyNode Target);
-  // The live tree of this process that data came from, nil for any other data.
-  static TBaseLazyTree* SourceTreeOf(const QMimeData* Data);
-  // A data object of this tree on the clipboard gets every format rendered and stops
-  // naming the tree (called as the tree goes away).
-  void FlushClipboard();
-  // Empties the clipboard when it holds a data object of this tree.
-  void EmptyClipboardOfThisTree();
-
-  // ---- Drag and drop (LazyTreesDragDrop.cpp; the settings, the drag image and a
-  //      running drag are the base TLazyTreeDragSettings) -----------------------------
-  // The drop target side (nil without toAcceptOLEDrop).
-  // Made on first use while toAcceptOLEDrop is on (OnCreateDragManager may supply it).
-  TLTDragManager* DragManager();
-  // Starts a drag of the selection now (the mouse moving past the threshold calls it).
-  void BeginDrag();
-  // The picture a drag of the selection shows (when DoDragImageWanted).
-  void PrepareDragImage(QDrag& Drag);
-  // Runs the drag: QDrag::exec unless replaced (tests drive the target from here).
-  std::function<Qt::DropAction(QDrag& Drag, Qt::DropActions Allowed)> DragLoop;
-  // The drop target side as the drag manager calls it; points in window coordinates,
-  // Effect in: the allowed effects, out: the effect (with the scroll bit while scrolling).
-  THResult OLEDragEnter(QObject* Source, TShiftState KeyState, QPoint Pt, std::uint32_t& Effect);
-  THResult OLEDragOver(QObject* Source, TShiftState KeyState, QPoint Pt, std::uint32_t& Effect);
-  void OLEDragLeave();
-  THResult OLEDragDrop(QObject* Source, const QMimeData* DataObject, TShiftState KeyState, QPoint Pt,
-                       std::uint32_t& Effect);
-  // The drop mode over Node's row at a window point; the middle pixel row of a row drops on
-  // the node, rows above it above, rows below it below.
-  TDropMode DropModeAt(PLazyNode Node, const THitInfo& Hit, QPoint Pt);
-  // The directions the view would scroll by itself with the mouse at a window point.
-  TAutoScrollDirections AutoScrollDirections(QPoint Pt);
-  // Arms timer 4 when the point is in the auto-scroll zone; true when it did.
-  bool DoAutoScroll(QPoint Pt);
-  // One auto-scroll step at a window point, never closer than 10 ms to the last one; true
-  // when the view moved.
-  bool AutoScrollStep(QPoint Pt);
-
-  // 0 when Node matches Text; the base tree asks OnIncrementalSearch. The search's and the
-  // edit's settings and state are the base TLazyTreeInteraction (LazyTreeInteraction.h).
-  virtual int SearchNodeText(PLazyNode Node, const QString& Text);
-  // In-place editing; the editor comes from CreateEditLink.
-  virtual bool EditCell(PLazyNode Node, int Column);
-  virtual bool CanEditCell(PLazyNode Node, int Column);
-  void StartEdit();
-  virtual bool FinishEdit();
-  virtual bool AbortEdit();
-  bool IsEditingNode(PLazyNode Node) const { return IsEditing() && Node && Node == focusedNode_; }
-  bool IsDestroying() const { return destroying_; }
-  std::function<void(TBaseLazyTree*, PLazyNode Node, int Column, std::shared_ptr<ILTEditLink>& EditLink)> OnCreateEditor;
-  // The standard edit actions while the tree has the focus (LazyTreeControlTypes.h).
-  using TLTEditAction = ::TLTEditAction;
-  bool EditActionEnabled(TLTEditAction Action);
-  bool ExecuteEditAction(TLTEditAction Action);
-  // Hints (the settings are the base TLazyTreeHintSettings, LazyTreeHintSettings.h).
-  // HintShow fills Info and answers whether a hint shows at a viewport position (a
-  // negative Y lies in the header above the rows); the header calls it for its area.
-  using THintInfo = TLTHintInfo;
-  bool HintShow(QPoint ViewportPos, THintInfo& Info);
-  // Milliseconds before a hint opens at a viewport position: 0 for tooltips and for the
-  // header while a hint animation was stopped; -1 means the desktop's delay.
-  int HintShowPause(QPoint ViewportPos) const;
-  // Runs the hint logic at a viewport position and shows the result.
-  void ShowHintFor(QPoint ViewportPos);
-  // Defined where the window is a complete type (the hint on screen is TLazyTreeHintSettings).
-  TLazyTreeHintWindow* HintWindow() const;
-  // The unclipped rectangle of a cell's text in viewport coordinates.
-  QRect CellTextRect(PLazyNode Node, int Column);
 
   // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
   // The one way in and out of states; fires OnStateChange when anything really changes.
@@ -383,6 +270,7 @@ public:
   void BeginLoading();
   virtual void Loaded();
   bool IsLoading() const { return loading_; }
+  bool IsDestroying() const { return destroying_; }
 
   // ---- Scrolling (the offsets and ranges are the base TLazyTreeViewState) -----------
   void SetOffsetX(int Value);
@@ -404,8 +292,8 @@ public:
   // The node's row in window coordinates (empty when not in view).
   QRect GetDisplayRect(PLazyNode Node, int Column = -1, bool TextOnly = false);
 
-  // ---- Header, columns, painting, images and check states (LazyTreesHeader.cpp, LazyTreesPaint.cpp,
-  //      LazyTreesCheckBoxes.cpp, LazyTreesNodeOrder.cpp)
+  // ---- Header, columns, painting and images (LazyTreesHeader.cpp, LazyTreesPaint.cpp,
+  //      LazyTreesNodeOrder.cpp)
   TLTHeader& Header() const { return *header_; }
   TLazyTreeColumns& Columns() const;
   // Right to left when the control's layout runs right to left.
@@ -448,61 +336,26 @@ public:
   // Bytes held for nodes (blocks live or free, and the hidden root).
   std::size_t NodeMemoryBytes() const { return store_.MemoryBytes(); }
 
-  // ---- Consistency check -----------------------------------------------------------
-  // Recomputes every node's total count, total height and all-children-hidden flag and
-  // the visible count from scratch; returns one line per disagreement, empty when all agree.
-  QStringList CheckTotals();
-
   // The panning cursor name for an offset from the panning start.
   static QString PanningCursorName(int dx, int dy, bool CanScrollHorizontally, bool CanScrollVertically);
-  // Which effect a drop should have, from the source, the keys and what is allowed.
-  TDropEffect SuggestDropEffect(QObject* Source, TShiftState Shift, TDropEffects AllowedEffects) const;
-  // The animation the hints use, resolving the system default.
-  virtual THintAnimationType GetHintAnimationType() const;
 
-  // ---- What the header, its columns and the hint window call back (the header's
-  //      events are owner events: the base TLazyTreeOwnerHooks) ------------------------
+  // ---- What the header and its columns call back (the header's events are owner
+  //      events: the base TLazyTreeOwnerHooks) ------------------------------------------
   // The colour a painting step uses: the set's colour, or the palette's for a default one.
   QColor PaintColor(int Index) const;
-  // An open edit: the base tree has no editor.
-  virtual bool IsEditing() const { return states_.Contains(tsEditing); }
-  virtual bool EndEditNode() { return FinishEdit(); }
   // The header moved the main column: an open edit ends, and without extended focus the
   // focus goes to the new main column (no focus events: the node stays).
   void MainColumnChanged(TColumnIndex Column);
   // The header's height or visibility changed: the rows start below it.
   void ApplyFrame();
-  // The text a tooltip shows for a cell (the string tree's cell text).
-  virtual QString HintCellText(PLazyNode, int) { return {}; }
-  // The hint text of a cell from the owner (the string tree's OnGetHint).
-  virtual QString DoGetHint(PLazyNode, int) { return {}; }
-  // Font and text rectangle the hint of a cell is drawn with.
-  virtual QFont CellFont(PLazyNode, int) { return font(); }
-  virtual void CancelHint();
 
 protected:
   // ---- Owner hooks that are no single event (the events' own operations are the
   //      base TLazyTreeOwnerHooks, LazyTreeOwnerHooks.h) ----------------------------
-  virtual bool CanAutoScroll() const;
-  virtual bool DoDragImageWanted() const { return dragImageKind_ != diNoImage; }
   virtual bool HasPopupMenu(PLazyNode Node, int Column, QPoint Position);
 
-  // ---- Tree stream hooks: a descendant adds its chunks (the string tree its caption;
-  //      the owner's own chunk is an owner event, TLazyTreeOwnerHooks) ---------------
-  // The parts of a node's chunk after its base chunk (which WriteNodeChunk writes with
-  // the children): the owner's user chunk; a descendant adds its own parts after it.
-  virtual void WriteNodeParts(TLazyTreeStream& Stream, PLazyNode Node);
-  // Reads a node chunk's header and hands each part to ReadNodePart, reads limited to
-  // the part.
-  virtual void ReadNodeChunk(TLazyTreeStream& Stream, int Version, PLazyNode Node);
-  // One part of a node chunk, the stream at its first byte; false for a part it skipped.
-  virtual bool ReadNodePart(TLazyTreeStream& Stream, int Version, PLazyNode Node, std::uint32_t ChunkType,
-                            std::uint32_t ChunkSize);
-  virtual void SkipNodeChunk(TLazyTreeStream& Stream);
-
-  // ---- Hooks that the header, painting, string tree and data-transfer code fill (the
-  //      column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h) --
-  // Mouse input goes to the header first while it is dragging or sizing a column.
+  // Mouse input goes to the header first while it is dragging or sizing a column (the
+  // column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h).
   virtual bool HeaderHandlesMouse(QMouseEvent*) { return false; }
   // ---- Painting steps (LazyTreesPaint.cpp) ---------------------------------------------
   // The column where the cell that starts at Column ends (the next visible column; with
@@ -522,18 +375,9 @@ protected:
   void PaintCell(QPainter& Canvas, TLTPaintInfo& Info, TColumnIndex Column, QRect CellRect, const QRect& Window,
                  bool LastCell);
   QBrush LineBrush(const QColor& Colour) const;
-  // Sorting: SortChildren and SortTree are public (block "working with the tree").
   // The whole paint of the client area: rows in view, then the area below them.
   virtual void PaintTree(QPainter& Canvas, const QRect& Window);
-  // An open edit is ended or cancelled (IsEditing and EndEditNode are public).
-  virtual void CancelEditNode() { AbortEdit(); }
-  virtual bool EditNode(PLazyNode Node, int Column) { return EditCell(Node, Column); }
-  virtual bool CanEdit(PLazyNode Node, int Column);
-  // Incremental search: the keys that reach the search while it runs.
-  virtual void IncrementalSearchKey(QChar Key);
-  // Clipboard and moves into another tree: the node format comes with the tree stream.
-  virtual void CopyToClipboard() { CopySelectedToClipboard(); }
-  virtual void CutToClipboard() { CutSelectedToClipboard(); }
+  // Moves into another tree: the node format comes with the tree stream.
   virtual PLazyNode CopyNodeInto(PLazyNode Source, TBaseLazyTree& TargetTree, PLazyNode Target,
                                  TLTNodeAttachMode Mode);
   // Node clicks: focus, selection and the expand button.
@@ -546,15 +390,8 @@ protected:
   // (LazyTreesKeys.cpp).
   struct TKeyOutcome;
   struct TKeyCommands;
-  // Sets a node's check state with tri-state propagation down and up and radio groups;
-  // false when the node is already changing or its parent refused the change. Every
-  // other node it changes is asked (OnChecking) and told (OnChecked) on its own. Walks
-  // without recursion, however deep the tree.
-  virtual bool ApplyCheckState(PLazyNode Node, TCheckState State);
   // The text of a cell for tools that read the tree; the string tree answers it.
   virtual QString NodeText(PLazyNode, int) const { return {}; }
-  // The incremental search forgets where it last matched.
-  virtual void ForgetSearchHit();
   // The cursor for a wheel-panning direction by its name.
   virtual QCursor PanningCursor(const QString& Name) const;
   void ShowPopupAt(PLazyNode Node, int Column, QPoint ViewportPos);
@@ -566,20 +403,11 @@ protected:
   // Widths of what stands before the label in a cell (image lists come with painting).
   virtual int CheckImageWidth() const;
   virtual int ImageWidth(PLazyNode Node, int Column, TLTImageKind Kind);
-  // The editor: the base tree asks OnCreateEditor.
-  virtual std::shared_ptr<ILTEditLink> CreateEditLink();
-  virtual void EditLinkReleased() {}
-  // The clipboard data of the selection; the data object comes with data transfer.
-  virtual std::unique_ptr<QMimeData> CreateClipboardData(bool ForCut);
-  // The owner's data object (OnCreateDataObject), else the tree's own.
-  std::unique_ptr<QMimeData> CreateDataObject(bool ForClipboard);
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
-  struct TDragSteps;  // the drop target leaving, the class drag (LazyTreesDragDrop.cpp)
-  // A drag of the selection is waiting for the mouse to pass the threshold.
-  void CheckDragStart(QPoint ViewportPos);
+  struct TDragSteps;  // the class drag (LazyTreesDragDrop.cpp)
   // The cell span with empty neighbours: [left, right) in content coordinates.
   QPair<int, int> CellSpan(PLazyNode Node, int Column);
   void HitTestRow(PLazyNode Node, int Column, int X, int CellWidth, THitInfo& Hit);
@@ -589,18 +417,12 @@ protected:
   void HandleNodeRelease(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
   void HandleNodeDblClick(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
   struct TClickSteps;  // the steps of a press over the nodes and beside them (LazyTreesClicks.cpp)
-  // A press and a release on a check box (LazyTreesCheckBoxes.cpp).
-  void HandleCheckPress(PLazyNode Node);
-  void HandleCheckRelease(const THitInfo& Hit);
   // The selection rectangle follows the mouse; which nodes it selects comes with painting.
   void DragSelectionRectangle(QPoint ViewportPos);
   // Selects and deselects the nodes the dragged rectangle (normalised, content
   // coordinates) takes in or leaves; toggles them when the drag started with Ctrl.
   virtual void HandleDrawSelection(QRect OldRect, QRect NewRect);
   struct TSelectionRectangleSteps;  // where a row's label stands (LazyTreesSelectionRectangle.cpp)
-  struct TSearchSteps;  // the walk of the incremental search (LazyTreesSearch.cpp)
-  struct TSortSteps;  // sorting one sibling chain (LazyTreesSort.cpp)
-  void DropEditSilently();
   // A node about to be freed leaves the search, a pending check and an open edit.
   void ForgetWorkingNode(PLazyNode Node);
 
@@ -629,6 +451,7 @@ protected:
   PLazyNode MakeNewNode();
   bool IsRealNode(PLazyNode Node) const { return store_.IsRealNode(Node); }
   void InternalConnectNode(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
+  struct TConcernHooks;  // what each concern base reaches of the tree (LazyTreesOptions.cpp)
   struct TStructureSteps;  // the steps of unlinking and deleting nodes (LazyTreesStructure.cpp)
   void StructureChange(PLazyNode Node, TChangeReason Reason);
   void Change(PLazyNode Node);
@@ -656,28 +479,11 @@ protected:
   PLazyNode animatedNode_ = nullptr;
   bool animationExpanding_ = false;
 
-  // Tree stream: the steps that finish the nodes read (LazyTreesStream.cpp), and how many
-  // of them were selected (counted as they are read, so most reads skip the walk).
-  struct TStreamSteps;
-  unsigned loadedSelected_ = 0;
-
   // The layouter (heights, row positions, the position cache) and the control as the
-  // layouter sees it (LazyTreesLayout.cpp).
-  class TLayoutHost final : public TLazyTreeLayoutHost {
-  public:
-    explicit TLayoutHost(TBaseLazyTree& Tree) : tree_(Tree) {}
-    void InitializeNode(PLazyNode Node) override;
-    void InitializeChildren(PLazyNode Node) override;
-    void MeasureItem(PLazyNode Node, int& Height) override;
-    void ApplyMeasuredHeight(PLazyNode Node, int Height) override;
-    TLazyTreeStates LayoutStates() const override;
-    void ChangeLayoutStates(TLazyTreeStates Enter, TLazyTreeStates Leave) override;
-
-  private:
-    TBaseLazyTree& tree_;
-  };
-  TLayoutHost layoutHost_{*this};
-  TLazyTreeLayouter layouter_{store_, layoutHost_};
+  // layouter sees it (LazyTreesLayoutHost.h); both are made with the control.
+  class TLayoutHost;
+  std::unique_ptr<TLayoutHost> layoutHost_;
+  TLazyTreeLayouter layouter_;
 
   // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;
@@ -686,7 +492,6 @@ protected:
   TLazyTreePaintResources paint_;
   // Working with the tree (its input, search and edit are in TLazyTreeInteraction).
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
-  QVector<PLazyNode>* sortDescend_ = nullptr;  // where a whole-tree sort collects subtrees
 };
 
 // The owner-drawn tree stands in its own file; the files that know it by this header keep

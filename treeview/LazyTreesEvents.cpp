@@ -131,8 +131,6 @@ bool TLazyTreeOwnerHooks::DoCanEdit(PLazyNode node, int column) {
   return allowed;
 }
 
-bool TBaseLazyTree::CanEdit(PLazyNode node, int column) { return DoCanEdit(node, column); }
-
 void TLazyTreeOwnerHooks::DoCancelEdit() {
   if (OnEditCancelled) OnEditCancelled(Self(), Self()->EditColumn());
 }
@@ -263,46 +261,6 @@ int TLazyTreeOwnerHooks::DoGetImageIndex(PLazyNode node, TLTImageKind kind, int 
 int TLazyTreeOwnerHooks::DoGetNodeWidth(PLazyNode, int) { return 0; }
 
 void TLazyTreeOwnerHooks::DoPaintNode(const TLTPaintInfo&) {}
-
-bool TBaseLazyTree::CanAutoScroll() const {
-  // Auto-scrolling follows a drag, a held left or middle button, or the owner's wish; it
-  // only runs while a button is down, a drag runs or the wheel pans.
-  // A drag runs for the tree it comes from and for the tree it is over.
-  const bool dragging =
-      states_.Intersects({tsOLEDragging, tsVCLDragging}) || (dragManager_ && dragManager_->IsDropTarget());
-  const bool possible = dragging || states_.Intersects({tsLeftButtonDown, tsMiddleButtonDown}) ||
-                        options_->AutoOptions().Contains(toAutoScroll);
-  const bool active = dragging || states_.Intersects({tsLeftButtonDown, tsMiddleButtonDown, tsRightButtonDown}) ||
-                      states_.Contains(tsWheelPanning);
-  return possible && active;
-}
-
-TDropEffect TBaseLazyTree::SuggestDropEffect(QObject* source, TShiftState shift, TDropEffects allowed) const {
-  TDropEffect base = deNone;
-  if (source == this && allowed.Contains(deMove))
-    base = deMove;
-  else if (source != this && allowed.Contains(deCopy))
-    base = deCopy;
-  else if (allowed.Contains(deMove))
-    base = deMove;
-  else if (allowed.Contains(deCopy))
-    base = deCopy;
-  else if (allowed.Contains(deLink))
-    base = deLink;
-  auto pick = [&](TDropEffect wanted) { return allowed.Contains(wanted) ? wanted : base; };
-  const bool ctrl = shift.Contains(ssCtrl), sh = shift.Contains(ssShift), alt = shift.Contains(ssAlt);
-  if (ctrl && sh) return pick(deLink);
-  if (ctrl) return pick(deCopy);
-  if (sh) return pick(deMove);
-  if (alt) return pick(deLink);
-  return base;
-}
-
-THintAnimationType TBaseLazyTree::GetHintAnimationType() const {
-  if (hintAnimation_ != hatSystemDefault) return hintAnimation_;
-  if (!QApplication::isEffectEnabled(Qt::UI_AnimateTooltip)) return hatNone;
-  return QApplication::isEffectEnabled(Qt::UI_FadeTooltip) ? hatFade : hatSlide;
-}
 
 // ---- The tree stream and drag and drop ----------------------------------------------------------
 

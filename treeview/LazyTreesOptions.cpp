@@ -6,11 +6,13 @@
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -156,17 +158,126 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 // ---- Construction and destruction -----------------------------------------------------
 
+// What each concern base reaches of the tree beside its public operations.
+struct TBaseLazyTree::TConcernHooks {
+  static TStreamingHooks Streaming(TBaseLazyTree& t) {
+    return {&t.store_,
+            &t.selection_,
+            [&t] { return t.MakeNewNode(); },
+            [&t](PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
+              t.InternalConnectNode(node, destination, mode);
+            },
+            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoSaveNode(node, stream); },
+            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoLoadNode(node, stream); },
+            [&t](PLazyNode node) { t.DoNodeCopied(node); },
+            [&t](PLazyNode node) { t.Change(node); },
+            [&t] { t.StopValidation(); },
+            [&t] { t.RestartValidation(); },
+            [&t] { t.InvalidateCache(); }};
+  }
+
+  static TDragDropHooks DragDrop(TBaseLazyTree& t) {
+    return {[&t](QPoint at) { return t.HitAt(at); },
+            [&t](QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
+                 TDropEffect& effect) { return t.DoDragOver(source, shift, state, pt, mode, effect); },
+            [&t](QObject* source, const QMimeData* data, const QStringList& formats, TShiftState shift, QPoint pt,
+                 TDropEffect& effect, TDropMode mode) { t.DoDragDrop(source, data, formats, shift, pt, effect, mode); },
+            [&t] { return t.ColumnCount(); },
+            [&t] { return t.MainColumn(); },
+            [&t](int column) { return t.ColumnBounds(column); },
+            [&t] { return t.input_->PressPosition(); },
+            [&t] { t.CancelEditNode(); },
+            [&t] {
+              PLazyNode old = t.hotNode_;
+              t.hotNode_ = nullptr;
+              t.DoHotChange(old, nullptr);
+              t.InvalidateNodeRow(old);
+            },
+            [&t](bool forClipboard) { return t.CreateDataObject(forClipboard); },
+            [&t](Qt::MouseButton button, const THitInfo& hit) { t.HandleMouseUp(button, {}, hit); }};
+  }
+
+  static TEditingHooks Editing(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node, int column) { return t.DoCanEdit(node, column); },
+            [&t] { return t.DoEndEdit(); },
+            [&t] { t.DoCancelEdit(); },
+            [&t] { return t.ColumnCount(); },
+            [&t] { t.states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }};
+  }
+
+  static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
+    return {&t.selection_,
+            [&t](PLazyNode destination, TLTNodeAttachMode mode) {
+              PLazyNode node = t.MakeNewNode();
+              t.InternalConnectNode(node, destination, mode);
+              return node;
+            },
+            [&t](TLazyTreeStream& stream) { t.SkipNodeChunk(stream); },
+            [&t](PLazyNode node, PLazyNode target) { return t.DoNodeCopying(node, target); },
+            [&t](PLazyNode node) { t.DoNodeCopied(node); },
+            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); },
+            [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
+  }
+
+  static TSortingHooks Sorting(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node1, PLazyNode node2, int column) { return t.DoCompare(node1, node2, column); },
+            [&t](PLazyNode node, int column, std::int64_t& key) { return t.DoGetSortKey(node, column, key); },
+            [&t](int delta) { t.updateCount_ += delta; },
+            [&t] { t.StopValidation(); },
+            [&t] { t.RestartValidation(); },
+            [&t] { t.InvalidateCache(); }};
+  }
+
+  static TSearchHooks Search(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node, const QString& text) { return t.DoIncrementalSearch(node, text); },
+            [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
+  }
+
+  static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
+    return {[&t](PLazyNode node, TCheckState& state) { return t.DoChecking(node, state); },
+            [&t](PLazyNode node) { t.DoChecked(node); },
+            [&t](PLazyNode node, TCheckState next) { t.input_->BeginMouseCheck(node, next); },
+            [&t] { return t.input_->TakeMouseCheckNode(); },
+            [&t] { return t.input_->MouseCheckState(); }};
+  }
+
+  static THintHooks Hints(TBaseLazyTree& t) {
+    return {[&t](QPoint at) { return t.HitAt(at); },
+            [&t] { return t.ColumnCount(); },
+            [&t] { return t.MainColumn(); },
+            [&t](int column) { return t.NextVisibleColumn(column); },
+            [&t](int x) { return t.ColumnAtX(x); },
+            [&t](int column) { return t.ColumnBounds(column); },
+            [&t](int column) { return t.ColumnHint(column); },
+            [&t] { return t.HeaderHeight(); },
+            [&t] { return t.HeaderShowsHints(); },
+            [&t] { return t.HeaderIsBusy(); },
+            [&t] { return t.CheckImageWidth(); },
+            [&t](PLazyNode node, int column, TLTImageKind kind) { return t.ImageWidth(node, column, kind); },
+            [&t](PLazyNode node, int column) { return t.DoGetNodeWidth(node, column); },
+            [&t](PLazyNode node, int column) { return t.DoGetCellIsEmpty(node, column); }};
+  }
+};
+
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
+      TLazyTreeStreaming(this),
+      TLazyTreeCheckBoxes(this),
+      TLazyTreeSorting(this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
-      TLazyTreeInteraction([this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
-      TLazyTreeTransferIdentity(this),
+      TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
+      TLazyTreeDataTransfer(this),
+      TLazyTreeHints(this),
+      TLazyTreeDragDrop(this),
+      layoutHost_(std::make_unique<TLayoutHost>(*this)),
+      layouter_(store_, *layoutHost_),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
-  AttachNavigation(store_, layoutHost_, selection_);
+  AttachNavigation(store_, *layoutHost_, selection_);
+  AttachTotalsAudit(store_);
   AttachHeader(header_.get(), {[this] { return ClientWidth(); }, [this] { return Alignment(); },
                                [this] { return BiDiMode() != bdLeftToRight; }});
   // A custom check list that goes away leaves the light check images in its place.
@@ -175,6 +286,14 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
+  AttachStreaming(TConcernHooks::Streaming(*this));
+  AttachDragDrop(TConcernHooks::DragDrop(*this));
+  AttachEditing(TConcernHooks::Editing(*this));
+  AttachDataTransfer(TConcernHooks::DataTransfer(*this));
+  AttachHints(TConcernHooks::Hints(*this));
+  AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
+  AttachSorting(TConcernHooks::Sorting(*this));
+  AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
@@ -224,20 +343,6 @@ TBaseLazyTree::~TBaseLazyTree() {
   store_.ReleaseBlocks();
 }
 
-namespace {
-// The owner's drop target (OnCreateDragManager), else the tree's own.
-std::unique_ptr<TLTDragManager> CreateDragManager(TBaseLazyTree& tree) {
-  std::unique_ptr<TLTDragManager> manager;
-  if (tree.OnCreateDragManager) tree.OnCreateDragManager(&tree, manager);
-  if (!manager) manager = std::make_unique<TLTDragManager>(tree);
-  return manager;
-}
-}  // namespace
-
-TLTDragManager* TBaseLazyTree::DragManager() {
-  if (!dragManager_ && options_->MiscOptions().Contains(toAcceptOLEDrop)) dragManager_ = CreateDragManager(*this);
-  return dragManager_.get();
-}
 
 // ---- Option reactions -----------------------------------------------------------------
 

@@ -464,3 +464,13 @@ void TBaseLazyTree::IterateSubtree(PLazyNode node, const std::function<void(PLaz
   }
   if (!wasIterating) DoStateChange({}, {tsIterating});
 }
+
+void TBaseLazyTree::ForgetWorkingNode(PLazyNode node) {
+  search_->ForgetNode(node);
+  if (input_->MouseCheckNode() == node) {
+    input_->TakeMouseCheckNode();
+    DoStateChange({}, {tsMouseCheckPending});
+  }
+  // An editor must never write into a node that is gone.
+  if (edit_.Node() == node && IsEditing()) DropEditSilently();
+}

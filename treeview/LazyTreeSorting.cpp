@@ -13,6 +13,8 @@
 // (OnGetSortKey), the nodes are put in the order of those numbers by a radix sort and the
 // owner compares only nodes with equal numbers, the same way as above within each run:
 // the result is the order the comparison alone gives, in linear time.
+#include "treeview/LazyTreeSorting.h"
+
 #include "treeview/LazyTrees.h"
 
 #include <algorithm>
@@ -127,22 +129,17 @@ bool OrderByKeys(std::vector<PLazyNode>& nodes, bool ascending, GetKey getKey,
 
 }  // namespace
 
-// One sibling chain in the owner's order, relinked and renumbered.
-struct TBaseLazyTree::TSortSteps {
-  static void SortSiblings(TBaseLazyTree& t, PLazyNode node, int column, bool ascending);
-};
-
-void TBaseLazyTree::TSortSteps::SortSiblings(TBaseLazyTree& t, PLazyNode node, int column, bool ascending) {
+void TLazyTreeSorting::SortSiblings(PLazyNode node, int column, bool ascending) {
   std::vector<PLazyNode> nodes;
   nodes.reserve(node->ChildCount);
   for (PLazyNode run = node->FirstChild; run; run = run->NextSibling) nodes.push_back(run);
-  auto takeSecond = [&t, column, ascending](PLazyNode a, PLazyNode b) {
-    const int result = t.DoCompare(a, b, column);
+  auto takeSecond = [this, column, ascending](PLazyNode a, PLazyNode b) {
+    const int result = sortHooks_.Compare(a, b, column);
     return ascending ? result > 0 : result < 0;  // only when strictly before
   };
   TArraySorter<decltype(takeSecond)> sorter{takeSecond, nodes, {}};
   std::vector<std::pair<std::size_t, std::size_t>> equalRuns;
-  auto ownerKey = [&t, column](PLazyNode run, std::int64_t& key) { return t.DoGetSortKey(run, column, key); };
+  auto ownerKey = [this, column](PLazyNode run, std::int64_t& key) { return sortHooks_.SortKey(run, column, key); };
   if (nodes.size() > 1 && OrderByKeys(nodes, ascending, ownerKey, equalRuns)) {
     for (auto [first, count] : equalRuns) sorter.Sort(first, count);
   } else {
@@ -157,48 +154,50 @@ void TBaseLazyTree::TSortSteps::SortSiblings(TBaseLazyTree& t, PLazyNode node, i
     run->PrevSibling = previous;
     if (previous) previous->NextSibling = run;
     previous = run;
-    if (t.sortDescend_ && run->Has(nsInitialized) && run->Has(nsHasChildren)) t.sortDescend_->append(run);
+    if (sortDescend_ && run->Has(nsInitialized) && run->Has(nsHasChildren)) sortDescend_->append(run);
   }
   if (previous) previous->NextSibling = nullptr;
   node->FirstChild = nodes.empty() ? nullptr : nodes.front();
   node->LastChild = previous;
 }
 
-void TBaseLazyTree::SortChildren(PLazyNode node, int column, bool ascending, bool doInit) {
+void TLazyTreeSorting::SortChildren(PLazyNode node, int column, bool ascending, bool doInit) {
+  TBaseLazyTree& tree = sortTree_;
   // The cache's worker is halted only once links are about to change, so a sort that
   // ends early leaves a valid cache in use.
-  if (states_.Contains(tsEditPending)) {
-    StopTimer(EditTimer);
-    DoStateChange({}, {tsEditPending});
+  if (tree.TreeStates().Contains(tsEditPending)) {
+    tree.StopTimer(EditTimer);
+    tree.DoStateChange({}, {tsEditPending});
   }
-  if (IsEditing() && !EndEditNode()) return;
-  if (!node) node = RootNode();
+  if (tree.IsEditing() && !tree.EndEditNode()) return;
+  if (!node) node = tree.RootNode();
   if (!node->Has(nsHasChildren)) return;
   if (doInit) {
-    if (node->ChildCount == 0) InitializeChildren(node);
+    if (node->ChildCount == 0) tree.InitializeChildren(node);
     for (PLazyNode run = node->FirstChild; run; run = run->NextSibling)
-      if (!run->Has(nsInitialized)) InitializeNode(run);
+      if (!run->Has(nsInitialized)) tree.InitializeNode(run);
   }
-  StopValidation();  // initialising may have restarted the cache's worker; the links change now
+  sortHooks_.StopValidation();  // initialising may have restarted the cache's worker; the links change now
   if (node->ChildCount > 1) {
-    TSortSteps::SortSiblings(*this, node, column, ascending);
-    InvalidateCache();
+    SortSiblings(node, column, ascending);
+    sortHooks_.InvalidateCache();
   } else if (node->ChildCount == 1 && sortDescend_) {
-    TSortSteps::SortSiblings(*this, node, column, ascending);  // compares nothing, only lists the child to descend into
+    SortSiblings(node, column, ascending);  // compares nothing, only lists the child to descend into
   }
-  if (updateCount_ == 0) {
-    RestartValidation();
-    InvalidateTree();
+  if (tree.UpdateCount() == 0) {
+    sortHooks_.RestartValidation();
+    tree.InvalidateTree();
   }
 }
 
-void TBaseLazyTree::SortTree(int column, bool ascending, bool doInit) {
+void TLazyTreeSorting::SortTree(int column, bool ascending, bool doInit) {
+  TBaseLazyTree& tree = sortTree_;
   // Sorting is an update of its own: nested sorts of the levels repaint once at the end,
   // and the auto-sort at the end of an update does not start it again.
-  ++updateCount_;
+  sortHooks_.AdjustUpdateCount(+1);
   if (column >= -1) {
     // An explicit stack keeps deep trees off the call stack.
-    QVector<PLazyNode> pending{RootNode()};
+    QVector<PLazyNode> pending{tree.RootNode()};
     QVector<PLazyNode> descend;
     while (!pending.isEmpty()) {
       PLazyNode node = pending.takeLast();
@@ -209,10 +208,10 @@ void TBaseLazyTree::SortTree(int column, bool ascending, bool doInit) {
       for (qsizetype i = descend.size() - 1; i >= 0; --i) pending.append(descend[i]);
     }
   }
-  InvalidateCache();
-  --updateCount_;
-  if (updateCount_ == 0) {
-    RestartValidation();
-    InvalidateTree();
+  sortHooks_.InvalidateCache();
+  sortHooks_.AdjustUpdateCount(-1);
+  if (tree.UpdateCount() == 0) {
+    sortHooks_.RestartValidation();
+    tree.InvalidateTree();
   }
 }

@@ -6,6 +6,8 @@
 // inside the chunk it belongs to, and the states, heights and check values a node takes
 // from the stream are brought into their ranges. Costs: writing and reading are O(nodes
 // + bytes); a node's totals are summed once from its children when they are read.
+#include "treeview/LazyTreeStreaming.h"
+
 #include "treeview/LazyTreeStream.h"
 #include "treeview/LazyTreeUpdateGuard.h"
 #include "treeview/LazyTrees.h"
@@ -43,28 +45,23 @@ void EndChunk(TLazyTreeStream& stream, qint64 start) {
 
 }  // namespace
 
-// The steps that finish the nodes a chunk was read into.
-struct TBaseLazyTree::TStreamSteps {
-  // The totals of a node whose fields and children were just read.
-  static void FinishLoadedNode(TBaseLazyTree& t, PLazyNode node);
-  // The selection of the nodes read (counted as they are read, so most reads skip the walk).
-  static void SelectLoadedNodes(TBaseLazyTree& t, PLazyNode node);
-};
+TLazyTreeStreaming::~TLazyTreeStreaming() = default;
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void TBaseLazyTree::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node) {
+void TLazyTreeStreaming::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node) {
   const qint64 start = stream.Position();
   try {
     for (std::uint16_t word : kTreeStreamMagic) stream.WriteValue(word);
     const qint64 countAt = stream.Position();
     stream.WriteValue<std::uint32_t>(0);
     std::uint32_t written = 0;
-    if (IsRealNode(node)) {
+    if (node && node != streamTree_.RootNode()) {
       WriteNodeChunk(stream, node);
       written = 1;
     } else {
-      for (PLazyNode run = RootNode()->FirstChild; run; run = run->NextSibling, ++written) WriteNodeChunk(stream, run);
+      for (PLazyNode run = streamTree_.RootNode()->FirstChild; run; run = run->NextSibling, ++written)
+        WriteNodeChunk(stream, run);
     }
     // The count says what was written, even if initialising a node changed the top level.
     stream.PatchValue(countAt, written);
@@ -74,7 +71,7 @@ void TBaseLazyTree::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node) {
   }
 }
 
-void TBaseLazyTree::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node) {
+void TLazyTreeStreaming::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node) {
   // The nesting is the user's, so it is walked with a stack of open chunks rather than
   // by recursion; it stops at the depth the reader accepts, so nothing is written that
   // could not be read back.
@@ -86,15 +83,16 @@ void TBaseLazyTree::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node) {
     std::uint32_t children;
   };
   std::vector<Open> open;
-  const bool initOnSave = options_->MiscOptions().Contains(toInitOnSave);
+  TBaseLazyTree& tree = streamTree_;
+  const bool initOnSave = tree.TreeOptions().MiscOptions().Contains(toInitOnSave);
   auto enter = [&](PLazyNode n) {
     if (open.size() >= static_cast<std::size_t>(kMaxStreamNodeDepth))
       throw ELazyTreeError(QStringLiteral("Unable to save tree structure, the nodes are nested more than %1 levels deep.")
                                .arg(kMaxStreamNodeDepth),
                            hcTFCorruptStream2);
     if (initOnSave) {
-      if (!n->Has(nsInitialized)) InitializeNode(n);
-      if (n->Has(nsHasChildren) && n->ChildCount == 0) InitializeChildren(n);
+      if (!n->Has(nsInitialized)) tree.InitializeNode(n);
+      if (n->Has(nsHasChildren) && n->ChildCount == 0) tree.InitializeChildren(n);
     }
     const qint64 nodeStart = BeginChunk(stream, NodeChunk);
     // Header and fields in one write; the child count and the size are filled in later.
@@ -130,9 +128,9 @@ void TBaseLazyTree::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node) {
   }
 }
 
-void TBaseLazyTree::WriteNodeParts(TLazyTreeStream& stream, PLazyNode node) {
+void TLazyTreeStreaming::WriteNodeParts(TLazyTreeStream& stream, PLazyNode node) {
   const qint64 user = BeginChunk(stream, UserChunk);
-  DoSaveNode(node, stream);
+  streamingHooks_.SaveNode(node, stream);
   if (stream.Position() == user + kChunkHeaderSize)
     stream.SetSize(user);  // the owner wrote nothing: no empty chunk
   else
@@ -141,7 +139,7 @@ void TBaseLazyTree::WriteNodeParts(TLazyTreeStream& stream, PLazyNode node) {
 
 // ---- Reading ------------------------------------------------------------------------------
 
-void TBaseLazyTree::ReadTreeFile(const QString& fileName) {
+void TLazyTreeStreaming::ReadTreeFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EReadError(
@@ -155,8 +153,9 @@ void TBaseLazyTree::ReadTreeFile(const QString& fileName) {
   ReadTreeStream(stream);
 }
 
-void TBaseLazyTree::ReadTreeStream(TLazyTreeStream& stream) {
-  if (options_->MiscOptions().Contains(toReadOnly)) return;
+void TLazyTreeStreaming::ReadTreeStream(TLazyTreeStream& stream) {
+  TBaseLazyTree& tree = streamTree_;
+  if (tree.TreeOptions().MiscOptions().Contains(toReadOnly)) return;
   // The header is checked first: a stream that is no tree at all leaves the tree as it is.
   if (stream.Remaining() < kTreeStreamHeaderSize) RaiseTreeStreamError(hcTFStreamTooSmall);
   std::uint16_t header[6];
@@ -181,51 +180,53 @@ void TBaseLazyTree::ReadTreeStream(TLazyTreeStream& stream) {
   if (version >= 2 && held != count) RaiseTreeStreamError(hcTFStreamTooSmall);
   stream.SetPosition(first);
 
-  Clear();
+  tree.Clear();
   {
-    TTreeUpdateGuard update(*this);
+    TTreeUpdateGuard update(tree);
     while (stream.Remaining() > 0) {
-      PLazyNode node = MakeNewNode();
-      InternalConnectNode(node, RootNode(), amAddChildLast);
+      PLazyNode node = streamingHooks_.MakeNewNode();
+      streamingHooks_.ConnectNode(node, tree.RootNode(), amAddChildLast);
       try {
         AddNodesFromStream(stream, version, node);
       } catch (...) {
-        DeleteNode(node);  // nothing half-read stays
+        tree.DeleteNode(node);  // nothing half-read stays
         throw;
       }
     }
   }
-  DoNodeCopied(nullptr);
+  streamingHooks_.NodeCopied(nullptr);
 }
 
-void TBaseLazyTree::AddNodesFromStream(TLazyTreeStream& stream, int version, PLazyNode node) {
-  if (!node) node = RootNode();
+void TLazyTreeStreaming::AddNodesFromStream(TLazyTreeStream& stream, int version, PLazyNode node) {
+  TBaseLazyTree& tree = streamTree_;
+  TLazyNodeStore& store = *streamingHooks_.Store;
+  if (!node) node = tree.RootNode();
   CheckNodeChunk(stream, version);
-  StopValidation();
+  streamingHooks_.StopValidation();
   // What the node adds to its parent and to the rows now; replaced by what it adds once
   // its fields and children are read.
-  PLazyNode parent = node == RootNode() ? nullptr : node->Parent;
+  PLazyNode parent = node == tree.RootNode() ? nullptr : node->Parent;
   auto heightShare = [&]() -> std::int64_t {
     return parent && parent->Has(nsExpanded) && node->Has(nsVisible) ? node->TotalHeight : 0;
   };
   auto rows = [&]() -> unsigned {
-    if (!parent) return store_.CountVisibleChildren(RootNode());
-    return IsNodeInView(node) ? 1 + store_.CountVisibleChildren(node) : 0;
+    if (!parent) return store.CountVisibleChildren(tree.RootNode());
+    return tree.IsNodeInView(node) ? 1 + store.CountVisibleChildren(node) : 0;
   };
   loadedSelected_ = 0;
   const std::uint32_t countBefore = node->TotalCount;
   const std::int64_t heightBefore = heightShare();
   const unsigned rowsBefore = rows();
-  const bool wasSelected = selection_.Contains(node);
+  const bool wasSelected = streamingHooks_.Selection->Contains(node);
   auto settle = [&] {
     if (wasSelected) node->Include(nsSelected);
     if (parent) {
-      store_.UpdateTotalCount(parent, static_cast<int>(std::int64_t(node->TotalCount) - countBefore), true);
-      store_.UpdateTotalHeight(parent, static_cast<int>(heightShare() - heightBefore), true);
-      store_.UpdateHiddenChildren(parent);
+      store.UpdateTotalCount(parent, static_cast<int>(std::int64_t(node->TotalCount) - countBefore), true);
+      store.UpdateTotalHeight(parent, static_cast<int>(heightShare() - heightBefore), true);
+      store.UpdateHiddenChildren(parent);
     }
-    store_.SetVisibleCount(VisibleCount() - rowsBefore + rows());
-    if (loadedSelected_ > 0) TStreamSteps::SelectLoadedNodes(*this, node);
+    store.SetVisibleCount(tree.VisibleCount() - rowsBefore + rows());
+    if (loadedSelected_ > 0) SelectLoadedNodes(node);
   };
   try {
     ReadNodeChunk(stream, version, node);
@@ -234,15 +235,15 @@ void TBaseLazyTree::AddNodesFromStream(TLazyTreeStream& stream, int version, PLa
     throw;
   }
   settle();
-  InvalidateCache();
-  if (updateCount_ == 0) {
-    RestartValidation();
-    UpdateScrollBars(true);
-    InvalidateTree();
+  streamingHooks_.InvalidateCache();
+  if (tree.UpdateCount() == 0) {
+    streamingHooks_.RestartValidation();
+    tree.UpdateScrollBars(true);
+    tree.InvalidateTree();
   }
 }
 
-void TBaseLazyTree::ReadNodeChunk(TLazyTreeStream& stream, int version, PLazyNode node) {
+void TLazyTreeStreaming::ReadNodeChunk(TLazyTreeStream& stream, int version, PLazyNode node) {
   std::uint32_t type = 0, size = 0;
   if (!stream.ReadValue(type) || !stream.ReadValue(size) || type != NodeChunk) RaiseTreeStreamError(hcTFCorruptStream1);
   if (size > stream.Remaining()) RaiseTreeStreamError(hcTFCorruptStream2);
@@ -261,12 +262,12 @@ void TBaseLazyTree::ReadNodeChunk(TLazyTreeStream& stream, int version, PLazyNod
       stream.SetPosition(partEnd);
     }
   } catch (...) {
-    TStreamSteps::FinishLoadedNode(*this, node);  // the totals of what was read so far
+    FinishLoadedNode(node);  // the totals of what was read so far
     throw;
   }
 }
 
-bool TBaseLazyTree::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode node, std::uint32_t chunkType,
+bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode node, std::uint32_t chunkType,
                                  std::uint32_t chunkSize) {
   const qint64 start = stream.Position();
   if (chunkType == BaseChunk) {
@@ -288,7 +289,7 @@ bool TBaseLazyTree::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode
     const std::uint8_t checkState = static_cast<std::uint8_t>(rest[1]);
     const std::uint8_t checkType = static_cast<std::uint8_t>(rest[2]);
     if (states & Bit(nsSelected)) ++loadedSelected_;
-    if (node != RootNode()) {
+    if (node != streamTree_.RootNode()) {
       node->StoreStates(static_cast<std::uint16_t>(states & kReadable));
       node->NodeHeight = static_cast<std::uint16_t>(std::min<std::uint32_t>(height, 0xFFFF));
       node->Align = std::min<std::uint8_t>(align, 100);
@@ -299,7 +300,7 @@ bool TBaseLazyTree::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode
     if (std::int64_t(childCount) * smallestChild > stream.Remaining()) RaiseTreeStreamError(hcTFCorruptStream1);
     for (std::uint32_t i = 0; i < childCount; ++i) {
       // Connected first, then filled; the node's totals are summed once at the end.
-      PLazyNode child = MakeNewNode();
+      PLazyNode child = streamingHooks_.MakeNewNode();
       child->Parent = node;
       child->PrevSibling = node->LastChild;
       child->Index = node->LastChild ? node->LastChild->Index + 1 : 0;
@@ -311,11 +312,11 @@ bool TBaseLazyTree::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode
       ++node->ChildCount;
       ReadNodeChunk(stream, version, child);
     }
-    TStreamSteps::FinishLoadedNode(*this, node);
+    FinishLoadedNode(node);
     return true;
   }
   if (chunkType == UserChunk && chunkSize > 0) {
-    DoLoadNode(node, stream);
+    streamingHooks_.LoadNode(node, stream);
     const qint64 read = stream.Position() - start;
     if (read == chunkSize) return true;
     stream.SetPosition(start + chunkSize);  // skips what the owner left, or undoes a read too far
@@ -325,16 +326,16 @@ bool TBaseLazyTree::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode
   return false;
 }
 
-void TBaseLazyTree::SkipNodeChunk(TLazyTreeStream& stream) {
+void TLazyTreeStreaming::SkipNodeChunk(TLazyTreeStream& stream) {
   std::uint32_t type = 0, size = 0;
   if (!stream.ReadValue(type) || !stream.ReadValue(size) || type != NodeChunk) RaiseTreeStreamError(hcTFCorruptStream1);
   if (size > stream.Remaining()) RaiseTreeStreamError(hcTFCorruptStream2);
   stream.SetPosition(stream.Position() + size);
 }
 
-void TBaseLazyTree::TStreamSteps::FinishLoadedNode(TBaseLazyTree& t, PLazyNode node) {
+void TLazyTreeStreaming::FinishLoadedNode(PLazyNode node) {
   std::int64_t count = 1, height = node->NodeHeight;
-  const bool expanded = node == t.RootNode() || node->Has(nsExpanded);
+  const bool expanded = node == streamTree_.RootNode() || node->Has(nsExpanded);
   for (PLazyNode child = node->FirstChild; child; child = child->NextSibling) {
     count += child->TotalCount;
     if (expanded && child->Has(nsVisible)) height += child->TotalHeight;
@@ -342,26 +343,28 @@ void TBaseLazyTree::TStreamSteps::FinishLoadedNode(TBaseLazyTree& t, PLazyNode n
   node->TotalCount = static_cast<std::uint32_t>(count);
   node->TotalHeight = static_cast<std::uint32_t>(height);
   if (node->ChildCount > 0) node->Include(nsHasChildren);
-  t.store_.UpdateHiddenChildren(node);
+  streamingHooks_.Store->UpdateHiddenChildren(node);
 }
 
-void TBaseLazyTree::TStreamSteps::SelectLoadedNodes(TBaseLazyTree& t, PLazyNode node) {
+void TLazyTreeStreaming::SelectLoadedNodes(PLazyNode node) {
   // With multiselection the selected nodes of the stream join the selection as they are;
   // without it they arrive unselected.
-  const bool multi = t.options_->SelectionOptions().Contains(toMultiSelect);
+  const TBaseLazyTree& tree = streamTree_;
+  TLazySelection& selection = *streamingHooks_.Selection;
+  const bool multi = tree.TreeOptions().SelectionOptions().Contains(toMultiSelect);
   QVector<PLazyNode> added;
-  PLazyNode stop = node == t.RootNode() ? nullptr : node;
-  for (PLazyNode run = node == t.RootNode() ? t.RootNode()->FirstChild : node; run;) {
-    if (run->Has(nsSelected) && (t.selection_.IsEmpty() || !t.selection_.Contains(run))) {
+  PLazyNode stop = node == tree.RootNode() ? nullptr : node;
+  for (PLazyNode run = node == tree.RootNode() ? tree.RootNode()->FirstChild : node; run;) {
+    if (run->Has(nsSelected) && (selection.IsEmpty() || !selection.Contains(run))) {
       if (multi)
         added.append(run);
       else
         run->Exclude(nsSelected);
     }
-    run = t.GetNextRaw(run);
-    if (stop && run && !t.NodeHasAncestor(run, stop)) break;
+    run = tree.GetNextRaw(run);
+    if (stop && run && !tree.NodeHasAncestor(run, stop)) break;
   }
   if (added.isEmpty()) return;
-  t.selection_.Merge(std::move(added));
-  t.Change(nullptr);
+  selection.Merge(std::move(added));
+  streamingHooks_.Change(nullptr);
 }

@@ -1,5 +1,7 @@
 // The check boxes: a click's press and release, the state a click gives, and the
 // check-state change with tri-state propagation and radio groups.
+#include "treeview/LazyTreeCheckBoxes.h"
+
 #include "treeview/LazyTreeAssert.h"
 #include "treeview/LazyTreeDrawing.h"
 #include "treeview/LazyTrees.h"
@@ -66,28 +68,29 @@ TCheckState ParentStateFromChildren(PLazyNode parent, PLazyNode changed, TCheckS
 
 // ---- Check boxes ----------------------------------------------------------------------
 
-void TBaseLazyTree::HandleCheckPress(PLazyNode node) {
-  if (node->Has(nsDisabled) || states_.Contains(tsMouseCheckPending) || node->CheckType == ctNone) return;
+void TLazyTreeCheckBoxes::HandleCheckPress(PLazyNode node) {
+  if (node->Has(nsDisabled) || checkTree_.TreeStates().Contains(tsMouseCheckPending) || node->CheckType == ctNone)
+    return;
   TCheckState next = CheckStateAfterClick(TCheckType(node->CheckType), NormalOf(TCheckState(node->CheckState)));
-  if (!DoChecking(node, next)) return;
-  DoStateChange({tsMouseCheckPending});
-  input_->BeginMouseCheck(node, next);
+  if (!checkHooks_.Checking(node, next)) return;
+  checkTree_.DoStateChange({tsMouseCheckPending});
+  checkHooks_.BeginMouseCheck(node, next);
   node->CheckState = PressedOf(TCheckState(node->CheckState));
-  InvalidateNodeRow(node);
+  checkTree_.InvalidateNodeRow(node);
 }
 
-void TBaseLazyTree::HandleCheckRelease(const THitInfo& hit) {
-  DoStateChange({}, {tsMouseCheckPending});
-  PLazyNode node = input_->TakeMouseCheckNode();
+void TLazyTreeCheckBoxes::HandleCheckRelease(const THitInfo& hit) {
+  checkTree_.DoStateChange({}, {tsMouseCheckPending});
+  PLazyNode node = checkHooks_.TakeMouseCheckNode();
   if (!node) return;
   node->CheckState = NormalOf(TCheckState(node->CheckState));
   // Released away from the box: the press is forgotten and the box looks as before.
   if (hit.HitNode == node && hit.HitPositions.Contains(hpOnCheckBox))
-    SetNodeCheckState(node, input_->MouseCheckState());
-  InvalidateNodeRow(node);
+    SetNodeCheckState(node, checkHooks_.MouseCheckState());
+  checkTree_.InvalidateNodeRow(node);
 }
 
-TCheckState TBaseLazyTree::CheckStateAfterClick(TCheckType checkType, TCheckState checkState) const {
+TCheckState TLazyTreeCheckBoxes::CheckStateAfterClick(TCheckType checkType, TCheckState checkState) const {
   switch (checkType) {
     case ctTriStateCheckBox:
     case ctCheckBox:
@@ -101,17 +104,17 @@ TCheckState TBaseLazyTree::CheckStateAfterClick(TCheckType checkType, TCheckStat
   }
 }
 
-void TBaseLazyTree::SetNodeCheckState(PLazyNode node, TCheckState state) {
-  if (!IsRealNode(node) || node->CheckState == state) return;
+void TLazyTreeCheckBoxes::SetNodeCheckState(PLazyNode node, TCheckState state) {
+  if (!node || node == checkTree_.RootNode() || node->CheckState == state) return;
   // The change itself tells the nodes it carries along; this node is told here.
   ApplyCheckState(node, state);
-  if (node->CheckState == state) DoChecked(node);
+  if (node->CheckState == state) checkHooks_.Checked(node);
 }
 
-void TBaseLazyTree::SetCheckType(PLazyNode node, TCheckType value) {
-  if (!IsRealNode(node) || node->CheckType == value) return;
+void TLazyTreeCheckBoxes::SetCheckType(PLazyNode node, TCheckType value) {
+  if (!node || node == checkTree_.RootNode() || node->CheckType == value) return;
   node->CheckType = value;
-  InvalidateNodeRow(node);
+  checkTree_.InvalidateNodeRow(node);
 }
 
 // ---- Check states -------------------------------------------------------------------------------
@@ -121,7 +124,8 @@ void TBaseLazyTree::SetCheckType(PLazyNode node, TCheckType value) {
 // depth runs out of stack. A frame does what one call did, in the same order: ask the
 // owner (not for the node the change starts at), mark and initialise the node, change
 // the children, set the state, recompute the parent, then repaint, unmark and tell.
-bool TBaseLazyTree::ApplyCheckState(PLazyNode node, TCheckState state) {
+bool TLazyTreeCheckBoxes::ApplyCheckState(PLazyNode node, TCheckState state) {
+  TBaseLazyTree& tree = checkTree_;
   std::vector<TCheckFrame> frames;
   bool ended = false;  // the result of the change that ended last
 
@@ -134,17 +138,17 @@ bool TBaseLazyTree::ApplyCheckState(PLazyNode node, TCheckState state) {
     }
   };
   auto begin = [&](PLazyNode n, TCheckState s, bool asked) {
-    if (asked && !DoChecking(n, s)) return deliver(false);
-    if (!IsRealNode(n) || n->Has(nsChecking)) {  // already in a change: the loop ends here
-      if (asked && n->CheckState == s) DoChecked(n);
+    if (asked && !checkHooks_.Checking(n, s)) return deliver(false);
+    if (!n || n == tree.RootNode() || n->Has(nsChecking)) {  // already in a change: the loop ends here
+      if (asked && n->CheckState == s) checkHooks_.Checked(n);
       return deliver(false);
     }
     n->Include(nsChecking);
-    if (!n->Has(nsInitialized)) InitializeNode(n);
-    const bool outermost = !states_.Contains(tsCheckPropagation);
-    if (outermost) DoStateChange({tsCheckPropagation});
-    frames.push_back({n, s, asked, options_->AutoOptions().Contains(toAutoTristateTracking), outermost, stChildren,
-                      nullptr, true, false});
+    if (!n->Has(nsInitialized)) tree.InitializeNode(n);
+    const bool outermost = !tree.TreeStates().Contains(tsCheckPropagation);
+    if (outermost) tree.DoStateChange({tsCheckPropagation});
+    frames.push_back({n, s, asked, tree.TreeOptions().AutoOptions().Contains(toAutoTristateTracking), outermost,
+                      stChildren, nullptr, true, false});
   };
 
   begin(node, state, false);
@@ -155,7 +159,7 @@ bool TBaseLazyTree::ApplyCheckState(PLazyNode node, TCheckState state) {
     if (f.step == stChildren) {
       // A tri-state box takes its children along, each asked on its own.
       if (f.tracking && n->CheckType == ctTriStateCheckBox && (f.state == csCheckedNormal || f.state == csUncheckedNormal)) {
-        PLazyNode child = NextChildToCarry(*this, n, f.child, f.state);
+        PLazyNode child = NextChildToCarry(tree, n, f.child, f.state);
         if (child) {
           f.child = child;
           begin(child, f.state, true);  // may add a frame: f is not used after it
@@ -168,13 +172,13 @@ bool TBaseLazyTree::ApplyCheckState(PLazyNode node, TCheckState state) {
     if (f.step == stSelf) {
       if (n->CheckType == ctRadioButton && f.state == csCheckedNormal) {
         UncheckOtherRadioButtons(n);
-        InvalidateTree();
+        tree.InvalidateTree();
       }
       n->CheckState = f.state;
       f.step = stFinish;
       PLazyNode parent = n->Parent;
-      if (f.tracking && TakesPartInTristate(n) && parent != RootNode() && parent->CheckType == ctTriStateCheckBox &&
-          !parent->Has(nsChecking) && !parent->Has(nsDisabled)) {
+      if (f.tracking && TakesPartInTristate(n) && parent != tree.RootNode() &&
+          parent->CheckType == ctTriStateCheckBox && !parent->Has(nsChecking) && !parent->Has(nsDisabled)) {
         const TCheckState parentState = ParentStateFromChildren(parent, n, f.state);
         if (NormalCheckState(TCheckState(parent->CheckState)) != parentState) {
           f.awaitsParent = true;
@@ -183,12 +187,12 @@ bool TBaseLazyTree::ApplyCheckState(PLazyNode node, TCheckState state) {
       }
       continue;
     }
-    InvalidateNodeRow(n);
+    tree.InvalidateNodeRow(n);
     n->Exclude(nsChecking);
-    if (f.outermost) DoStateChange({}, {tsCheckPropagation});
+    if (f.outermost) tree.DoStateChange({}, {tsCheckPropagation});
     const TCheckFrame done = f;
     frames.pop_back();
-    if (done.asked && done.node->CheckState == done.state) DoChecked(done.node);
+    if (done.asked && done.node->CheckState == done.state) checkHooks_.Checked(done.node);
     deliver(done.result);
   }
   return ended;

@@ -1,6 +1,8 @@
 // The audit of the running totals: every total recomputed from the links alone and
 // compared with what the nodes hold (tests and fuzz targets call it after each change).
-#include "treeview/LazyTrees.h"
+#include "treeview/LazyTreeTotalsAudit.h"
+
+#include "treeview/LazyNodeWalker.h"
 
 #include <vector>
 
@@ -11,12 +13,14 @@ struct Recount {
 };
 }  // namespace
 
-QStringList TBaseLazyTree::CheckTotals() {
+QStringList TLazyTreeTotalsAudit::CheckTotals() const {
+  const TLazyNodeStore& store = *auditStore_;
+  const PLazyNode root = store.Root();
   QStringList problems;
-  auto describe = [this](PLazyNode node) {
-    if (node == RootNode()) return QStringLiteral("root");
+  auto describe = [root](PLazyNode node) {
+    if (node == root) return QStringLiteral("root");
     QStringList path;
-    for (PLazyNode run = node; run != RootNode(); run = run->Parent) path.prepend(QString::number(run->Index));
+    for (PLazyNode run = node; run != root; run = run->Parent) path.prepend(QString::number(run->Index));
     return QStringLiteral("node ") + path.join(QLatin1Char('/'));
   };
   // Post-order over the whole tree, with a stack of the nodes whose children are being
@@ -29,7 +33,7 @@ QStringList TBaseLazyTree::CheckTotals() {
     bool anyVisible = false;
   };
   std::vector<Open> open;
-  open.push_back({RootNode(), nullptr, {1, RootNode()->NodeHeight}});
+  open.push_back({root, nullptr, {1, root->NodeHeight}});
   Recount last;  // the recount of the child just finished
   while (!open.empty()) {
     Open& top = open.back();
@@ -61,18 +65,20 @@ QStringList TBaseLazyTree::CheckTotals() {
       problems << describe(node) + QStringLiteral(": total count %1, recounted %2").arg(node->TotalCount).arg(top.own.count);
     if (node->TotalHeight != top.own.height)
       problems << describe(node) + QStringLiteral(": total height %1, recounted %2").arg(node->TotalHeight).arg(top.own.height);
-    if (node != RootNode() && node->Has(nsAllChildrenHidden) != (top.children > 0 && !top.anyVisible))
+    if (node != root && node->Has(nsAllChildrenHidden) != (top.children > 0 && !top.anyVisible))
       problems << describe(node) + QStringLiteral(": all-children-hidden flag wrong");
     last = top.own;
     open.pop_back();
   }
   // The visible count, by walking the rows in display order.
+  const TLazyNodeWalker walk(store);
   std::int64_t rows = 0;
-  for (PLazyNode run = GetFirstVisibleRaw(); run; run = GetNextVisibleRaw(run)) ++rows;
-  if (rows != VisibleCount()) problems << QStringLiteral("visible count %1, rows %2").arg(VisibleCount()).arg(rows);
+  for (PLazyNode run = walk.FirstVisibleChild(root); run; run = walk.NextVisible(run)) ++rows;
+  if (rows != store.VisibleCount())
+    problems << QStringLiteral("visible count %1, rows %2").arg(store.VisibleCount()).arg(rows);
   std::int64_t rowHeights = 0;
-  for (PLazyNode run = GetFirstVisibleRaw(); run; run = GetNextVisibleRaw(run)) rowHeights += run->NodeHeight;
-  if (rowHeights != std::int64_t(RootNode()->TotalHeight) - RootNode()->NodeHeight)
-    problems << QStringLiteral("rows add up to %1, root says %2").arg(rowHeights).arg(RootNode()->TotalHeight - RootNode()->NodeHeight);
+  for (PLazyNode run = walk.FirstVisibleChild(root); run; run = walk.NextVisible(run)) rowHeights += run->NodeHeight;
+  if (rowHeights != std::int64_t(root->TotalHeight) - root->NodeHeight)
+    problems << QStringLiteral("rows add up to %1, root says %2").arg(rowHeights).arg(root->TotalHeight - root->NodeHeight);
   return problems;
 }
