@@ -70,8 +70,8 @@
 // (the stream format), LazyTreeClipboard, LazyTreeDataObject, LazyTreeDragManager,
 // LazyTreeDragImage, LazyTreeReference (which live tree data came from).
 // The string tree: LazyStringTree, LazyStringTreeExport (text, CSV, HTML, RTF, with
-// LazyTreeBuffers), LazyStringTreeStream (captions in the stream), TextWidthCache (the
-// widths of cell texts by font).
+// LazyTreeBuffers), LazyStringTreeStream (captions in the stream), TextWidthCache and
+// TextLineCache (cell texts measured and laid out, by font).
 //
 // Costs: node count, subtree height and child count are O(1) through running totals;
 // creating N children is O(N) without owner calls; NodeAtPosition is O(depth × siblings
