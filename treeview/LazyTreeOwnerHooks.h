@@ -34,6 +34,11 @@ public:
   virtual void DoHeaderMouseMove(TShiftState Shift, QPoint P);
   virtual void DoGetHeaderCursor(QCursor& Cursor);
 
+  // The owner's order of two nodes and a node's sort number, as a sort asks them a million
+  // times: one virtual call each, as the sort's own would be.
+  int OwnerCompare(PLazyNode Node1, PLazyNode Node2, int Column) { return DoCompare(Node1, Node2, Column); }
+  bool OwnerSortKey(PLazyNode Node, int Column, std::int64_t& Key) { return DoGetSortKey(Node, Column, Key); }
+
 protected:
   virtual void DoInitNode(PLazyNode Parent, PLazyNode Node, TLazyNodeInitStates& InitStates);
   virtual bool DoInitChildren(PLazyNode Node, std::uint32_t& ChildCount);

@@ -15,6 +15,8 @@
 // the result is the order the comparison alone gives, in linear time.
 #include "treeview/LazyTreeSorting.h"
 
+#include "treeview/LazyTreeOwnerHooks.h"
+
 #include "treeview/LazyTrees.h"
 
 #include <algorithm>
@@ -134,12 +136,12 @@ void TLazyTreeSorting::SortSiblings(PLazyNode node, int column, bool ascending) 
   nodes.reserve(node->ChildCount);
   for (PLazyNode run = node->FirstChild; run; run = run->NextSibling) nodes.push_back(run);
   auto takeSecond = [this, column, ascending](PLazyNode a, PLazyNode b) {
-    const int result = sortHooks_.Compare(a, b, column);
+    const int result = sortOwner_.OwnerCompare(a, b, column);
     return ascending ? result > 0 : result < 0;  // only when strictly before
   };
   TArraySorter<decltype(takeSecond)> sorter{takeSecond, nodes, {}};
   std::vector<std::pair<std::size_t, std::size_t>> equalRuns;
-  auto ownerKey = [this, column](PLazyNode run, std::int64_t& key) { return sortHooks_.SortKey(run, column, key); };
+  auto ownerKey = [this, column](PLazyNode run, std::int64_t& key) { return sortOwner_.OwnerSortKey(run, column, key); };
   if (nodes.size() > 1 && OrderByKeys(nodes, ascending, ownerKey, equalRuns)) {
     for (auto [first, count] : equalRuns) sorter.Sort(first, count);
   } else {

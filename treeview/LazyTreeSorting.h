@@ -1,8 +1,8 @@
 #pragma once
 // Sorting as a base of the control: sibling chains in the owner's order, one level or
 // the whole tree (LazyTreeSorting.cpp). It relinks the nodes itself and reaches the
-// owner's comparison, the update depth and the position cache through hooks the tree
-// attaches once.
+// owner's comparison through the owner-hooks base, the update depth and the position cache
+// through hooks the tree attaches once.
 #include "treeview/LazyTreeTypes.h"
 
 #include <QVector>
@@ -11,6 +11,7 @@
 #include <functional>
 
 class TBaseLazyTree;
+class TLazyTreeOwnerHooks;
 
 class TLazyTreeSorting {
 public:
@@ -26,9 +27,6 @@ public:
 
 protected:
   struct TSortingHooks {
-    // The owner's comparison (OnCompareNodes) and sort number (OnGetSortKey).
-    std::function<int(PLazyNode Node1, PLazyNode Node2, int Column)> Compare;
-    std::function<bool(PLazyNode Node, int Column, std::int64_t& Key)> SortKey;
     // A whole-tree sort is an update of its own, without the update's events.
     std::function<void(int Delta)> AdjustUpdateCount;
     // The position cache around a change of the links.
@@ -36,8 +34,9 @@ protected:
     std::function<void()> RestartValidation;
     std::function<void()> InvalidateCache;
   };
-  // Only the pointer is kept: the tree is not built yet.
-  explicit TLazyTreeSorting(TBaseLazyTree* Tree) : sortTree_(*Tree) {}
+  // Only the pointers are kept: the tree is not built yet. Owner is the tree's own
+  // owner-hooks base, whose comparison a sort calls directly.
+  TLazyTreeSorting(TBaseLazyTree* Tree, TLazyTreeOwnerHooks* Owner) : sortTree_(*Tree), sortOwner_(*Owner) {}
   // Once, in the tree's constructor.
   void AttachSorting(TSortingHooks Hooks) { sortHooks_ = std::move(Hooks); }
 
@@ -46,6 +45,7 @@ private:
   void SortSiblings(PLazyNode Node, int Column, bool Ascending);
 
   TBaseLazyTree& sortTree_;
+  TLazyTreeOwnerHooks& sortOwner_;
   TSortingHooks sortHooks_;
   QVector<PLazyNode>* sortDescend_ = nullptr;  // where a whole-tree sort collects subtrees
 };

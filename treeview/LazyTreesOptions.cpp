@@ -220,9 +220,7 @@ struct TBaseLazyTree::TConcernHooks {
   }
 
   static TSortingHooks Sorting(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node1, PLazyNode node2, int column) { return t.DoCompare(node1, node2, column); },
-            [&t](PLazyNode node, int column, std::int64_t& key) { return t.DoGetSortKey(node, column, key); },
-            [&t](int delta) { t.updateCount_ += delta; },
+    return {[&t](int delta) { t.updateCount_ += delta; },
             [&t] { t.StopValidation(); },
             [&t] { t.RestartValidation(); },
             [&t] { t.InvalidateCache(); }};
@@ -263,7 +261,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeStreaming(this),
       TLazyTreeCheckBoxes(this),
-      TLazyTreeSorting(this),
+      TLazyTreeSorting(this, this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
