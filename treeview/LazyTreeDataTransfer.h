@@ -1,8 +1,9 @@
 #pragma once
 // Tree data on the clipboard and in drags, as a base of the control: the formats a tree
 // offers, its nodes rendered as tree data, pasting and dropping tree data, the cut and
-// copy marks and the edit actions (LazyTreeDataTransfer.cpp). It works on the tree through the tree's public operations
-// and, for the node bookkeeping a paste needs, through hooks the tree attaches once.
+// copy marks and the edit actions (LazyTreeDataTransfer.cpp). It works on the tree
+// through the tree's public operations and, for the node bookkeeping a paste needs,
+// through hooks the tree attaches once.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeTransferIdentity.h"
 #include "treeview/LazyTreeTypes.h"
