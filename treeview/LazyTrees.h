@@ -111,7 +111,6 @@
 #include <array>
 #include <memory>
 
-class QMimeData;
 class TLTHeader;
 class TLTImageList;
 class TLazyTreeColumns;

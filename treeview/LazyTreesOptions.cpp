@@ -341,7 +341,6 @@ TBaseLazyTree::~TBaseLazyTree() {
   store_.ReleaseBlocks();
 }
 
-
 // ---- Option reactions -----------------------------------------------------------------
 
 void TBaseLazyTree::PaintOptionsChanged(TLTPaintOptions old, TLTPaintOptions now) {

@@ -70,20 +70,17 @@ bool TTextLineCache::Draw(QPainter& painter, const QRect& rect, int flags, const
   // Right-to-left painting mirrors the alignment first: left to drawText.
   const Qt::LayoutDirection direction = painter.layoutDirection();
   if (direction == Qt::RightToLeft || painter.transform().type() > QTransform::TxScale) return false;
-  const QFont& font = painter.font();
   if (!IsPlainLine(text)) return false;
   if (painter.pen().style() == Qt::NoPen) return false;  // drawText draws nothing and answers nothing then
   QPaintDevice* device = painter.device();
   const int dpi = device ? device->logicalDpiY() : 0;
-  const TLine& line = LineFor(font, dpi, direction, text);  // the painter's font is made for its device
+  // The painter's font is already the one made for its device.
+  const TLine& line = LineFor(painter.font(), dpi, direction, text);
 
   const QRectF r(rect);
   qreal yoff = 0;
-  if (flags & Qt::AlignBottom) {
-    yoff = r.height() - line.height;
-  } else if (flags & Qt::AlignVCenter) {
-    yoff = (r.height() - line.height) / 2;
-  }
+  if (flags & Qt::AlignBottom) yoff = r.height() - line.height;
+  else if (flags & Qt::AlignVCenter) yoff = (r.height() - line.height) / 2;
   qreal xoff = 0;
   if (flags & Qt::AlignRight) xoff = r.width() - line.width;
   else if (flags & Qt::AlignHCenter) xoff = (r.width() - line.width) / 2;

@@ -15,7 +15,6 @@
 
 class QPainter;
 class QRect;
-class QTextLayout;
 
 class TTextLineCache {
 public:
