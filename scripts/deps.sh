@@ -12,17 +12,17 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev  # collation keys of the task list's sort (and the string tree benchmark's)
   libcups2-dev  # paper bins and spooling of the report engine's printers
+  # The desktop tests: the real program on an X display with a window manager and a tray
+  # host, driven by xdotool; poppler reads back what it printed.
+  xvfb openbox trayer xdotool x11-utils qt6-qpa-plugins poppler-utils
 )
 if [ "${1:-}" = "--ci" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
-if [ "${1:-}" = "--run" ]; then
-  packages+=(qt6-qpa-plugins)
-fi
 # The real print path of the tests: a print server with a queue that writes PDF files,
 # and poppler's tools to read them back.
 if [ "${1:-}" = "--print" ]; then
-  packages+=(cups printer-driver-cups-pdf poppler-utils)
+  packages+=(cups printer-driver-cups-pdf)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -34,6 +34,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another package install holding dpkg's lock is waited for, not taken as a failure.
+  lock_wait=(-o DPkg::Lock::Timeout=1800)
+  $sudo apt-get "${lock_wait[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -43,5 +43,5 @@ class TrpValue;
 bool rpSetFontProp(TrpFont& font, const QString& name, const TrpValue& value);
 bool rpGetFontProp(const TrpFont& font, const QString& name, TrpValue& value);
 
-// Nearest integer, halves to even, as the Parts' "round".
+// Nearest integer, halves to even: the rounding every report geometry and unit conversion uses.
 int rpRound(double value);

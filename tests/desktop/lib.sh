@@ -1,0 +1,155 @@
+# Sourced by the desktop tests: the real program on a real X display (Xvfb) with a
+# window manager (openbox) and, when asked, a tray host (trayer), driven by xdotool.
+# Every run has its own display, home, data, config, runtime and temporary folders, so
+# tests (and people) running the program at the same time never meet: the program is
+# single-instance per user and keeps its files under the XDG folders.
+#
+# Waiting is always for a condition (a window, a file, the process's end) with a bound
+# far above what any machine needs; nothing here sleeps for a time it hopes is enough.
+#
+# Environment: VELMORA (the program), DESKTOP_SHOT (the screenshot helper), and
+# optionally DESKTOP_ARTIFACTS, a folder where screenshots and logs are kept.
+set -euo pipefail
+
+: "${VELMORA:?VELMORA must name the program}"
+DESKTOP_TIMEOUT="${DESKTOP_TIMEOUT:-120}"
+DESKTOP_SKIP=77
+
+desktop_fail() {
+  echo "FAIL: $*" >&2
+  desktop_dump_logs
+  exit 1
+}
+
+desktop_dump_logs() {
+  local f
+  for f in "$DT"/velmora*.err; do
+    [ -s "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
+  done
+  return 0
+}
+
+# Waits until the command given succeeds, at most DESKTOP_TIMEOUT seconds (or $WAIT_FOR).
+wait_for() {
+  local what="$1"; shift
+  local limit=$((SECONDS + ${WAIT_FOR:-$DESKTOP_TIMEOUT}))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $limit ] || desktop_fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+desktop_require() {
+  local tool
+  for tool in Xvfb openbox xdotool xprop "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $DESKTOP_SKIP; }
+  done
+}
+
+desktop_cleanup() {
+  local pid
+  for pid in ${DESKTOP_PIDS:-}; do kill "$pid" 2>/dev/null || true; done
+  for pid in ${DESKTOP_PIDS:-}; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "${DESKTOP_ARTIFACTS:-}" ] && [ -d "${DT:-}" ]; then
+    mkdir -p "$DESKTOP_ARTIFACTS"
+    cp "$DT"/*.png "$DT"/*.err "$DT"/*.out "$DESKTOP_ARTIFACTS"/ 2>/dev/null || true
+  fi
+  [ -n "${DT:-}" ] && rm -rf "$DT"
+}
+
+# Starts the display and the window manager; with --tray also the tray host.
+desktop_start() {
+  local tray=0
+  [ "${1:-}" = "--tray" ] && tray=1
+  desktop_require $([ $tray = 1 ] && echo trayer)
+  DT="$(mktemp -d "${TMPDIR:-/tmp}/velmora-desktop.XXXXXX")"
+  DESKTOP_PIDS=""
+  trap desktop_cleanup EXIT
+  export HOME="$DT/home" XDG_DATA_HOME="$DT/data" XDG_CONFIG_HOME="$DT/config"
+  export XDG_RUNTIME_DIR="$DT/runtime" XDG_CACHE_HOME="$DT/cache" TMPDIR="$DT/tmp"
+  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$TMPDIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+  export QT_QPA_PLATFORM=xcb QT_HASH_SEED=0 LC_ALL=C.UTF-8 TZ="${TZ:-Europe/Berlin}"
+  # Xvfb picks a free display itself and writes its number to the pipe.
+  local fifo="$DT/display"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$DT/xvfb.err" &
+  DESKTOP_PIDS="$!"
+  local number
+  read -r -t "$DESKTOP_TIMEOUT" number <"$fifo" || desktop_fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  openbox --sm-disable >"$DT/openbox.out" 2>"$DT/openbox.err" &
+  DESKTOP_PIDS="$! $DESKTOP_PIDS"
+  wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  if [ $tray = 1 ]; then
+    trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
+      --transparent false --tint 0xcccccc >"$DT/trayer.out" 2>"$DT/trayer.err" &
+    DESKTOP_PIDS="$! $DESKTOP_PIDS"
+    wait_for "the tray host" xdotool search --onlyvisible --classname trayer
+  fi
+}
+
+# The data folder the program uses in this run.
+velmora_data() { echo "$XDG_DATA_HOME/velmora-software/velmora"; }
+
+# Starts the program in the background; VELMORA_PID is its process id. Output goes to
+# $DT/velmora<N>.out and .err.
+VELMORA_RUNS=0
+velmora_start() {
+  VELMORA_RUNS=$((VELMORA_RUNS + 1))
+  "$VELMORA" "$@" >"$DT/velmora$VELMORA_RUNS.out" 2>"$DT/velmora$VELMORA_RUNS.err" &
+  VELMORA_PID=$!
+  DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
+}
+
+# The id of the first visible window of the program whose title matches the pattern.
+window_of() {
+  xdotool search --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
+}
+
+# Waits for a visible window of the program whose title matches; prints its id.
+wait_window() {
+  wait_for "a window named \"$1\"" sh -c "xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  window_of "$1"
+}
+
+# Waits until no visible window of the program has a title matching the pattern.
+wait_window_gone() {
+  wait_for "the window \"$1\" to close" sh -c "! xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+}
+
+# Waits until the window has the keyboard focus (after the window manager gave it).
+focus_window() {
+  local id="$1"
+  xdotool windowactivate "$id" 2>/dev/null || true
+  wait_for "window $id to take the focus" sh -c "[ \"\$(xdotool getactivewindow)\" = $id ] || { xdotool windowactivate $id; false; }"
+}
+
+# Sends keys to the active window, e.g. keys F4, keys ctrl+z, keys Return.
+keys() { xdotool key --clearmodifiers --delay 30 "$@"; }
+
+# Types text into the active window.
+type_text() { xdotool type --clearmodifiers --delay 20 "$1"; }
+
+# Clicks at (x, y) relative to the window: click WINDOW X Y [BUTTON].
+click() {
+  xdotool mousemove --window "$1" --sync "$2" "$3" click "${4:-1}"
+}
+
+# Waits for the program to end and prints its exit code.
+wait_exit() {
+  local pid="${1:-$VELMORA_PID}"
+  wait_for "the program to end" sh -c "! kill -0 $pid 2>/dev/null || grep -q '^State:.*Z' /proc/$pid/status"
+  local code=0
+  wait "$pid" || code=$?
+  echo "$code"
+}
+
+# Saves a screenshot of the whole screen (or of one window) as $DT/NAME.png and prints
+# the path; kept in DESKTOP_ARTIFACTS when that is set.
+screenshot() {
+  local name="$1" window="${2:-}"
+  "${DESKTOP_SHOT:?DESKTOP_SHOT must name the screenshot helper}" "$DT/$name.png" $window >/dev/null
+  echo "$DT/$name.png"
+}
