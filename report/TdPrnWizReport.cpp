@@ -185,6 +185,10 @@ TrpPage* BuildPrintReport(TrpReport& report, const std::vector<int>& printed, co
       case TPrintColumnKind::Picture: cell = page.Add(std::make_unique<TrpPictureView>()); break;
       default: cell = AddMemo(page, fonts.Normal, field, 0, 0, 0, 0); break;
     }
+    // A check box or picture keeps its own height in a row that a wrapped title makes
+    // taller, rather than growing into a giant mark.
+    if (PrintColumnKind(code) != TPrintColumnKind::Text)
+      cell->Flags &= static_cast<uint16_t>(~rpMemoFlag::Stretched);
     cell->Tag = QString::number(code);
     cell->SetGeometry(x, kDataTop, sizes.W[k], sizes.H[k]);
     if (cell->Name.isEmpty()) cell->CreateUniqueName();

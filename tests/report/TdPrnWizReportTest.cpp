@@ -212,6 +212,11 @@ TEST_F(PrintReportTest, BandsAndCellsStandWhereTheColumnsSay) {
   EXPECT_EQ(cells[3]->Memo, QStringList{"[5]"});
   EXPECT_EQ(cells[3]->Tag, "5");
   EXPECT_EQ(cells[3]->Left, 222);
+  // Texts grow with a row that a wrapped title makes taller; a picture or check box keeps
+  // its height.
+  EXPECT_EQ(std::vector<bool>({cells[0]->Stretched(), cells[1]->Stretched(), cells[2]->Stretched(),
+                               cells[3]->Stretched()}),
+            std::vector<bool>({false, true, true, false}));
 
   TrpBandView* notes = BandOf(*page, 21);
   ASSERT_NE(notes, nullptr);
