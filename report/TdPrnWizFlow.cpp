@@ -436,6 +436,9 @@ void TPrintWizardDialog::CmdPreviewClick() {
     ~Done() {
       wizard.building_ = false;
       wizard.UpdateStatus();
+      // Disabled during the build, Preview passed the focus on to Cancel, where Enter
+      // would drop every choice: it takes it back.
+      if (wizard.CmdPreview->isEnabled()) wizard.CmdPreview->setFocus();
     }
   } done{*this};
   BuildAndShow();

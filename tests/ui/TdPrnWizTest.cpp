@@ -225,6 +225,7 @@ TEST_F(PrintWizardTest, CancelInTheProgressWindowStopsTheBuildAndLeavesTheWizard
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(wizard->PreparedPages().Count(), 0);
   EXPECT_TRUE(wizard->CmdPreview->isEnabled());
+  EXPECT_EQ(wizard->focusWidget(), wizard->CmdPreview) << "not Cancel, where Enter would drop the choices";
   QTest::mouseClick(wizard->CmdPreview, Qt::LeftButton);
   EXPECT_EQ(shown, 1) << "the next preview runs";
 }
