@@ -205,12 +205,19 @@ TrpPrintForm::TrpPrintForm(TrpPrinter& printer, QWidget* parent) : QDialog(paren
 QWidget* TrpPrintForm::CollatePicture() const { return picture_; }
 
 void TrpPrintForm::PrinterChosen(int index) {
+  // The job's paper and orientation go with it to the printer chosen, so that printer's
+  // set-up shows what will be printed.
+  const int paper = printer_.PaperSize, width = printer_.PaperWidth, height = printer_.PaperHeight;
+  const int orientation = printer_.Orientation;
+  const int previous = printer_.PrinterIndex;
   try {
     printer_.SelectPrinterIndex(index);
   } catch (const ErpPrinterError& e) {
     printers_->setCurrentIndex(printer_.PrinterIndex);
     Desktop().MessageBox(rpLoadStr(rpStrings::Error), e.Message(), Msg::Critical, Msg::Ok);
+    return;
   }
+  if (printer_.PrinterIndex != previous) printer_.SetPageFormat(paper, width, height, orientation, -1, false);
 }
 
 bool TrpPrintForm::eventFilter(QObject* watched, QEvent* event) {

@@ -157,6 +157,17 @@ TEST_F(PrintFormTest, EachOpeningListsThePrintersTheSystemHasThen) {
   EXPECT_EQ(printer.Device, QStringLiteral("Ink")) << "Cancel puts back the printer in use when it opened";
 }
 
+TEST_F(PrintFormTest, TheJobsPaperAndOrientationGoWithItToThePrinterChosen) {
+  printer.SetPageFormat(1, 0, 0, 1, -1, true);  // Letter across, as the pages are
+  TrpPrintForm form(printer);
+  ChoosePrinter(form, {Qt::Key_End});
+  ASSERT_EQ(printer.Device, QStringLiteral("Ink"));
+  EXPECT_EQ(printer.PaperSize, 1);
+  EXPECT_EQ(printer.Orientation, 1);
+  EXPECT_EQ(backend.mode.orientation, 2) << "the printer itself, whose set-up shows it";
+  EXPECT_EQ(backend.mode.paperSize, 1);
+}
+
 TEST_F(PrintFormTest, PropertiesShowsThePrinterSetUp) {
   TrpDeviceMode landscape;
   landscape.orientation = 2;
