@@ -50,7 +50,11 @@ std::unique_ptr<TrpPreviewPrintTarget> rpReportPrintTarget(TrpReport& report, Tr
 bool rpPrintFromPreview(TrpPreviewPrintTarget& target, TrpPrinter& printer, int currentPage, QWidget* parent) {
   TrpEMFPages* pages = target.PreparedPages();
   // The virtual printer only measures; without another there is nothing to print on.
-  if (!pages || pages->Count() == 0 || printer.VirtualIndex == 0) return false;
+  if (!pages || pages->Count() == 0) return false;
+  // Printers added or removed since the list was read are taken in now, before the
+  // printer in use is noted, so a list that moved is not taken for another choice.
+  printer.RefreshPrinters();
+  if (printer.VirtualIndex == 0) return false;
   const int opening = printer.PrinterIndex;
   TrpPrintRequest request;
   request.printerIndex = opening;

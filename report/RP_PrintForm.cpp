@@ -116,8 +116,10 @@ private:
   bool collated_ = true;
 };
 
-TrpPrintForm::TrpPrintForm(TrpPrinter& printer, QWidget* parent)
-    : QDialog(parent), printer_(printer), openingIndex_(printer.PrinterIndex) {
+TrpPrintForm::TrpPrintForm(TrpPrinter& printer, QWidget* parent) : QDialog(parent), printer_(printer) {
+  // The printers the system has now, as the print wizard lists them.
+  printer_.RefreshPrinters();
+  openingIndex_ = printer_.PrinterIndex;
   setObjectName(QStringLiteral("rpPrintForm"));
   setWindowTitle(rpLoadStr(printIds::Print));
   auto* layout = new QVBoxLayout(this);
@@ -129,7 +131,10 @@ TrpPrintForm::TrpPrintForm(TrpPrinter& printer, QWidget* parent)
   const QIcon glyph = PrinterGlyph();
   printers_->setIconSize(QSize(18, 16));
   printers_->setItemDelegate(new TrpPrinterItemDelegate(printers_));
-  for (const QString& name : printer_.Printers) printers_->addItem(glyph, name);
+  // The virtual printer only measures pages: it is offered only while it is in use
+  // (no other printer could tell its settings).
+  for (int i = 0; i < printer_.Printers.size(); ++i)
+    if (i != printer_.VirtualIndex || printer_.IsVirtual()) printers_->addItem(glyph, printer_.Printers[i]);
   printers_->setCurrentIndex(printer_.PrinterIndex);
   nameLabel->setBuddy(printers_);
   properties_ = new QPushButton(rpLoadStr(printIds::Properties), printerGroup);
@@ -200,12 +205,19 @@ TrpPrintForm::TrpPrintForm(TrpPrinter& printer, QWidget* parent)
 QWidget* TrpPrintForm::CollatePicture() const { return picture_; }
 
 void TrpPrintForm::PrinterChosen(int index) {
+  // The job's paper and orientation go with it to the printer chosen, so that printer's
+  // set-up shows what will be printed.
+  const int paper = printer_.PaperSize, width = printer_.PaperWidth, height = printer_.PaperHeight;
+  const int orientation = printer_.Orientation;
+  const int previous = printer_.PrinterIndex;
   try {
     printer_.SelectPrinterIndex(index);
   } catch (const ErpPrinterError& e) {
     printers_->setCurrentIndex(printer_.PrinterIndex);
     Desktop().MessageBox(rpLoadStr(rpStrings::Error), e.Message(), Msg::Critical, Msg::Ok);
+    return;
   }
+  if (printer_.PrinterIndex != previous) printer_.SetPageFormat(paper, width, height, orientation, -1, false);
 }
 
 bool TrpPrintForm::eventFilter(QObject* watched, QEvent* event) {

@@ -57,7 +57,7 @@ private:
   void PrinterChosen(int index);
 
   TrpPrinter& printer_;
-  int openingIndex_;
+  int openingIndex_ = 0;
   QComboBox* printers_;
   QPushButton* properties_;
   QSpinBox* copies_;

@@ -130,12 +130,40 @@ bool RunPageSetupDialog(QPrinter& printer) {
 }  // namespace
 
 TrpQtPrinterBackend::TrpQtPrinterBackend() : PageSetup(RunPageSetupDialog) {
-  names_ = QPrinterInfo::availablePrinterNames();
-  names_.append(TrpPdfFilePrinter::Name());
+  names_ = ListPrinters();
+  SelectDefault();
+}
+
+QStringList TrpQtPrinterBackend::ListPrinters() {
+  QStringList names = QPrinterInfo::availablePrinterNames();
+  names.append(TrpPdfFilePrinter::Name());
+  return names;
+}
+
+void TrpQtPrinterBackend::SelectDefault() {
   const qsizetype preferred = names_.indexOf(QPrinterInfo::defaultPrinterName());
   // Without a default printer the first one is taken, as the platform printer does.
   if (!SetCurrentIndex(preferred >= 0 ? static_cast<int>(preferred) : 0))
     SetCurrentIndex(static_cast<int>(names_.size()) - 1);
+}
+
+bool TrpQtPrinterBackend::Refresh() {
+  // The list stays as it is while a job prints: its indexes are in use.
+  if (Printing()) return false;
+  const QStringList names = ListPrinters();
+  if (names == names_) return false;
+  const QString inUse = current_ >= 0 ? names_.value(current_) : QString();
+  const bool pdfFile = IsPdfFile();
+  names_ = names;
+  const qsizetype kept = pdfFile ? names_.size() - 1 : names_.indexOf(inUse);
+  if (kept >= 0 && kept < names_.size() - (pdfFile ? 0 : 1)) {
+    current_ = static_cast<int>(kept);
+    return true;
+  }
+  current_ = -1;
+  printer_.reset();
+  SelectDefault();
+  return true;
 }
 
 TrpQtPrinterBackend::~TrpQtPrinterBackend() = default;

@@ -25,6 +25,7 @@ public:
   ~TrpQtPrinterBackend() override;
 
   QStringList Printers() override { return names_; }
+  bool Refresh() override;
   int CurrentIndex() override { return current_; }
   bool SetCurrentIndex(int index) override;
   std::optional<TrpDeviceMode> DeviceMode() override;
@@ -46,6 +47,10 @@ public:
 
 private:
   bool IsPdfFile() const { return current_ == static_cast<int>(names_.size()) - 1; }
+  // The server's printers and the "PDF file" printer, as the server lists them now.
+  static QStringList ListPrinters();
+  // The server's default printer, or the first, or the "PDF file" printer.
+  void SelectDefault();
   void ReadPapers();
   void ReadBins(const QString& printerName);
   // The mode that matches the printer's page layout now.

@@ -26,7 +26,7 @@ TrpProgressForm::TrpProgressForm(QWidget* parent)
   layout->addWidget(first_);
   layout->addWidget(second_);
   layout->addWidget(cancel_, 0, Qt::AlignHCenter);
-  setMinimumWidth(260);
+  setMinimumWidth(320);  // room for the whole caption beside the title bar buttons
   connect(cancel_, &QPushButton::clicked, this, &TrpProgressForm::CancelClicked);
 }
 

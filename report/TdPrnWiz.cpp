@@ -6,6 +6,7 @@
 #include "platform/ApplicationError.h"
 #include "report/engine/RP_DSet.h"
 #include "report/engine/RP_PageBuild.h"
+#include "report/engine/RP_Printer.h"
 #include "treeview/LazyTreeImageList.h"
 #include "ui/TdCommon.h"
 
@@ -88,6 +89,8 @@ TPrintWizardDialog::TPrintWizardDialog(const TTdAppOptions& options, TTodoAppHan
     rpReportBeforePrint(view, inPageHeader);
   };
   captions_ = PrintHeaderCaptions({}, false);
+  // What the print server lists the wizard's jobs as.
+  rpPrinter().Title = QStringLiteral("Velmora");
 
   Notebook = new TClNotebook(this);
   Notebook->setObjectName(QStringLiteral("Notebook"));

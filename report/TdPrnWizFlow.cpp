@@ -155,6 +155,8 @@ void TPrintWizardDialog::FormShow() {
   {
     const QSignalBlocker quiet(lbPrinters);
     lbPrinters->clear();
+    // The printers the print server has now, as the print dialog lists them.
+    rpPrinter().RefreshPrinters();
     QStringList printers = rpPrinter().Printers;
     if (!printers.isEmpty()) printers.removeLast();  // the virtual printer
     lbPrinters->addItems(printers);
@@ -193,18 +195,37 @@ void TPrintWizardDialog::FillPaperAndBins() {
     printer.SelectPrinterIndex(row);
     printer.UpdatePrinterInfo();
   }
+  // A stored source or paper that is empty or no longer offered gives way to the
+  // printer's own default, so a first preview needs no visit to the Paper page.
   {
     const QSignalBlocker quiet(lbBins);
     lbBins->clear();
-    for (const QString& name : printer.BinNames)
-      if (!name.trimmed().isEmpty()) lbBins->addItem(name.trimmed());
+    int defaultRow = -1;
+    for (int i = 0; i < printer.BinNames.size(); ++i) {
+      const QString name = printer.BinNames[i].trimmed();
+      if (name.isEmpty()) continue;
+      if (i < static_cast<int>(printer.BinCodes.size()) && printer.BinCodes[static_cast<size_t>(i)] == printer.Bin)
+        defaultRow = lbBins->count();
+      lbBins->addItem(name);
+    }
     SelectText(lbBins, options_.BinName);
+    if (lbBins->currentRow() < 0 && lbBins->count() > 0) lbBins->setCurrentRow(std::max(defaultRow, 0));
   }
   {
     const QSignalBlocker quiet(cmbPaperSizes);
     cmbPaperSizes->clear();
-    for (const QString& name : printer.PaperNames) cmbPaperSizes->addItem(name.trimmed());
-    cmbPaperSizes->setCurrentIndex(cmbPaperSizes->findText(options_.PaperName));
+    int defaultIndex = -1;
+    for (int i = 0; i < printer.PaperNames.size() && i < static_cast<int>(printer.PaperCodes.size()); ++i) {
+      // A paper some printers list twice is offered once.
+      const QString name = printer.PaperNames[i].trimmed();
+      if (cmbPaperSizes->findText(name) >= 0) continue;
+      const int code = printer.PaperCodes[static_cast<size_t>(i)];
+      if (code == printer.PaperSize && defaultIndex < 0) defaultIndex = cmbPaperSizes->count();
+      cmbPaperSizes->addItem(name, code);
+    }
+    int index = options_.PaperName.isEmpty() ? -1 : cmbPaperSizes->findText(options_.PaperName);
+    if (index < 0) index = defaultIndex;
+    cmbPaperSizes->setCurrentIndex(index);
   }
   UpdateStatus();
 }
@@ -387,9 +408,7 @@ TPrintColumnSizes TPrintWizardDialog::CalcColumnSizes() {
 TPrintPaper TPrintWizardDialog::ChosenPaper() const {
   const TrpPrinter& printer = rpPrinter();
   TPrintPaper paper;
-  const int size = cmbPaperSizes->currentIndex();
-  if (size >= 0 && size < static_cast<int>(printer.PaperCodes.size()))
-    paper.Size = printer.PaperCodes[static_cast<size_t>(size)];
+  if (cmbPaperSizes->currentIndex() >= 0) paper.Size = cmbPaperSizes->currentData().toInt();
   if (lbBins->currentRow() >= 0) {
     // The list leaves out empty names: the bin is found by its name.
     const QString name = lbBins->currentItem()->text();
@@ -417,6 +436,9 @@ void TPrintWizardDialog::CmdPreviewClick() {
     ~Done() {
       wizard.building_ = false;
       wizard.UpdateStatus();
+      // Disabled during the build, Preview passed the focus on to Cancel, where Enter
+      // would drop every choice: it takes it back.
+      if (wizard.CmdPreview->isEnabled()) wizard.CmdPreview->setFocus();
     }
   } done{*this};
   BuildAndShow();
@@ -425,13 +447,34 @@ void TPrintWizardDialog::CmdPreviewClick() {
 bool TPrintWizardDialog::BuildAndShow() {
   captions_ = PrintHeaderCaptions(lists_.Selected, options_.ShortColumnNames);
   const bool allTasks = options_.QuickFilterMode != 0 && rgAllTasks->isChecked();
-  TAllTasksScope scope(tasks_, options_, allTasks);
+  // A field that is no number is said before the tree is touched.
   if (!CollectSettings()) return false;
-  const TPrintColumnSizes sizes = CalcColumnSizes();
+  // Filtering and measuring walk every task: the hourglass shows until the progress
+  // window of the build takes over.
+  std::optional<ScopedWaitCursor> wait(std::in_place);
+  TAllTasksScope scope(tasks_, options_, allTasks);
+  TPrintColumnSizes sizes = CalcColumnSizes();
+  const TPrintPaper paper = ChosenPaper();
+  // The printer takes the paper now: the pages are measured on it, and its set-up
+  // dialog, reached from the print dialog, shows the paper and orientation printed on.
+  TrpPrinter& printer = rpPrinter();
+  printer.SetPageFormat(paper.Size, 0, 0, paper.Orientation, paper.Bin.value_or(-1), false);
+  TrpPageInfo info;
+  printer.FillPageInfo(info);
+  const int minTitle = MinTitleWidth(MeasurerOf(options_.PrintHeaderFont),
+                                     captions_[static_cast<size_t>(pwCode::Title)], options_.ExtraGap);
+  const std::vector<int> cut =
+      FitColumnsToWidth(sizes, lists_.Selected, PrintableColumnsWidth(paper, info), minTitle);
+  wait.reset();
+  if (!cut.empty() && Desktop().MessageBox(windowTitle(), ColumnsDoNotFitText(cut), Msg::Warning,
+                                           Msg::Yes | Msg::No, Msg::No, this) != Msg::Yes) {
+    if (Notebook->IsValidPage(pgContent)) Notebook->SetPageIndex(pgContent);
+    return false;
+  }
   const TPrintFonts fonts{PrintFontOf(options_.PrintHeaderFont), PrintFontOf(options_.PrintNormalFont),
                           PrintFontOf(options_.PrintNotesFont)};
   TrpPage* page = BuildPrintReport(*report_, lists_.Selected, captions_, sizes, fonts);
-  ApplyPrintPaper(*page, ChosenPaper());
+  ApplyPrintPaper(*page, paper);
   if (!report_->PrepareReport()) return false;
   scope.Restore();
   TPreviewWindowState state{options_.PreviewWindowHeight, options_.PreviewWindowWidth, options_.PreviewZoomMode};

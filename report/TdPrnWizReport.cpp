@@ -99,6 +99,44 @@ TPrintColumnSizes CalcColumnSizes(const TPrintSizeInput& in, const TrpTextMeasur
   return s;
 }
 
+int MinTitleWidth(const TrpTextMeasurer& headerFont, const QString& caption, int extraGapMm) {
+  constexpr int kMinTitleMm = 30;
+  return std::max(MillimetresToUnits(kMinTitleMm), Width(headerFont, caption) + MillimetresToUnits(extraGapMm) + 10);
+}
+
+std::vector<int> FitColumnsToWidth(TPrintColumnSizes& sizes, const std::vector<int>& printed, int available,
+                                   int minTitleWidth) {
+  const size_t n = std::min(printed.size(), sizes.W.size());
+  // The cells stand side by side; the Notes column has none (its memo spans the others).
+  int used = 0;
+  for (size_t k = 0; k < n; ++k)
+    if (printed[k] != pwCode::Notes) used += sizes.W[k];
+  for (size_t k = 0; k < n && used > available; ++k) {
+    if (printed[k] != pwCode::Title) continue;
+    const int give = std::clamp(used - available, 0, std::max(0, sizes.W[k] - minTitleWidth));
+    sizes.W[k] -= give;
+    if (k < sizes.C.size()) sizes.C[k] = std::min(sizes.C[k], sizes.W[k]);
+    used -= give;
+  }
+  std::vector<int> cut;
+  int right = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (printed[k] == pwCode::Notes) continue;
+    right += sizes.W[k];
+    if (right > available) cut.push_back(printed[k]);
+  }
+  return cut;
+}
+
+QString ColumnsDoNotFitText(const std::vector<int>& codes) {
+  QStringList names;
+  for (int code : codes) names << PrintColumnListCaption(code);
+  return QStringLiteral("The selected columns are wider than the paper. These columns do not fit and would be "
+                        "cut off at the paper's edge:\n\n%1\n\nShow the preview anyway? Choose No to go back and "
+                        "choose fewer columns, a smaller font or landscape orientation.")
+      .arg(names.join(QStringLiteral(", ")));
+}
+
 TrpFont PrintFontOf(const TFontOption& option) {
   TrpFont font;
   font.name = option.Name;
@@ -147,6 +185,10 @@ TrpPage* BuildPrintReport(TrpReport& report, const std::vector<int>& printed, co
       case TPrintColumnKind::Picture: cell = page.Add(std::make_unique<TrpPictureView>()); break;
       default: cell = AddMemo(page, fonts.Normal, field, 0, 0, 0, 0); break;
     }
+    // A check box or picture keeps its own height in a row that a wrapped title makes
+    // taller, rather than growing into a giant mark.
+    if (PrintColumnKind(code) != TPrintColumnKind::Text)
+      cell->Flags &= static_cast<uint16_t>(~rpMemoFlag::Stretched);
     cell->Tag = QString::number(code);
     cell->SetGeometry(x, kDataTop, sizes.W[k], sizes.H[k]);
     if (cell->Name.isEmpty()) cell->CreateUniqueName();
@@ -180,6 +222,13 @@ void ApplyPrintPaper(TrpPage& page, const TPrintPaper& paper) {
   page.MarginTop = MillimetresToUnits(paper.TopMm);
   page.MarginRight = MillimetresToUnits(paper.RightMm);
   page.MarginBottom = MillimetresToUnits(paper.BottomMm);
+}
+
+int PrintableColumnsWidth(const TPrintPaper& paper, const TrpPageInfo& printer) {
+  int right = printer.OffsetX + printer.PrintWidth;
+  if (paper.UseMargins && paper.RightMm != 0)
+    right = std::min(right, printer.PaperWidth - MillimetresToUnits(paper.RightMm));
+  return std::max(0, right - kLeft);
 }
 
 int CellCode(const TrpView& view) {

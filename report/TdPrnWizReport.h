@@ -6,6 +6,7 @@
 // Widget-free: fonts are measured through TrpTextMeasurer, so any measurer serves.
 #include "report/TdPrnWizModel.h"
 #include "report/engine/RP_Graphics.h"
+#include "report/engine/RP_PageInfo.h"
 
 #include <QString>
 
@@ -51,6 +52,20 @@ struct TPrintSizeInput {
 TPrintColumnSizes CalcColumnSizes(const TPrintSizeInput& input, const TrpTextMeasurer& headerFont,
                                   const TrpTextMeasurer& normalFont, TPrintRows& rows);
 
+// The narrowest the Title column is made to fit the paper: 30 mm, or its header caption's
+// width when that is wider (a column already narrower keeps its width).
+int MinTitleWidth(const TrpTextMeasurer& headerFont, const QString& caption, int extraGapMm);
+
+// Fits the cells into `available` report units, measured from the band's left edge.
+// When they are wider, the Title column (a memo that wraps its text) gives up width
+// first, down to minTitleWidth. The codes of the columns that still run past the edge
+// are returned in printed order (none when everything fits); a printed value is never
+// cut without the caller being able to say so.
+std::vector<int> FitColumnsToWidth(TPrintColumnSizes& sizes, const std::vector<int>& printed, int available,
+                                   int minTitleWidth);
+// What the wizard tells the user before the preview when columns do not fit.
+QString ColumnsDoNotFitText(const std::vector<int>& codes);
+
 // A font of the options as the report's views take it.
 TrpFont PrintFontOf(const TFontOption& option);
 
@@ -70,6 +85,11 @@ struct TPrintPaper {
   int LeftMm = 0, TopMm = 0, RightMm = 0, BottomMm = 0;
 };
 void ApplyPrintPaper(TrpPage& page, const TPrintPaper& paper);
+
+// The width the cells may fill from the band's left edge on that paper: up to the
+// printable area's right edge, or up to the right margin when one is set and nearer.
+// `printer` is the printer's page information for the paper.
+int PrintableColumnsWidth(const TPrintPaper& paper, const TrpPageInfo& printer);
 
 // The look of a cell for one row, before it is printed: cells outside the page header
 // get the row colour (pictures stay transparent), a picture gets its image of `images`

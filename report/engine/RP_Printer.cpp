@@ -34,6 +34,23 @@ void TrpPrinter::AttachPrinter(TrpPrinterBackend* backend) {
   GetSettings();
 }
 
+void TrpPrinter::RefreshPrinters() {
+  if (!backend_ || !backend_->Refresh()) return;
+  const bool wasVirtual = IsVirtual();
+  const QString inUse = Device;
+  Printers = backend_->Printers();
+  VirtualIndex = static_cast<int>(Printers.size());
+  Printers.append(rpLoadStr(rpStrings::VirtualPrinter));
+  const int current = backend_->CurrentIndex();
+  if (wasVirtual || current < 0 || current >= VirtualIndex) {
+    SelectVirtual();
+    return;
+  }
+  PrinterIndex = current;
+  // Another printer took the place of one that went: its settings are read.
+  if (Printers[current] != inUse) GetSettings();
+}
+
 void TrpPrinter::SelectPrinterIndex(int index) {
   if (index == PrinterIndex) return;
   if (index == VirtualIndex) {

@@ -26,6 +26,9 @@ public:
   TrpPrinterBackend* Backend() const { return backend_; }
   bool IsVirtual() const { return PrinterIndex == VirtualIndex; }
 
+  // The system's printers as they are now (a printer added or removed since the list
+  // was read); the printer in use stays selected while it is there.
+  void RefreshPrinters();
   // Nothing when index is current. A printer that cannot be switched to raises
   // ErpPrinterError ("Printer selected is not valid") and the printer in use stays.
   void SelectPrinterIndex(int index);
@@ -43,6 +46,9 @@ public:
   bool PropertiesDialog();
 
   QString Device;  // the current printer's name
+  // The print server's title for jobs of a report that has no title of its own; a
+  // program names its jobs here.
+  QString Title;
   QStringList PaperNames;
   QStringList BinNames;
   QStringList Printers;  // the system's printers, then "Virtual printer"

@@ -71,6 +71,9 @@ public:
   virtual ~TrpPrinterBackend() = default;
   // The printers, in the order the wrapper lists them.
   virtual QStringList Printers() = 0;
+  // Asks the system again which printers there are; true when the list changed. The
+  // printer in use stays in use while it is there (its index may move).
+  virtual bool Refresh() { return false; }
   // The printer in use, or -1 when none is.
   virtual int CurrentIndex() = 0;
   // Switches to that printer with its default settings; false, the printer in use

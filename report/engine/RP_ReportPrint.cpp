@@ -198,7 +198,9 @@ bool TrpReport::PrintPages(const QString& pageNumbers, int copies, TrpPageParity
   printer.SetPageFormat(first.PaperSize, first.PaperWidth, first.PaperHeight, first.Orientation, first.Bin, true);
   TrpPageInfo printerInfo;
   printer.FillPageInfo(printerInfo);
-  const QString title = title_.isEmpty() ? rpLoadStr(rpStrings::Untitled) : title_;
+  const QString title = !title_.isEmpty()         ? title_
+                        : !printer.Title.isEmpty() ? printer.Title
+                                                   : rpLoadStr(rpStrings::Untitled);
   if (OnPrintReport) OnPrintReport();
 
   QString error;

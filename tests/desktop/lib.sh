@@ -102,7 +102,7 @@ velmora_start() {
   local run="$DT/velmora$VELMORA_RUNS"
   {
     "$VELMORA" "$@" >"$run.out" 2>"$run.err" &
-    echo $! >"$run.pid"
+    echo $! >"$run.pid.tmp" && mv "$run.pid.tmp" "$run.pid"
     local code=0
     wait $! || code=$?
     echo "$code" >"$run.code.tmp" && mv "$run.code.tmp" "$run.code"
@@ -111,18 +111,20 @@ velmora_start() {
   wait_for "the program's process" test -s "$run.pid"
   VELMORA_PID="$(cat "$run.pid")"
   VELMORA_RUN="$run"
+  VELMORA_CODE_FILE="$run.code"
   DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
 }
 
 # The id of the first visible window of the program whose title matches the pattern.
+# (xdotool joins its conditions with "or" unless told --all.)
 window_of() {
-  xdotool search --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
+  xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
 }
 
 # Waits for a visible window of the program whose title matches; prints its id.
 wait_window() {
   local limit=$((SECONDS + DESKTOP_TIMEOUT))
-  until xdotool search --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | grep -q .; do
+  until xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | grep -q .; do
     [ ! -s "$VELMORA_RUN.code" ] || desktop_fail "the program ended ($(cat "$VELMORA_RUN.code")) while a window named \"$1\" was awaited"
     [ $SECONDS -lt $limit ] || desktop_fail "timed out waiting for a window named \"$1\""
     sleep 0.05
@@ -132,7 +134,7 @@ wait_window() {
 
 # Waits until no visible window of the program has a title matching the pattern.
 wait_window_gone() {
-  wait_for "the window \"$1\" to close" sh -c "! xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  wait_for "the window \"$1\" to close" sh -c "! xdotool search --all --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
 }
 
 # Waits until the window has the keyboard focus (after the window manager gave it).

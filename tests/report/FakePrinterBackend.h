@@ -37,6 +37,16 @@ public:
     for (const FakePrinter& p : printers_) names.append(p.name);
     return names;
   }
+  // A list set in `changed` is what the system has at the next look.
+  bool Refresh() override {
+    if (!changed) return false;
+    const QString inUse = current_ >= 0 ? printers_[static_cast<size_t>(current_)].name : QString();
+    printers_ = std::move(*changed);
+    changed.reset();
+    current_ = static_cast<int>(Printers().indexOf(inUse));
+    if (current_ < 0 && !printers_.empty()) current_ = 0;
+    return true;
+  }
   int CurrentIndex() override { return current_; }
   bool SetCurrentIndex(int index) override {
     if (index < 0 || index >= static_cast<int>(printers_.size()) || !printers_[index].selectable) return false;
@@ -83,6 +93,7 @@ public:
   TrpDeviceMode mode;
   std::vector<TrpDeviceMode> modesSet;
   bool printing = false;
+  std::optional<std::vector<FakePrinter>> changed;
   std::optional<TrpDeviceMode> propertiesAnswer;  // what the set-up dialog confirms; none: cancelled
 
 private:

@@ -41,8 +41,9 @@ TEST_F(PrintFormTest, OpensWithThePrinterInUseAndTheDefaults) {
   TrpPrintForm form(printer);
   EXPECT_EQ(form.objectName(), QStringLiteral("rpPrintForm"));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Print"));
-  EXPECT_EQ(form.PrinterList()->count(), 4);
-  EXPECT_EQ(form.PrinterList()->itemText(3), QStringLiteral("Virtual printer"));
+  // The virtual printer only measures: it is not offered while a real one is in use.
+  EXPECT_EQ(form.PrinterList()->count(), 3);
+  EXPECT_EQ(form.PrinterList()->itemText(2), QStringLiteral("Ink"));
   EXPECT_EQ(form.PrinterList()->currentIndex(), 0);
   EXPECT_EQ(form.PagesEdit()->text(), QString());
   const TrpPrintRequest request = form.Request();
@@ -118,7 +119,7 @@ TEST_F(PrintFormTest, AnInvalidPrinterIsSaidAndThePrinterInUseStays) {
 TEST_F(PrintFormTest, ChoosingSwitchesAtOnceAndCancelPutsTheOldPrinterBack) {
   TrpPrintForm form(printer);
   ChoosePrinter(form, {Qt::Key_End});
-  EXPECT_TRUE(printer.IsVirtual());
+  EXPECT_EQ(printer.Device, QStringLiteral("Ink"));
   form.reject();
   EXPECT_EQ(printer.PrinterIndex, 0);
   EXPECT_EQ(printer.Device, QStringLiteral("Laser"));
@@ -126,13 +127,45 @@ TEST_F(PrintFormTest, ChoosingSwitchesAtOnceAndCancelPutsTheOldPrinterBack) {
 
 TEST_F(PrintFormTest, OkKeepsTheChosenPrinter) {
   TrpPrintForm form(printer);
-  ChoosePrinter(form, {Qt::Key_End, Qt::Key_Up});
+  ChoosePrinter(form, {Qt::Key_End});
   QTest::keyClick(form.ParityList(), Qt::Key_Down);
   form.accept();
   EXPECT_EQ(printer.Device, QStringLiteral("Ink"));
   const TrpPrintRequest request = form.Request();
   EXPECT_EQ(request.printerIndex, 2);
   EXPECT_EQ(request.parity, TrpPageParity::Odd);
+}
+
+TEST_F(PrintFormTest, EachOpeningListsThePrintersTheSystemHasThen) {
+  {
+    TrpPrintForm form(printer);
+    ChoosePrinter(form, {Qt::Key_End});
+    form.accept();
+  }
+  ASSERT_EQ(printer.Device, QStringLiteral("Ink"));
+  // A printer added and one removed while the dialog is closed; the one in use stays.
+  backend.changed = {NamedPrinter("Laser"), NamedPrinter("Ink"), NamedPrinter("Plotter")};
+  TrpPrintForm form(printer);
+  QStringList listed;
+  for (int i = 0; i < form.PrinterList()->count(); ++i) listed << form.PrinterList()->itemText(i);
+  EXPECT_EQ(listed, (QStringList{"Laser", "Ink", "Plotter"}));
+  EXPECT_EQ(form.PrinterList()->currentText(), QStringLiteral("Ink"));
+  EXPECT_EQ(printer.PrinterIndex, 1);
+  ChoosePrinter(form, {Qt::Key_End});
+  EXPECT_EQ(printer.Device, QStringLiteral("Plotter"));
+  form.reject();
+  EXPECT_EQ(printer.Device, QStringLiteral("Ink")) << "Cancel puts back the printer in use when it opened";
+}
+
+TEST_F(PrintFormTest, TheJobsPaperAndOrientationGoWithItToThePrinterChosen) {
+  printer.SetPageFormat(1, 0, 0, 1, -1, true);  // Letter across, as the pages are
+  TrpPrintForm form(printer);
+  ChoosePrinter(form, {Qt::Key_End});
+  ASSERT_EQ(printer.Device, QStringLiteral("Ink"));
+  EXPECT_EQ(printer.PaperSize, 1);
+  EXPECT_EQ(printer.Orientation, 1);
+  EXPECT_EQ(backend.mode.orientation, 2) << "the printer itself, whose set-up shows it";
+  EXPECT_EQ(backend.mode.paperSize, 1);
 }
 
 TEST_F(PrintFormTest, PropertiesShowsThePrinterSetUp) {

@@ -140,6 +140,31 @@ TEST_F(ReportPrintTest, TheJobCarriesTheTitleAndStopsAfterThePageWhenStopped) {
   EXPECT_EQ(backend.log, (QStringList{QStringLiteral("begin:Tasks"), QStringLiteral("sheet"), QStringLiteral("abort")}));
 }
 
+// The print server lists a job under the report's title, else under the title the
+// program gave the printer, and only else as "Untitled".
+TEST_F(ReportPrintTest, TheJobTitleIsTheReportsThenTheProgramsThenUntitled) {
+  struct Case {
+    const char* reportTitle;
+    const char* printerTitle;
+    const char* job;
+  } cases[] = {
+      {"", "", "begin:Untitled"},
+      {"", "Velmora", "begin:Velmora"},
+      {"Tasks", "Velmora", "begin:Tasks"},
+  };
+  struct ClearTitle {
+    ~ClearTitle() { rpPrinter().Title.clear(); }
+  } clearTitle;
+  for (const Case& c : cases) {
+    report.SetTitle(QString::fromUtf8(c.reportTitle));
+    rpPrinter().Title = QString::fromUtf8(c.printerTitle);
+    backend.log.clear();
+    report.PrintPreparedReport(QStringLiteral("1"), 1, true, TrpPageParity::All);
+    ASSERT_FALSE(backend.log.isEmpty()) << c.job;
+    EXPECT_EQ(backend.log.front(), QString::fromUtf8(c.job));
+  }
+}
+
 TEST_F(ReportPrintTest, AFailedPrinterChangeKeepsTheOldPrinterAndSaysSo) {
   ASSERT_EQ(rpPrinter().PrinterIndex, 0);
   EXPECT_FALSE(report.ChangePrinter(0, 1));

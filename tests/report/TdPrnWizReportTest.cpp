@@ -82,6 +82,81 @@ TEST(PrintColumnSizes, CellsFitTheirWidestValueAndHeadersTheirCaption) {
   }
 }
 
+// Columns wider than the paper: the Title column gives up width first, down to its
+// minimum, and the columns that still run past the edge are named, twins each by name.
+TEST(PrintColumnFit, TheTitleGivesWayFirstAndWhatStillDoesNotFitIsNamed) {
+  struct Case {
+    const char* what;
+    std::vector<int> printed;
+    std::vector<int> w;
+    int available, minTitle;
+    std::vector<int> fittedW;
+    std::vector<int> cut;
+  } cases[] = {
+      {"fits as measured", {14, 23, 21}, {200, 40, 60}, 300, 108, {200, 40, 60}, {}},
+      {"exactly the width fits", {14, 23}, {200, 100}, 300, 108, {200, 100}, {}},
+      {"the title narrows by what is missing", {23, 14, 21}, {40, 300, 60}, 300, 108, {40, 200, 60}, {}},
+      {"the title stops at its minimum; the last column is cut", {14, 4, 21}, {300, 100, 150}, 300, 108,
+       {108, 100, 150}, {21}},
+      {"a title narrower than its minimum keeps its width", {14, 23, 21}, {80, 200, 100}, 300, 108,
+       {80, 200, 100}, {21}},
+      {"without a title nothing narrows", {4, 18, 21}, {150, 100, 100}, 300, 108, {150, 100, 100}, {21}},
+      {"a twin pair past the edge is named column by column", {14, 19, 20, 21}, {200, 150, 26, 60}, 270, 108,
+       {108, 150, 26, 60}, {20, 21}},
+      {"the notes column has no cell and takes no width", {14, 15, 23}, {200, 900, 100}, 300, 108,
+       {200, 900, 100}, {}},
+      {"nothing fits a paper without room", {14, 23}, {200, 40}, 0, 108, {108, 40}, {14, 23}},
+  };
+  for (const Case& c : cases) {
+    TPrintColumnSizes sizes;
+    sizes.W = c.w;
+    sizes.C = c.w;
+    sizes.H.assign(c.w.size(), 17);
+    const std::vector<int> cut = FitColumnsToWidth(sizes, c.printed, c.available, c.minTitle);
+    EXPECT_EQ(sizes.W, c.fittedW) << c.what;
+    EXPECT_EQ(cut, c.cut) << c.what;
+    for (size_t k = 0; k < c.printed.size(); ++k) {
+      if (c.printed[k] == pwCode::Title) {
+        EXPECT_EQ(sizes.C[k], sizes.W[k]) << c.what << ": the header follows";
+      }
+    }
+  }
+}
+
+TEST(PrintColumnFit, TheWarningNamesTheColumnsAndTheWayBack) {
+  const QString text = ColumnsDoNotFitText({4, 20, 21});
+  EXPECT_TRUE(text.contains(QStringLiteral("Category text, Status image, Status text"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("do not fit"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("go back"))) << text.toStdString();
+}
+
+TEST(PrintColumnFit, TheRoomIsThePrintableAreaOrTheRightMargin) {
+  // A4 portrait on a printer with 18-unit offsets: 758 units of paper, 722 printable.
+  TrpPageInfo info;
+  info.PaperWidth = 758;
+  info.OffsetX = 18;
+  info.PrintWidth = 722;
+  struct Case {
+    const char* what;
+    bool useMargins;
+    int rightMm;
+    int width;
+  } cases[] = {
+      {"no margins: to the printable edge", false, 0, 740 - 20},
+      {"margins on, right margin 0: to the printable edge", true, 0, 740 - 20},
+      {"a right margin of 10 mm", true, 10, 758 - 36 - 20},
+      {"a right margin inside the unprintable strip counts no further than the printable edge", true, 2,
+       740 - 20},
+      {"a right margin set but margins off", false, 10, 740 - 20},
+  };
+  for (const Case& c : cases) {
+    TPrintPaper paper;
+    paper.UseMargins = c.useMargins;
+    paper.RightMm = c.rightMm;
+    EXPECT_EQ(PrintableColumnsWidth(paper, info), c.width) << c.what;
+  }
+}
+
 class PrintReportTest : public ReportEngineTest {
 protected:
   TrpBandView* BandOf(TrpPage& page, int type) {
@@ -137,6 +212,11 @@ TEST_F(PrintReportTest, BandsAndCellsStandWhereTheColumnsSay) {
   EXPECT_EQ(cells[3]->Memo, QStringList{"[5]"});
   EXPECT_EQ(cells[3]->Tag, "5");
   EXPECT_EQ(cells[3]->Left, 222);
+  // Texts grow with a row that a wrapped title makes taller; a picture or check box keeps
+  // its height.
+  EXPECT_EQ(std::vector<bool>({cells[0]->Stretched(), cells[1]->Stretched(), cells[2]->Stretched(),
+                               cells[3]->Stretched()}),
+            std::vector<bool>({false, true, true, false}));
 
   TrpBandView* notes = BandOf(*page, 21);
   ASSERT_NE(notes, nullptr);

@@ -1,137 +1,13 @@
 // The print wizard over the real main window and its task tree: what it shows from the
 // options, what Close and Cancel hand back, the "all tasks" mode and its restoring, the
 // progress window's Cancel, and File -> Print through to the pages and a PDF file.
-#include "core/TdAppTestSupport.h"
+#include "PrintWizardFixture.h"
 
-#include "core/BTodo.h"
-#include "core/TdApp.h"
-#include "platform/Exception.h"
-#include "report/RP_Windows.h"
-#include "report/RP_progr.h"
-#include "report/TdPrnWiz.h"
-#include "report/engine/RP_Printer.h"
-#include "report/engine/RP_PrinterPdfFile.h"
-#include "support/FakeDesktop.h"
-#include "treeview/LazyStringTree.h"
-#include "ui/TdCommon.h"
-#include "ui/TdMain.h"
-#include "ui/TdProgramDialogs.h"
-#include "ui/TdTaskTree.h"
-
-#include "controls/FmNumEdit.h"
-#include "controls/clnbk.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStandardPaths>
-#include <QTabBar>
-#include <QTest>
 #include <QTimer>
 
 namespace {
-
-class CollectTexts : public TrpExportFilter {
-public:
-  void OnText(const TrpView&, const QString& text, const QRect&, uint16_t) override { texts << text; }
-  void OnObject(TrpView&) override {}
-  QStringList texts;
-};
-
-QStringList PageTexts(TrpEMFPages& pages) {
-  QStringList texts;
-  for (int i = 0; i < pages.Count(); ++i) {
-    CollectTexts collect;
-    pages.ExportPage(i, collect);
-    texts << collect.texts;
-  }
-  return texts;
-}
-
-QStringList Titles(const QStringList& texts) {
-  QStringList titles;
-  for (const QString& text : texts)
-    if (text.startsWith(QLatin1String("Task "))) titles << text;
-  return titles;
-}
-
-// The prepared report printed on the "PDF file" printer.
-bool PrintToPdf(TrpReport& report, const QString& file) {
-  report.PrintFileName = file;
-  report.PrintPreparedReport(QString(), 1, true, TrpPageParity::All);
-  return QFile::exists(file);
-}
-
-// The main window's task list as the program hands it to the wizard.
-class FormTasks : public TPrintTaskList {
-public:
-  explicit FormTasks(TTodoMainForm& form) : form_(form) {}
-  TLazyStringTree& TaskTree() override { return form_.TaskTree(); }
-  TTdTodo* TaskOf(PLazyNode node) override { return TTaskTreeView::TaskOfNode(form_.TaskTree(), node); }
-  void SetIgnoreTabFilter(bool on) override { form_.TaskView().IgnoreTabFilter = on; }
-
-private:
-  TTodoMainForm& form_;
-};
-
-class PrintWizardTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    rpSetPrinterBackend(nullptr);  // the "PDF file" printer alone
-    TTdAppOptions o = handler.GetOptions();
-    o.QuickFilterMode = 0;
-    o.SortElement1 = 255;
-    o.ConfirmExit = false;
-    o.PrinterName = QStringLiteral("PDF file");
-    o.PaperName = QStringLiteral("A4");
-    o.BinName = rpPrinter().BinNames.value(0).trimmed();  // the printer's default bin
-    o.PrintColumn = {14, 23, 21};
-    o.UseNotes = o.UsePriority = o.UseType = o.UseCategory = o.UseResource = o.UsePercent = o.UseDTDue = true;
-    o.UseDTReminder = o.UseAssociation = o.UseFlagged = true;
-    handler.PutOptions(o);
-    for (int i = 1; i <= 30; ++i) {
-      TTdTodo* task = handler.TodoHandler().AddTodo();
-      task->ID = i;
-      task->Title = QStringLiteral("Task %1").arg(i, 2, 10, QLatin1Char('0'));
-      task->SetStatus(i % 3 == 0 ? tsOK : tsOpen);
-    }
-    form = std::make_unique<TTodoMainForm>(handler, &dialogs);
-    tasks = std::make_unique<FormTasks>(*form);
-  }
-  void TearDown() override {
-    form.reset();
-    rpSetPrinterBackend(nullptr);
-  }
-
-  // A wizard on a copy of the options, shown (so FormShow has run).
-  std::unique_ptr<TPrintWizardDialog> ShownWizard() {
-    auto wizard = std::make_unique<TPrintWizardDialog>(handler.Options(), handler, *tasks, CommonModule().TaskTreeImages());
-    wizard->show();
-    return wizard;
-  }
-
-  QStringList VisibleTitles() {
-    QStringList titles;
-    TLazyStringTree& tree = form->TaskTree();
-    for (PLazyNode node = tree.GetFirstVisible(); node; node = tree.GetNextVisible(node)) titles << form->TaskOf(node)->Title;
-    return titles;
-  }
-
-  FakeDesktop desktop;
-  DataFolderPin data;
-  FormatPin formats;
-  ClockPin clock{DateTime::EncodeDateTime(2024, 3, 10, 12, 0)};
-  TProgramDialogs dialogs{CommonModule()};
-  TTodoAppHandler handler;
-  std::unique_ptr<TTodoMainForm> form;
-  std::unique_ptr<FormTasks> tasks;
-};
 
 TEST_F(PrintWizardTest, ShowsTheStoredChoices) {
   TTdAppOptions o = handler.GetOptions();
@@ -257,6 +133,79 @@ TEST_F(PrintWizardTest, AllTasksModePrintsEveryTaskAndRestoresTheTree) {
   EXPECT_EQ(printed, onTab);
 }
 
+// Columns wider than the printable width: the Title column narrows (its text wraps)
+// so the rest fits whole; when even that is not enough the wizard names the columns
+// that do not fit before any preview, and the user goes back or goes on.
+TEST_F(PrintWizardTest, ColumnsWiderThanThePaperNarrowTheTitleOrAreNamedFirst) {
+  TLazyStringTree& tree = form->TaskTree();
+  for (PLazyNode node = tree.GetFirstVisible(); node; node = tree.GetNextVisible(node))
+    form->TaskOf(node)->Title += QStringLiteral(" with a tail of words that makes its title wider than any sheet");
+  TTdAppOptions o = handler.GetOptions();
+  o.MaxWidthTitle = 400;
+  handler.PutOptions(o);
+  const std::vector<int> sixColumns = {14, 5, 4, 18, 10, 20, 21};
+  std::vector<int> everyColumn = {pwCode::Title};
+  for (int code = 1; code <= pwCode::Count; ++code)
+    if (code != pwCode::Notes && code != pwCode::Title) everyColumn.push_back(code);
+  struct Case {
+    const char* what;
+    std::vector<int> columns;
+    bool landscape;
+    int paper;  // A4 9, Letter 1
+    bool fits;
+    Msg::Button answer;  // to the message that columns do not fit
+  } cases[] = {
+      {"six columns on A4 portrait", sixColumns, false, 9, true, Msg::NoButton},
+      {"six columns on Letter across", sixColumns, true, 1, true, Msg::NoButton},
+      {"every column on A4 portrait, and back to choose", everyColumn, false, 9, false, Msg::No},
+      {"every column on A4 portrait, and the preview anyway", everyColumn, false, 9, false, Msg::Yes},
+  };
+  for (const Case& c : cases) {
+    TTdAppOptions stored = handler.GetOptions();
+    stored.PrintColumn.fill(0);
+    for (size_t k = 0; k < c.columns.size(); ++k) stored.PrintColumn[k] = static_cast<uint8_t>(c.columns[k]);
+    handler.PutOptions(stored);
+    auto wizard = ShownWizard();
+    (c.landscape ? wizard->rbLandscape : wizard->rbPortrait)->setChecked(true);
+    ChoosePaper(*wizard, c.paper);
+    desktop.messageAnswers.assign(1, c.answer);
+    const size_t messagesBefore = desktop.Messages().size();
+    QStringList texts;
+    int right = 0;
+    bool shown = false;
+    wizard->OnShowPreview = [&](TrpReport& report, TPreviewWindowState&, bool) {
+      shown = true;
+      texts = PageTexts(report.EMFPages());
+      right = RightmostText(report.EMFPages());
+    };
+    QTest::mouseClick(wizard->CmdPreview, Qt::LeftButton);
+    const std::vector<FakeDesktop::Message> said(desktop.Messages().begin() + static_cast<std::ptrdiff_t>(messagesBefore),
+                                                 desktop.Messages().end());
+    TrpPageInfo paper;
+    rpPrinter().FillPageInfo(paper);
+    if (c.fits) {
+      EXPECT_TRUE(said.empty()) << c.what;
+      ASSERT_TRUE(shown) << c.what;
+      // A memo's text box takes in one unit past its cell, where a right frame line stands.
+      EXPECT_LE(right - 1, paper.OffsetX + paper.PrintWidth) << c.what << ": a cell runs past the printable edge";
+      for (const char* caption : {"Title", "OK", "Category", "Priority", "Due", "Status"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(caption))) << c.what << ": " << caption;
+      EXPECT_TRUE(texts.contains(QStringLiteral("Open"))) << c.what << ": the last column's values";
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_TRUE(said[0].text.contains(QStringLiteral("do not fit"))) << said[0].text.toStdString();
+    EXPECT_TRUE(said[0].text.contains(QStringLiteral(", Re\n"))) << "the last column is named";
+    EXPECT_FALSE(said[0].text.contains(QStringLiteral("Title,"))) << "the title is not among them";
+    EXPECT_EQ(shown, c.answer == Msg::Yes) << c.what;
+    if (c.answer == Msg::No) {
+      EXPECT_EQ(wizard->Notebook->PageIndex(), TPrintWizardDialog::pgContent) << c.what;
+      EXPECT_EQ(wizard->ColumnLists().Selected, c.columns) << c.what << ": nothing chosen is lost";
+      EXPECT_TRUE(wizard->CmdPreview->isEnabled()) << c.what;
+    }
+  }
+}
+
 TEST_F(PrintWizardTest, CancelInTheProgressWindowStopsTheBuildAndLeavesTheWizardUsable) {
   TrpQtWindowsScope windows;
   auto wizard = ShownWizard();
@@ -276,6 +225,7 @@ TEST_F(PrintWizardTest, CancelInTheProgressWindowStopsTheBuildAndLeavesTheWizard
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(wizard->PreparedPages().Count(), 0);
   EXPECT_TRUE(wizard->CmdPreview->isEnabled());
+  EXPECT_EQ(wizard->focusWidget(), wizard->CmdPreview) << "not Cancel, where Enter would drop the choices";
   QTest::mouseClick(wizard->CmdPreview, Qt::LeftButton);
   EXPECT_EQ(shown, 1) << "the next preview runs";
 }
