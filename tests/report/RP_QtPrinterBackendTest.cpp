@@ -253,7 +253,12 @@ TEST_F(QtPrinterBackendTest, TheEnginePrinterUsesTheSystemPrinters) {
   rpSetPrinterBackend(nullptr);
   ASSERT_GE(printers.size(), 2);
   EXPECT_EQ(printers.mid(printers.size() - 2), (QStringList{QStringLiteral("PDF file"), QStringLiteral("Virtual printer")}));
-  EXPECT_EQ(printers.mid(0, printers.size() - 2), QPrinterInfo::availablePrinterNames());
+  // Another test may add and remove a queue of its own meanwhile; those are left out.
+  const auto lasting = [](QStringList names) {
+    names.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("velmora-added-")); });
+    return names;
+  };
+  EXPECT_EQ(lasting(printers.mid(0, printers.size() - 2)), lasting(QPrinterInfo::availablePrinterNames()));
 }
 
 TEST_F(QtPrinterBackendTest, ARefusedJobComesBackWithThePrintServersText) {
