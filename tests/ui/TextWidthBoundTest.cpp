@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <limits>
+#include <map>
 #include <random>
 
 namespace {
@@ -66,6 +67,33 @@ TEST(TextWidthBoundTest, BoundIsNeverBelowTheWidthInTheShippedFonts) {
     const int width = metrics.horizontalAdvance(title);
     EXPECT_LE(bound.UpperBound(title), width + width / 20 + 2) << font.toString().toStdString();
   }
+}
+
+// Texts of one key are as wide as each other in the shipped fonts: numbered titles,
+// words, and the kerning and joining texts with characters swapped for others.
+TEST(TextWidthBoundTest, TextsOfOneKeyHaveOneWidthInTheShippedFonts) {
+  QStringList texts = Texts();
+  for (int i = 0; i < 300; ++i) {
+    texts << QStringLiteral("Task %1").arg(i * 7919 % 1000000, 6, 10, QLatin1Char('0'));
+    texts << QStringLiteral("Invoice %1-%2 paid").arg(i % 97).arg(i * 31 % 1000, 3, 10, QLatin1Char('0'));
+  }
+  int shared = 0;
+  for (const QFont& font : ShippedFonts()) {
+    const TTextWidthBound bound(font);
+    const QFontMetrics metrics(font);
+    std::map<QString, std::pair<int, QString>> widthOfKey;
+    for (const QString& text : texts) {
+      const QString key = bound.WidthKey(text);
+      if (key.isNull()) continue;
+      const auto [it, fresh] = widthOfKey.try_emplace(key, metrics.horizontalAdvance(text), text);
+      if (fresh) continue;
+      ++shared;
+      ASSERT_EQ(metrics.horizontalAdvance(text), it->second.first)
+          << font.toString().toStdString() << ": \"" << text.toStdString() << "\" and \""
+          << it->second.second.toStdString() << "\"";
+    }
+  }
+  EXPECT_GT(shared, 0) << "no two texts shared a key: the check above checked nothing";
 }
 
 TEST(TextWidthBoundTest, TextsOutsideTheTableHaveNoBound) {
