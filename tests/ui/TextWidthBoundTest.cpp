@@ -174,4 +174,22 @@ TEST_F(RowStateBoundTest, BoundedFitFindsTheWidestTextsOfTheRowStates) {
   EXPECT_LT(bounded.MeasureCount(), exact.MeasureCount() / 2);
 }
 
+// Numbered titles ("Task 000001", ...) are all as wide as each other, and every bound
+// reaches the widest: the first fit finds the same widths as measuring every title, and
+// measures few of them.
+TEST_F(RowStateBoundTest, NumberedTitlesAreMeasuredOncePerWidthKey) {
+  std::vector<const TTdTodo*> visible;
+  for (int i = 1; i <= 2000; ++i)
+    visible.push_back(&AddTask(QStringLiteral("Task %1").arg(i, 6, 10, QLatin1Char('0')), i));
+  const auto visit = [&](const std::function<void(const TTdTodo&)>& each) {
+    for (const TTdTodo* t : visible) each(*t);
+  };
+  TRowStateMeasurer measurer;
+  measurer.Reset(options);
+  TColumnFitter bounded(measurer, 0);
+  TColumnFitter exact(measurer, std::numeric_limits<int>::max());
+  EXPECT_EQ(bounded.LargestTexts(visit, Context()), exact.LargestTexts(visit, Context()));
+  EXPECT_LT(bounded.MeasureCount(), exact.MeasureCount() / 10);
+}
+
 }  // namespace
