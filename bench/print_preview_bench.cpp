@@ -40,7 +40,7 @@ void PreviewOpen(benchmark::State& state) {
   rpSetPrinterBackend(nullptr);  // the "PDF file" printer
   TAppContextScope scope(ContextWith([&](TAppContext& c) { c.DataFolder = RealisticDataFolder(int(state.range(0))); }));
   TNotAvailableDialogs dialogs;
-  TTodoAppHandler handler(nullptr, TTodoAppTimings{0, 0});
+  TTodoAppHandler handler(nullptr, TTodoAppTimings{});
   TTdAppOptions o = handler.GetOptions();
   o.PrinterName = QStringLiteral("PDF file");
   o.PaperName = QStringLiteral("A4");

@@ -1,10 +1,16 @@
 // A list of N rows of 6 columns from data to a finished PDF file: through the report
 // component (build of the prepared pages, then printing them to the "PDF file"
-// printer), beside (a) the same rows laid out by hand with QPainter on QPdfWriter and
-// (b) a QTextDocument table printed to QPdfWriter, on the same A4 pages. The report
-// should stay within 2x of (a), far ahead of (b), and grow linearly with N. Peak memory
-// is the process's (peak_rss_MB): run one case at a time (--benchmark_filter) to read
-// it per case.
+// printer), beside (a) the floor: the same rows drawn by hand with QPainter on
+// QPdfWriter, one line a cell as the report draws a cell that fits, and (b) a
+// QTextDocument table printed to QPdfWriter, on the same A4 pages. The report should
+// stay within 2x of (a), far ahead of (b), and grow linearly with N.
+//
+// The sides take turns round by round (the first side rotating), at least five rounds;
+// each prints its median and range with the load average, and the goal and the ratio
+// to it come last. The peak memory of the process is printed at the end.
+//
+// Usage: report_output_bench [--rounds=N] [rows ...]   (default 1000 10000 100000)
+#include "SideBySide.h"
 #include "platform/ProcessHeap.h"
 #include "report/engine/RP_BandView.h"
 #include "report/engine/RP_Class.h"
@@ -27,7 +33,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -47,130 +52,103 @@ QString Cell(int row, int column) {
   }
 }
 
-void ReportPeak(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 QString PdfFile(const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("list.pdf")); }
 
-void BM_ReportToPdf(benchmark::State& state) {
-  const int rowCount = static_cast<int>(state.range(0));
-  QTemporaryDir dir;
-  QObject owner;
-  TrpReport report(&owner);
-  report.SetShowProgress(false);
-  auto* rows = new TrpUserDataset(&owner);  // owned by owner
-  rows->setObjectName(QStringLiteral("Rows"));
-  rows->SetRangeEnd(reCount);
-  rows->SetRangeEndCount(rowCount);
-  TrpPage* page = report.AddPage();
-  page->MarginLeft = page->MarginTop = page->MarginRight = page->MarginBottom = 36;
-  auto* band = static_cast<TrpBandView*>(page->Add(std::make_unique<TrpBandView>()));
-  band->SetBandType(rpBand::MasterData);
-  band->SetGeometry(0, 40, 720, kRowHeight);
-  band->FormatPattern = QStringLiteral("Rows");
-  for (int c = 0; c < kColumns; ++c) {
-    auto* memo = static_cast<TrpMemoView*>(page->Add(std::make_unique<TrpMemoView>()));
-    memo->SetGeometry(36 + c * kColumnWidth, 40, kColumnWidth, kRowHeight);
-    memo->Memo = QStringList{QStringLiteral("[C%1]").arg(c + 1)};
-  }
-  report.OnGetValue = [rows](const QString& name, TrpValue& value, bool& handled) {
-    if (name.size() != 2 || name[0].toUpper() != u'C') return;
-    value = TrpValue(Cell(rows->RecNo(), name[1].digitValue() - 1));
-    handled = true;
-  };
-  report.PrintFileName = PdfFile(dir);
-  for (auto _ : state) {
-    if (!report.PrepareReport()) state.SkipWithError("the build failed");
-    report.PrintPreparedReport(QString(), 1, true, TrpPageParity::All);
-  }
-  state.counters["pages"] = report.EMFPages().Count();
-  state.SetComplexityN(rowCount);
-  ReportPeak(state);
-}
-
-// The same page geometry in the writer's pixels: A4 at 1200 dpi with the report's
-// 36-unit margins, rows of 18 units, and the text at the size the report prints its
-// 10-point memos (10 points of a 96-dpi canvas in units of 1/91.6 inch).
-void BM_QPainterToPdf(benchmark::State& state) {
-  const int rowCount = static_cast<int>(state.range(0));
-  QTemporaryDir dir;
-  for (auto _ : state) {
-    QPdfWriter writer(PdfFile(dir));
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const double px = 1200 / 91.6256157635468;
-    const int rowPx = qRound(kRowHeight * px), colPx = qRound(kColumnWidth * px);
-    const int top = qRound(40 * px), left = qRound(36 * px), bottom = writer.height() - qRound(36 * px);
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(qRound(10 * 96 / 72.0 * px));
-    painter.setFont(font);
-    int y = top;
-    for (int r = 0; r < rowCount; ++r) {
-      if (y + rowPx > bottom) {
-        writer.newPage();
-        y = top;
-      }
-      for (int c = 0; c < kColumns; ++c)
-        painter.drawText(QRect(left + c * colPx, y, colPx, rowPx), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         Cell(r, c));
-      y += rowPx;
+// The report, made once per size; each round prepares it and prints it to the file.
+class ReportSide {
+public:
+  explicit ReportSide(int rowCount) {
+    report_.SetShowProgress(false);
+    auto* rows = new TrpUserDataset(&owner_);  // owned by owner_
+    rows->setObjectName(QStringLiteral("Rows"));
+    rows->SetRangeEnd(reCount);
+    rows->SetRangeEndCount(rowCount);
+    TrpPage* page = report_.AddPage();
+    page->MarginLeft = page->MarginTop = page->MarginRight = page->MarginBottom = 36;
+    auto* band = static_cast<TrpBandView*>(page->Add(std::make_unique<TrpBandView>()));
+    band->SetBandType(rpBand::MasterData);
+    band->SetGeometry(0, 40, 720, kRowHeight);
+    band->FormatPattern = QStringLiteral("Rows");
+    for (int c = 0; c < kColumns; ++c) {
+      auto* memo = static_cast<TrpMemoView*>(page->Add(std::make_unique<TrpMemoView>()));
+      memo->SetGeometry(36 + c * kColumnWidth, 40, kColumnWidth, kRowHeight);
+      memo->Memo = QStringList{QStringLiteral("[C%1]").arg(c + 1)};
     }
+    report_.OnGetValue = [rows](const QString& name, TrpValue& value, bool& handled) {
+      if (name.size() != 2 || name[0].toUpper() != u'C') return;
+      value = TrpValue(Cell(rows->RecNo(), name[1].digitValue() - 1));
+      handled = true;
+    };
+    report_.PrintFileName = PdfFile(dir_);
   }
-  state.SetComplexityN(rowCount);
-  ReportPeak(state);
+  bool Run() {
+    if (!report_.PrepareReport()) return false;
+    report_.PrintPreparedReport(QString(), 1, true, TrpPageParity::All);
+    return true;
+  }
+  int Pages() { return report_.EMFPages().Count(); }
+
+private:
+  QTemporaryDir dir_;
+  QObject owner_;
+  TrpReport report_{&owner_};
+};
+
+// The same page geometry in the writer's pixels: A4 at the report's 1200 dpi with its
+// 36-unit margins, rows of 18 units, and the text at the size the report prints its
+// 10-point memos (10 points of a 96-dpi canvas in units of 1/91.6 inch). Each cell is
+// drawn as the report draws a cell whose text fits: one line from its baseline, without
+// a layout of the rectangle, so the floor does the least work the report must do.
+void QPainterToPdf(int rowCount, const QTemporaryDir& dir) {
+  QPdfWriter writer(PdfFile(dir));
+  writer.setResolution(1200);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  const double px = 1200 / 91.6256157635468;
+  const int rowPx = qRound(kRowHeight * px), colPx = qRound(kColumnWidth * px);
+  const int top = qRound(40 * px), left = qRound(36 * px), bottom = writer.height() - qRound(36 * px);
+  QPainter painter(&writer);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(qRound(10 * 96 / 72.0 * px));
+  painter.setFont(font);
+  const int ascent = painter.fontMetrics().ascent();
+  int y = top;
+  for (int r = 0; r < rowCount; ++r) {
+    if (y + rowPx > bottom) {
+      writer.newPage();
+      y = top;
+    }
+    for (int c = 0; c < kColumns; ++c) painter.drawText(QPointF(left + c * colPx, y + ascent), Cell(r, c));
+    y += rowPx;
+  }
 }
 
-void BM_TextDocumentToPdf(benchmark::State& state) {
-  const int rowCount = static_cast<int>(state.range(0));
-  QTemporaryDir dir;
-  for (auto _ : state) {
-    QTextDocument document;
-    document.setUndoRedoEnabled(false);  // nothing to undo: the table is built once
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(10 * 96 / 91.6256157635468);
-    document.setDefaultFont(font);
-    QTextCursor cursor(&document);
-    QTextTableFormat format;
-    format.setBorder(0);
-    format.setCellPadding(0);
-    // One edit block: the document is laid out once when printed, not after each cell.
-    cursor.beginEditBlock();
-    QTextTable* table = cursor.insertTable(rowCount, kColumns, format);
-    for (int r = 0; r < rowCount; ++r)
-      for (int c = 0; c < kColumns; ++c) table->cellAt(r, c).firstCursorPosition().insertText(Cell(r, c));
-    cursor.endEditBlock();
-    QPdfWriter writer(PdfFile(dir));
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    document.print(&writer);
-  }
-  state.SetComplexityN(rowCount);
-  ReportPeak(state);
+void TextDocumentToPdf(int rowCount, const QTemporaryDir& dir) {
+  QTextDocument document;
+  document.setUndoRedoEnabled(false);  // nothing to undo: the table is built once
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(10 * 96 / 91.6256157635468);
+  document.setDefaultFont(font);
+  QTextCursor cursor(&document);
+  QTextTableFormat format;
+  format.setBorder(0);
+  format.setCellPadding(0);
+  // One edit block: the document is laid out once when printed, not after each cell.
+  cursor.beginEditBlock();
+  QTextTable* table = cursor.insertTable(rowCount, kColumns, format);
+  for (int r = 0; r < rowCount; ++r)
+    for (int c = 0; c < kColumns; ++c) table->cellAt(r, c).firstCursorPosition().insertText(Cell(r, c));
+  cursor.endEditBlock();
+  QPdfWriter writer(PdfFile(dir));
+  writer.setResolution(1200);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  document.print(&writer);
 }
-
-}  // namespace
-
-// Each case runs three times and the fastest run counts, so that a busy moment of the
-// machine falls on one run rather than on one side of the comparison.
-static double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
-
-BENCHMARK(BM_ReportToPdf)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("min", Fastest)->DisplayAggregatesOnly(true)->Complexity(benchmark::oN);
-BENCHMARK(BM_QPainterToPdf)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("min", Fastest)->DisplayAggregatesOnly(true)->Complexity(benchmark::oN);
-// 100,000 rows take the text document minutes: 1k and 10k only.
-BENCHMARK(BM_TextDocumentToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("min", Fastest)->DisplayAggregatesOnly(true);
 
 // Fonts, the PDF writer and the text layout are made ready once before any case, so the
 // first case measured does not pay for the whole program's start.
-static void WarmUp() {
+void WarmUp() {
   QBuffer file;
   file.open(QIODevice::WriteOnly);
   QPdfWriter writer(&file);
@@ -190,13 +168,63 @@ static void WarmUp() {
   document.print(&again);
 }
 
+// Rounds of the sides, the first side rotating from round to round.
+std::vector<TSpread> Rotate(int rounds, const std::vector<std::function<double()>>& sides) {
+  std::vector<std::vector<double>> times(sides.size());
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i = 0; i < sides.size(); ++i) {
+      const size_t side = (i + static_cast<size_t>(round)) % sides.size();
+      times[side].push_back(sides[side]());
+    }
+  std::vector<TSpread> spreads;
+  for (const auto& t : times) spreads.push_back(Spread(t));
+  return spreads;
+}
+
+void RunSize(int rowCount, int rounds) {
+  ReportSide report(rowCount);
+  QTemporaryDir dir;
+  bool failed = false;
+  std::vector<std::function<double()>> sides = {
+      [&] { return Ms([&] { failed |= !report.Run(); }); },
+      [&] { return Ms([&] { QPainterToPdf(rowCount, dir); }); },
+  };
+  // 100,000 rows take the text document minutes: up to 10k only.
+  const bool withDocument = rowCount <= 10000;
+  if (withDocument) sides.push_back([&] { return Ms([&] { TextDocumentToPdf(rowCount, dir); }); });
+  const std::vector<TSpread> s = Rotate(rounds, sides);
+  if (failed) std::printf("the report's build failed\n");
+  std::printf("%8d rows %5d pages", rowCount, report.Pages());
+  PrintSpread("report", s[0]);
+  PrintSpread("floor", s[1]);
+  if (withDocument) PrintSpread("QTextDocument", s[2]);
+  std::printf("  load %s", LoadAverage().c_str());
+  if (withDocument) std::printf("  report/QTextDocument %.3fx", s[0].median / s[2].median);
+  std::printf("  goal report/floor <= 2x: %.2fx\n", s[0].median / s[1].median);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   KeepLargeFreedBlocksForReuse();  // as the program does at its start; every side runs under it
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   WarmUp();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  int rounds = 5;
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QStringLiteral("--rounds=")))
+      rounds = std::max(5, arg.mid(9).toInt());
+    else if (arg.toInt() > 0)
+      sizes.push_back(arg.toInt());
+  }
+  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  std::printf("report output: %d rounds a figure, median (range); ratios are medians\n", rounds);
+  for (int size : sizes) RunSize(size, rounds);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory of the process: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }

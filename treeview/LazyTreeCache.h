@@ -42,6 +42,10 @@ struct TPositionCache {
   // The tree's thread only: the entries describe the rows as they are. A halt that no
   // change follows may then use them again.
   bool complete = false;
+  // The tree's thread only: rows that came into view, and spacings that dropped entries
+  // opened, since the last build. Kept entries lie further apart by up to this many
+  // rows; past one spacing the worker builds the cache again.
+  unsigned drift = 0;
   // The rows in view when the tree was queued; sizes the array. Set by the worker as it
   // takes the tree.
   unsigned visibleCount = 0;

@@ -50,6 +50,14 @@ PLazyNode NextRowForWorker(PLazyNode node, PLazyNode root) {
   }
 }
 
+// The first row after node's subtree in display order, for a node in view; nil at the end.
+PLazyNode RowAfterSubtree(PLazyNode node, PLazyNode root) {
+  for (; node != root; node = node->Parent)
+    for (PLazyNode sibling = node->NextSibling; sibling; sibling = sibling->NextSibling)
+      if (sibling->Has(nsVisible)) return sibling;
+  return nullptr;
+}
+
 }  // namespace
 
 TLazyTreeLayouter::TLazyTreeLayouter(TLazyNodeStore& store, TLazyTreeLayoutHost& host) : store_(store), host_(host) {
@@ -171,6 +179,7 @@ void TLazyTreeLayouter::HaltCacheValidation() {
 }
 
 void TLazyTreeLayouter::RestartCacheValidation() {
+  if (untold_) InvalidateCache();
   HaltCacheValidation();
   if (closing_) return;
   if (!host_.LayoutStates().Contains(tsValidationNeeded)) {
@@ -190,13 +199,70 @@ void TLazyTreeLayouter::RestartCacheValidation() {
 
 void TLazyTreeLayouter::InvalidateCache() {
   HaltCacheValidation();
+  untold_ = false;
   cache_.complete = false;
   host_.ChangeLayoutStates({tsValidationNeeded}, {tsUseCache});
 }
 
+void TLazyTreeLayouter::AdjustCache(PLazyNode node, std::int64_t heightDelta, TRowsGone gone, unsigned addedRows) {
+  HaltCacheValidation();
+  // Only a complete build that nothing has changed since describes the rows as they were.
+  if (closing_ || untold_ || !cache_.complete || host_.LayoutStates().Contains(tsValidationNeeded)) {
+    InvalidateCache();
+    return;
+  }
+  TCache& entries = cache_.entries;
+  const PLazyNode root = store_.Root();
+  // The first entry that is Node or comes after it; the ones before keep their rows and tops.
+  std::size_t first = 0, last = entries.size();
+  while (first < last) {
+    const std::size_t middle = first + (last - first) / 2;
+    if (CompareTreeOrder(entries[middle].Node, node, root) < 0)
+      first = middle + 1;
+    else
+      last = middle;
+  }
+  // Node's descendants follow it in display order, so they are the entries right after it.
+  std::size_t read = first, write = first;
+  bool replaced = false;
+  if (read < entries.size() && entries[read].Node == node) {
+    if (gone != rgSubtree) {
+      entries[write++] = entries[read];
+    } else if (PLazyNode next = RowAfterSubtree(node, root)) {
+      // The row after the ones that go moves up to Node's top: it keeps the entry's place.
+      entries[write++] = {next, entries[read].AbsoluteTop};
+      replaced = true;
+    }
+    ++read;
+  }
+  bool dropped = false;
+  for (; read < entries.size() && TLazyNodeStore::NodeHasAncestor(entries[read].Node, node); ++read) {
+    if (gone != rgNone) {
+      dropped = true;
+      continue;
+    }
+    entries[read].AbsoluteTop = static_cast<std::uint32_t>(entries[read].AbsoluteTop + heightDelta);
+    entries[write++] = entries[read];
+  }
+  // The row that took Node's entry may hold the next entry already.
+  if (replaced && read < entries.size() && entries[read].Node == entries[write - 1].Node) --write;
+  for (; read < entries.size(); ++read) {
+    entries[read].AbsoluteTop = static_cast<std::uint32_t>(entries[read].AbsoluteTop + heightDelta);
+    entries[write++] = entries[read];
+  }
+  entries.resize(write);
+  // Entries of rows that went, with none taking their place, leave their neighbours up to
+  // one more spacing apart; rows that came widen the gap they came into.
+  cache_.drift += addedRows + (dropped && !replaced ? kCacheThreshold : 0);
+  if (entries.empty() || cache_.drift > kCacheThreshold) InvalidateCache();
+}
+
 void TLazyTreeLayouter::ApplyCacheReport(std::uint64_t generation, TLazyTreeStates enter, TLazyTreeStates leave) {
   if (generation != cache_.generation || closing_) return;
-  if (enter.Contains(tsUseCache)) cache_.complete = true;
+  if (enter.Contains(tsUseCache)) {
+    cache_.complete = true;
+    cache_.drift = 0;
+  }
   host_.ChangeLayoutStates(enter, leave);
 }
 

@@ -9,8 +9,10 @@
 // set that holds the cache's four states) it asks through TLazyTreeLayoutHost.
 //
 // Costs: NodeTop is O(rows above, stepped over by subtree) without the cache and at most
-// 2000 steps after a binary search with it; NodeAtPosition is the same; LayOutRows is
-// O(rows in the window).
+// 4000 steps after a binary search with it; NodeAtPosition is the same; LayOutRows is
+// O(rows in the window). Local changes (a node added, deleted, shown, hidden, resized,
+// expanded or collapsed) keep a valid cache by moving its entries (AdjustCache); the
+// worker builds it again only once the entries have drifted a spacing apart.
 //
 // The cache's states: a structural change halts first (tsStopValidation in, tsUseCache
 // out, and a running walk waited for), then invalidates (tsValidationNeeded in) and,
@@ -78,6 +80,19 @@ public:
   void RestartCacheValidation();
   // The rows moved: halts and enters tsValidationNeeded.
   void InvalidateCache();
+  // What a change at one node did to the rows in view, told after the change (a
+  // deletion: before the node is unlinked) so a valid cache is kept instead of being
+  // built again: the entries after Node in display order move by HeightDelta, and the
+  // entries of the rows that went (Node's descendants, or Node with them) are dropped.
+  // AddedRows are the rows that came into view. Halts first; when no complete cache
+  // describes the rows as they were, or the entries would lie too far apart for the
+  // lookups' bound, it invalidates instead. O(log entries × depth + entries after Node).
+  enum TRowsGone { rgNone, rgDescendants, rgSubtree };
+  void AdjustCache(PLazyNode Node, std::int64_t HeightDelta, TRowsGone Gone, unsigned AddedRows);
+  // Nodes were linked without the change being told: the cache no longer describes the
+  // rows, and the next restart (or adjustment) invalidates it. Costs nothing else, for
+  // the many links of a load.
+  void MarkUntold() { untold_ = true; }
   // The control is going away: nothing is queued or reported from here on.
   void Close() { closing_ = true; }
   // The worker's build step over the rows in view, without initialising nodes; true
@@ -107,4 +122,5 @@ private:
   TLazyTreeLayoutHost& host_;
   TPositionCache cache_;
   bool closing_ = false;
+  bool untold_ = false;
 };

@@ -95,10 +95,13 @@ void TBaseLazyTree::ToggleExpanded(PLazyNode node) {
       CancelHint();
       animationDistance = static_cast<int>(node->TotalHeight - node->NodeHeight);
     }
-    const unsigned hidden = IsNodeInView(node) ? store_.CountVisibleChildren(node) : 0;
+    const bool inView = IsNodeInView(node);
+    const unsigned hidden = inView ? store_.CountVisibleChildren(node) : 0;
+    const std::int64_t childrenHeight = std::int64_t(node->TotalHeight) - node->NodeHeight;
     store_.UpdateTotalHeight(node, node->NodeHeight, false);
     store_.AddVisibleRows(-std::int64_t(hidden));
     node->Exclude(nsExpanded);
+    if (inView) layouter_.AdjustCache(node, -childrenHeight, TLazyTreeLayouter::rgDescendants, 0);
     DoCollapsed(node);
     if (options_->AutoOptions().Contains(toAutoFreeOnCollapse) && node->ChildCount > 0) {
       DeleteNodeChildren(node);
@@ -122,10 +125,13 @@ void TBaseLazyTree::ToggleExpanded(PLazyNode node) {
     }
     node->Include(nsExpanded);
     store_.UpdateTotalHeight(node, static_cast<int>(childrenHeight), true);
-    if (IsNodeInView(node)) store_.AddVisibleRows(store_.CountVisibleChildren(node));
+    if (IsNodeInView(node)) {
+      const unsigned shown = store_.CountVisibleChildren(node);
+      store_.AddVisibleRows(shown);
+      layouter_.AdjustCache(node, childrenHeight, TLazyTreeLayouter::rgNone, shown);
+    }
     DoExpanded(node);
   }
-  InvalidateCache();
   if (updateCount_ > 0) return;
   RestartValidation();
   if (node->ChildCount == 0) {
@@ -246,7 +252,7 @@ void TBaseLazyTree::EndTreeUpdate() {
     }
     DoStateChange({}, {tsUpdating});
     selection_.Pack();
-    InvalidateCache();
+    // Every change inside the update invalidated the cache or moved its entries itself.
     RestartValidation();
     UpdateScrollBars(false);
     if (states_.Contains(tsStructureChangePending))

@@ -127,7 +127,7 @@ void TBaseLazyTree::SetNodeHeight(PLazyNode node, int value) {
   node->NodeHeight = static_cast<std::uint16_t>(value);
   store_.UpdateTotalHeight(node, diff, true);
   if (!inView) return;
-  InvalidateCache();
+  layouter_.AdjustCache(node, diff, TLazyTreeLayouter::rgNone, 0);
   if (updateCount_ == 0) {
     RestartValidation();
     UpdateScrollBars(true);
@@ -150,8 +150,10 @@ void TBaseLazyTree::SetNodeVisible(PLazyNode node, bool value) {
   if (value) {
     node->Include(nsVisible);
     if (parent->Has(nsExpanded)) store_.UpdateTotalHeight(parent, static_cast<int>(node->TotalHeight), true);
-    if (parentShows) store_.AddVisibleRows(1 + std::int64_t(store_.CountVisibleChildren(node)));
+    const unsigned shown = parentShows ? 1 + store_.CountVisibleChildren(node) : 0;
+    store_.AddVisibleRows(shown);
     if (parent != RootNode()) parent->Exclude(nsAllChildrenHidden);
+    if (shown > 0) layouter_.AdjustCache(node, node->TotalHeight, TLazyTreeLayouter::rgNone, shown);
   } else {
     if (parentShows) store_.AddVisibleRows(-1 - std::int64_t(store_.CountVisibleChildren(node)));
     if (parent->Has(nsExpanded)) store_.UpdateTotalHeight(parent, -static_cast<int>(node->TotalHeight), true);
@@ -161,10 +163,12 @@ void TBaseLazyTree::SetNodeVisible(PLazyNode node, bool value) {
       DoStateChange({tsUpdateHiddenChildrenNeeded});
     else
       store_.UpdateHiddenChildren(parent);
+    if (parentShows) layouter_.AdjustCache(node, -std::int64_t(node->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
   }
-  InvalidateCache();
-  if (VisibleCount() != before && updateCount_ == 0) {
-    RestartValidation();
+  if (updateCount_ > 0) return;
+  // A node out of view changed no row: the halted cache holds as it is.
+  RestartValidation();
+  if (VisibleCount() != before) {
     UpdateScrollBars(true);
     InvalidateTree();
   }

@@ -122,6 +122,7 @@ void TBaseLazyTree::SetNodeChildCount(PLazyNode node, unsigned newCount) {
 void TBaseLazyTree::InternalConnectNode(PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
   StopValidation();
   store_.Link(node, destination, mode);
+  layouter_.MarkUntold();  // the caller invalidates once its nodes are in
 }
 
 void TBaseLazyTree::TStructureSteps::InternalDisconnectNode(TBaseLazyTree& t, PLazyNode node, bool keepFocus,
@@ -147,8 +148,10 @@ PLazyNode TBaseLazyTree::InsertNode(PLazyNode destination, TLTNodeAttachMode mod
   }
   PLazyNode node = MakeNewNode();
   if (options_->MiscOptions().Contains(toVariableNodeHeight)) layouter_.MeasureDetached(node);
-  InternalConnectNode(node, destination, mode);
-  InvalidateCache();
+  StopValidation();
+  store_.Link(node, destination, mode);
+  // A new node has no children yet: in view it is one row that moves the rows after it.
+  if (IsNodeInView(node)) layouter_.AdjustCache(node, node->TotalHeight, TLazyTreeLayouter::rgNone, 1);
   if (updateCount_ == 0) {
     RestartValidation();
     UpdateScrollBars(true);
@@ -191,10 +194,12 @@ void TBaseLazyTree::DeleteNode(PLazyNode node, bool reindex) {
   if (!parentClearing) StructureChange(parent == RootNode() ? nullptr : parent, crChildDeleted);
   TStructureSteps::BeginNodeDeletion(*this, node);
   DeleteNodeChildren(node, false);
+  // The rows that go are told while the node is still linked, where its place is known.
+  if (!parentClearing && IsNodeInView(node))
+    layouter_.AdjustCache(node, -std::int64_t(node->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
   TStructureSteps::FinishNodeDeletion(*this, node, reindex);
   if (!parentClearing) {
     store_.UpdateHiddenChildren(parent);
-    InvalidateCache();
     if (updateCount_ == 0) {
       RestartValidation();
       UpdateScrollBars(true);

@@ -104,9 +104,20 @@ void TColumnFitter::Measure(const TTdTodo& task, Entry& entry, const TTaskViewCo
   entry.measuredAt = c.Now;
 }
 
-void TColumnFitter::MeasureExactly(const TTdTodo& task, Entry& entry, int column, const TTaskViewContext& c) {
+void TColumnFitter::MeasureExactly(const TTdTodo& task, Entry& entry, int column, const TTaskViewContext& c,
+                                   std::array<QHash<QString, int>, kRowStateCount>* widthOfKey) {
   const TRowState state = TaskRowState(task, *c.Options, c.Now);
-  const int width = Width(TaskCellText(task, column, c), state, CachedByText(column));
+  const QString text = TaskCellText(task, column, c);
+  int width = -1;
+  QString key;
+  if (widthOfKey && !text.isEmpty()) {
+    key = measurer_.WidthKey(text, state);
+    if (!key.isNull()) width = (*widthOfKey)[static_cast<size_t>(state)].value(key, -1);
+  }
+  if (width < 0) {
+    width = Width(text, state, CachedByText(column));
+    if (!key.isNull()) (*widthOfKey)[static_cast<size_t>(state)].insert(key, width);
+  }
   entry.widths[static_cast<size_t>(column)] = static_cast<uint16_t>(std::clamp(width, 0, 65535));
   entry.bounded &= ~(1u << column);
 }
@@ -176,11 +187,14 @@ void TColumnFitter::CountAll(const VisibleTasks& visible, const TTaskViewContext
       if ((row.entry->bounded & bit) && row.entry->widths[k] >= maxima_[k]) candidates.push_back(row);
     const auto lessBound = [k](const Row& a, const Row& b) { return a.entry->widths[k] < b.entry->widths[k]; };
     std::make_heap(candidates.begin(), candidates.end(), lessBound);
+    // Titles of one width whose bounds all reach it ("Task 000001", "Task 000002", ...)
+    // would each be measured: a text whose key was measured already takes that width.
+    std::array<QHash<QString, int>, kRowStateCount> widthOfKey;
     while (!candidates.empty() && candidates.front().entry->widths[k] >= maxima_[k]) {
       std::pop_heap(candidates.begin(), candidates.end(), lessBound);
       const Row row = candidates.back();
       candidates.pop_back();
-      MeasureExactly(*row.task, *row.entry, column, c);
+      MeasureExactly(*row.task, *row.entry, column, c, &widthOfKey);
       maxima_[k] = std::max<int>(maxima_[k], row.entry->widths[k]);
     }
   }

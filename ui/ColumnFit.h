@@ -17,7 +17,9 @@
 // bound from the measurer, and a text is measured exactly once its bound reaches the
 // widest exact width of its column. A row whose width is only a bound is never at a
 // maximum, so the counts at the maxima stay exact; should the maximum drop below the
-// bound later, the row is measured then.
+// bound later, the row is measured then. Texts the measurer gives one key (the same
+// text but for characters that advance alike, such as numbered titles) are measured once
+// in that first fit.
 #include "ui/TaskRowState.h"
 #include "ui/TaskViewContext.h"
 
@@ -41,6 +43,8 @@ public:
   virtual int TextWidth(const QString& text, TRowState state) = 0;
   // At least TextWidth (text, state), and cheaper; -1 when there is none for this text.
   virtual int UpperBound(const QString& /*text*/, TRowState /*state*/) { return -1; }
+  // Texts of one key (in one state) have one width; a null string: no key for this text.
+  virtual QString WidthKey(const QString& /*text*/, TRowState /*state*/) { return {}; }
   // The Latin-1 characters of the texts bounds are about to be asked for: a measurer
   // whose bounds cost more the more characters they know may prepare for these alone.
   virtual void PrepareBounds(const std::bitset<256>& /*characters*/) {}
@@ -95,8 +99,10 @@ private:
   void Measure(const TTdTodo& task, Entry& entry, const TTaskViewContext& context, bool daysOnly,
                bool bound = false);
   int Width(const QString& text, TRowState state, bool cacheByText);
-  // Replaces the bound of one column by the measured width.
-  void MeasureExactly(const TTdTodo& task, Entry& entry, int column, const TTaskViewContext& context);
+  // Replaces the bound of one column by the measured width; with widthOfKey, the width
+  // of a text whose key is there, else the measured width is kept there by its key.
+  void MeasureExactly(const TTdTodo& task, Entry& entry, int column, const TTaskViewContext& context,
+                      std::array<QHash<QString, int>, kRowStateCount>* widthOfKey = nullptr);
   // Counts every visible row afresh.
   void CountAll(const VisibleTasks& visible, const TTaskViewContext& context);
   // Adds the entry's widths to the maxima and their counts, or takes them out (a

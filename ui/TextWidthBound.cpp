@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -63,6 +65,7 @@ QList<QPointF> GlyphPositions(const QString& text, const QFont& font, qsizetype 
 
 TTextWidthBound::TTextWidthBound(const QFont& font, const TCharacters& characters) {
   advance_.fill(-1);
+  pairAdvance_.assign(kCodes * kCodes, std::numeric_limits<double>::quiet_NaN());
   const QFontMetricsF metrics(font);
   // A character the font lacks comes from another font: left out of the table.
   std::vector<char16_t> codes = TableCharacters();
@@ -75,9 +78,50 @@ TTextWidthBound::TTextWidthBound(const QFont& font, const TCharacters& character
   // A font that joins or splits that many pairs is not one this table models.
   if (ligatures_.size() > kMostJoinedPairs) {
     advance_.fill(-1);
+    pairAdvance_ = {};
     return;
   }
+  FindLikeCharacters(codes, metrics);
+  pairAdvance_ = {};
   for (TLigature& ligature : ligatures_) ReadLigature(font, codes, ligature);
+}
+
+void TTextWidthBound::FindLikeCharacters(const std::vector<char16_t>& codes, const QFontMetricsF& metrics) {
+  std::bitset<kCodes> joins;
+  for (const TLigature& ligature : ligatures_) {
+    joins.set(ligature.Pair / kCodes);
+    joins.set(ligature.Pair % kCodes);
+  }
+  // A character's advance alone, then before each character of the table, then that
+  // character's advance before it: a text's width is the sum of its pairs' advances and
+  // its last character's own, so characters that agree in all of these can stand for
+  // one another without moving the width.
+  std::map<std::vector<double>, char16_t> firstLike;
+  for (char16_t a : codes) {
+    if (joins.test(a)) continue;
+    std::vector<double> signature{metrics.horizontalAdvance(QChar(a))};
+    signature.reserve(2 * codes.size() + 1);
+    bool complete = true;
+    for (char16_t c : codes) {
+      const double before = pairAdvance_[size_t(a) * kCodes + c], after = pairAdvance_[size_t(c) * kCodes + a];
+      complete = complete && !std::isnan(before) && !std::isnan(after);
+      signature.push_back(before);
+      signature.push_back(after);
+    }
+    if (!complete) continue;
+    likeCharacter_[a] = firstLike.try_emplace(std::move(signature), a).first->second;
+  }
+}
+
+QString TTextWidthBound::WidthKey(QStringView text) const {
+  if (text.isEmpty()) return {};
+  QString key(text.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t code = text[i].unicode();
+    if (code >= kCodes || likeCharacter_[code] == 0) return {};
+    key[i] = QChar(likeCharacter_[code]);
+  }
+  return key;
 }
 
 // Every character's advance in context is the distance to the next glyph, as long as each
@@ -88,8 +132,10 @@ void TTextWidthBound::ReadPairs(const QFont& font, const QString& pairs) {
   const QList<QPointF> positions = GlyphPositions(pairs, font, pairs.size());
   if (!positions.isEmpty()) {
     for (qsizetype i = 0; i + 1 < pairs.size(); ++i) {
+      const double step = positions[i + 1].x() - positions[i].x();
       double& advance = advance_[pairs[i].unicode()];
-      advance = std::max(advance, positions[i + 1].x() - positions[i].x());
+      advance = std::max(advance, step);
+      pairAdvance_[size_t(pairs[i].unicode()) * kCodes + pairs[i + 1].unicode()] = step;
     }
     return;
   }
@@ -192,7 +238,7 @@ void TRowStateMeasurer::PrepareBounds(const std::bitset<256>& characters) {
   for (auto& bound : bounds_) bound.reset();
 }
 
-int TRowStateMeasurer::UpperBound(const QString& text, TRowState state) {
+const TTextWidthBound& TRowStateMeasurer::Bound(TRowState state) {
   const size_t s = static_cast<size_t>(state);
   if (!bounds_[s]) {
     // Colour, underline and strike-out do not move glyphs: states that differ only
@@ -201,5 +247,9 @@ int TRowStateMeasurer::UpperBound(const QString& text, TRowState state) {
       if (bounds_[other] && fonts_[other] == fonts_[s]) bounds_[s] = bounds_[other];
     if (!bounds_[s]) bounds_[s] = std::make_shared<const TTextWidthBound>(fonts_[s], boundCharacters_);
   }
-  return bounds_[s]->UpperBound(text);
+  return *bounds_[s];
 }
+
+int TRowStateMeasurer::UpperBound(const QString& text, TRowState state) { return Bound(state).UpperBound(text); }
+
+QString TRowStateMeasurer::WidthKey(const QString& text, TRowState state) { return Bound(state).WidthKey(text); }

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringView>
 
@@ -33,6 +34,11 @@ public:
   explicit TTextWidthBound(const QFont& font, const TCharacters& characters = TCharacters().set());
   // At least QFontMetrics(font).horizontalAdvance(text); -1 when the text has no bound.
   int UpperBound(QStringView text) const;
+  // Texts of one key are as wide as each other: each character stands for the first of
+  // the characters that advance alike alone and before and after every character of the
+  // table (the digits of most fonts, say). Null for a text with a character outside the
+  // table or one that joins with another.
+  QString WidthKey(QStringView text) const;
 
 private:
   static constexpr size_t kCodes = 256;
@@ -44,10 +50,16 @@ private:
   void ReadPairs(const QFont& font, const QString& pairs);
   void ReadLigature(const QFont& font, const std::vector<char16_t>& codes, TLigature& ligature);
   bool Joined(size_t first, size_t second) const;
+  // Groups the characters that advance alike everywhere (after the pairs are read).
+  void FindLikeCharacters(const std::vector<char16_t>& codes, const QFontMetricsF& metrics);
 
   std::array<double, kCodes> advance_{};  // widest advance by character; negative: not in the table
   std::bitset<kCodes * kCodes> joined_;   // pairs shaped into fewer glyphs
   std::vector<TLigature> ligatures_;
+  // While the table is read: each ordered pair's advance of its first character
+  // (first * kCodes + second), NaN where none was read.
+  std::vector<double> pairAdvance_;
+  std::array<char16_t, kCodes> likeCharacter_{};  // 0: the character has no key
 };
 
 // The exact widths and their bounds in the row states' fonts. The bound tables are built
@@ -57,6 +69,7 @@ public:
   void Reset(const TTdAppOptions& options);
   int TextWidth(const QString& text, TRowState state) override;
   int UpperBound(const QString& text, TRowState state) override;
+  QString WidthKey(const QString& text, TRowState state) override;
   // The tables are built for the characters of the first texts announced, and built
   // again for more when later texts bring characters they lack.
   void PrepareBounds(const std::bitset<256>& characters) override;
@@ -65,6 +78,7 @@ private:
   std::array<QFont, kRowStateCount> fonts_;  // without the styles that move no glyph
   std::array<std::optional<QFontMetrics>, kRowStateCount> metrics_;
   std::array<std::shared_ptr<const TTextWidthBound>, kRowStateCount> bounds_;
+  const TTextWidthBound& Bound(TRowState state);
   TTextWidthBound::TCharacters boundCharacters_ = TTextWidthBound::TCharacters().set();
   bool charactersAnnounced_ = false;
 };

@@ -289,21 +289,16 @@ TEST(PositionCache, LookupsWithoutAValidCacheFindNoEntry) {
   tree.SortChildren(tree.GetFirstRaw(), 0, true, false);
   EXPECT_TRUE(tree.TreeStates().Contains(tsUseCache));
   tree.SetNodeHeight(tree.GetFirstRaw(), 30);
+  tree.SetNodeChildCount(tree.GetFirstRaw(), 2);  // a new child count is validated anew, not kept
   EXPECT_FALSE(tree.TreeStates().Contains(tsUseCache));
   EXPECT_EQ(tree.CacheEntryAtOrAbove(100).Node, nullptr);
   EXPECT_EQ(tree.CacheEntryBeforeNode(tree.GetLastRaw()).Node, nullptr);
   EXPECT_EQ(tree.NodeTop(tree.GetLastRaw()), 30 + 2998 * 18);
 }
 
-// ---- Halting while the worker walks ---------------------------------------------------
+// ---- Keeping the cache through local changes ------------------------------------------
 
-struct ChangeCase {
-  const char* name;
-  std::function<void(TBaseLazyTree&)> change;
-};
-
-// Three parents of 2500 rows each, the first two open: the worker holds at entry 1,
-// inside the first parent, when the change comes.
+// The child-th child of the parent-th top-level node.
 PLazyNode Child(TBaseLazyTree& tree, unsigned parent, unsigned child) {
   PLazyNode node = tree.GetFirstRaw();
   while (parent--) node = node->NextSibling;
@@ -312,8 +307,159 @@ PLazyNode Child(TBaseLazyTree& tree, unsigned parent, unsigned child) {
   return node;
 }
 
+// The entries of a kept cache need not lie a spacing apart, but each must be a row in
+// view at its own top, in display order.
+void ExpectEntriesAreRowsInOrder(const TBaseLazyTree& tree) {
+  const std::vector<Row> rows = PlainRows(tree);
+  std::vector<std::size_t> rowOf;
+  std::size_t at = 0;
+  for (const TCacheEntry& entry : tree.PositionCache()) {
+    while (at < rows.size() && rows[at].node != entry.Node) ++at;
+    ASSERT_LT(at, rows.size()) << "an entry that is no row, or out of order";
+    EXPECT_EQ(entry.AbsoluteTop, static_cast<std::uint32_t>(rows[at].top));
+    ++at;
+  }
+}
+
+// The i-th row in view.
+PLazyNode RowAt(const TBaseLazyTree& tree, std::size_t i) { return PlainRows(tree).at(i).node; }
+
+// Four parents of 2500 children, all but the third open; the first parent's 100th child
+// has 30 open children of its own. Entries are at rows 0, 2000, 4000, ...
+void BuildParents(TBaseLazyTree& tree) {
+  tree.BeginTreeUpdate();
+  tree.SetRootNodeCount(4);
+  for (PLazyNode top = tree.GetFirstRaw(); top; top = top->NextSibling) tree.SetNodeChildCount(top, 2500);
+  tree.SetNodeChildCount(Child(tree, 0, 100), 30);
+  tree.ToggleExpanded(Child(tree, 0, 100));
+  for (unsigned parent : {0u, 1u, 3u}) tree.ToggleExpanded(Child(tree, parent, 0)->Parent);
+  tree.EndTreeUpdate();
+}
+
+struct KeepCase {
+  const char* name;
+  std::function<void(TBaseLazyTree&)> change;
+  bool kept;  // the cache stays in use through the change, without a new build (else either may be)
+};
+
+void PrintTo(const KeepCase& change, std::ostream* os) { *os << change.name; }
+
+class KeptCache : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(KeptCache, AnswersAsTheWholeWalkDoes) {
+  TBaseLazyTree tree;
+  BuildParents(tree);
+  ASSERT_TRUE(WaitForCache(tree));
+  GetParam().change(tree);
+  EXPECT_TOTALS_AGREE(tree);
+  if (GetParam().kept) {
+    EXPECT_TRUE(tree.TreeStates().Contains(tsUseCache));
+  }
+  ASSERT_TRUE(WaitForCache(tree));
+  ExpectEntriesAreRowsInOrder(tree);
+  ExpectLookupsAgree(tree, 7);
+}
+
+PLazyNode InsertAt(TBaseLazyTree& t, std::size_t row, TLTNodeAttachMode mode) {
+  return t.InsertNode(RowAt(t, row), mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PositionCache, KeptCache,
+    ::testing::Values(
+        KeepCase{"insertBeforeTheFirstRow", [](TBaseLazyTree& t) { InsertAt(t, 0, amInsertBefore); }, true},
+        KeepCase{"insertBeforeAnEntryRow", [](TBaseLazyTree& t) { InsertAt(t, 4000, amInsertBefore); }, true},
+        KeepCase{"insertAfterAnEntryRow", [](TBaseLazyTree& t) { InsertAt(t, 4000, amInsertAfter); }, true},
+        KeepCase{"appendAtTheEnd", [](TBaseLazyTree& t) { t.AddChild(nullptr); }, true},
+        KeepCase{"firstChildOfAnOpenParent",
+                 [](TBaseLazyTree& t) { t.InsertNode(Child(t, 1, 0)->Parent, amAddChildFirst); }, true},
+        KeepCase{"intoAClosedParent", [](TBaseLazyTree& t) { t.InsertNode(Child(t, 2, 7), amInsertBefore); }, true},
+        KeepCase{"manyInserts",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode at = RowAt(t, 3000);
+                   for (int i = 0; i < 2100; ++i) t.InsertNode(at, amInsertBefore);
+                 },
+                 false},
+        KeepCase{"deleteARow", [](TBaseLazyTree& t) { t.DeleteNode(RowAt(t, 3000)); }, true},
+        KeepCase{"deleteAnEntryRow", [](TBaseLazyTree& t) { t.DeleteNode(RowAt(t, 2000)); }, true},
+        KeepCase{"deleteTwoEntryRows",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode first = RowAt(t, 2000), second = RowAt(t, 4000);
+                   t.DeleteNode(first);
+                   t.DeleteNode(second);
+                 },
+                 false},
+        KeepCase{"deleteWithoutRenumbering",
+                 [](TBaseLazyTree& t) {
+                   // The siblings after it keep their numbers (with a gap) until the insert.
+                   t.DeleteNode(RowAt(t, 3001), false);
+                   t.SetNodeVisible(RowAt(t, 4500), false);
+                   InsertAt(t, 2900, amInsertBefore);
+                 },
+                 true},
+        KeepCase{"deleteAndPutBack",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode next = RowAt(t, 6001);
+                   t.DeleteNode(RowAt(t, 6000));
+                   t.InsertNode(next, amInsertBefore);
+                 },
+                 true},
+        KeepCase{"deleteAParentWithChildren", [](TBaseLazyTree& t) { t.DeleteNode(Child(t, 0, 100)); }, false},
+        KeepCase{"hideARow", [](TBaseLazyTree& t) { t.SetNodeVisible(RowAt(t, 2500), false); }, true},
+        KeepCase{"hideAndShowAnEntryRow",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode row = RowAt(t, 4000);
+                   t.SetNodeVisible(row, false);
+                   t.SetNodeVisible(row, true);
+                 },
+                 true},
+        KeepCase{"hideAnOpenParent", [](TBaseLazyTree& t) { t.SetNodeVisible(Child(t, 0, 100), false); }, true},
+        KeepCase{"heightsAboveAndOnEntries",
+                 [](TBaseLazyTree& t) {
+                   t.SetNodeHeight(RowAt(t, 0), 40);
+                   t.SetNodeHeight(RowAt(t, 2000), 3);
+                   t.SetNodeHeight(RowAt(t, 5999), 0);
+                 },
+                 true},
+        KeepCase{"collapseOverEntries", [](TBaseLazyTree& t) { t.ToggleExpanded(t.GetFirstRaw()); }, true},
+        KeepCase{"collapseAndExpand",
+                 [](TBaseLazyTree& t) {
+                   t.ToggleExpanded(Child(t, 0, 100));
+                   t.ToggleExpanded(Child(t, 0, 100));
+                 },
+                 true},
+        KeepCase{"expandManyRows", [](TBaseLazyTree& t) { t.ToggleExpanded(Child(t, 2, 0)->Parent); },
+                 false},
+        KeepCase{"sortThenInsertAndDelete",
+                 [](TBaseLazyTree& t) {
+                   t.SortChildren(t.GetFirstRaw(), 0, false, true);
+                   ASSERT_TRUE(WaitForCache(t));
+                   InsertAt(t, 1500, amInsertAfter);
+                   t.DeleteNode(RowAt(t, 5000));
+                 },
+                 true},
+        KeepCase{"insideAnUpdate",
+                 [](TBaseLazyTree& t) {
+                   t.BeginTreeUpdate();
+                   PLazyNode node = InsertAt(t, 2500, amInsertBefore);
+                   t.SetNodeHeight(node, 25);
+                   t.SetNodeVisible(RowAt(t, 7000), false);
+                   t.EndTreeUpdate();
+                 },
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Halting while the worker walks ---------------------------------------------------
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(TBaseLazyTree&)> change;
+};
+
 void PrintTo(const ChangeCase& change, std::ostream* os) { *os << change.name; }
 
+// Three parents of 2500 rows each, the first two open: the worker holds at entry 1,
+// inside the first parent, when the change comes.
 class HaltDuringBuild : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(HaltDuringBuild, StopsTheWalkBeforeTheChangeAndValidatesAgain) {

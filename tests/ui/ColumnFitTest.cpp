@@ -2,6 +2,7 @@
 
 #include "ui/ColumnFit.h"
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -166,7 +167,8 @@ TEST_F(ColumnFitTest, DaysColumnsFollowTheClock) {
 }
 
 // Letters 7 pixels wide, "W" and "M" 12, other characters 20, and "AV" kerned 3 pixels
-// narrower; bounds are the plain sums, and texts beyond ASCII have none.
+// narrower; bounds are the plain sums, and texts beyond ASCII have neither a bound nor a
+// width key.
 class KerningMeasurer : public TTextMeasurer {
 public:
   int TextWidth(const QString& text, TRowState) override {
@@ -179,6 +181,17 @@ public:
     for (const QChar c : text)
       if (c.unicode() > 0x7F) return -1;
     return Sum(text);
+  }
+  // "A" and "V" kern, "W" and "M" are alike, every other ASCII character is like "a".
+  QString WidthKey(const QString& text, TRowState) override {
+    QString key;
+    for (const QChar c : text) {
+      if (c.unicode() > 0x7F) return {};
+      key += c == QLatin1Char('A') || c == QLatin1Char('V') ? c : c == QLatin1Char('M') ? QChar(u'W')
+             : c == QLatin1Char('W')                         ? c
+                                                             : QChar(u'a');
+    }
+    return key;
   }
 
 private:
@@ -240,6 +253,37 @@ TEST_F(BoundedColumnFitTest, OnlyTextsWhoseBoundReachesTheWidestAreMeasured) {
   TColumnFitter exact(exactMeasurer, std::numeric_limits<int>::max());
   EXPECT_EQ(bounded.LargestTexts(Visible(), Context()), exact.LargestTexts(Visible(), Context()));
   EXPECT_EQ(exact.MeasureCount() - bounded.MeasureCount(), 199) << "one title measured of 200";
+}
+
+// Titles of one width all reach the widest bound: those of one key are measured once,
+// and the fit is still the one measuring every title finds.
+TEST_F(BoundedColumnFitTest, TitlesOfOneKeyAreMeasuredOnce) {
+  struct Case {
+    const char* name;
+    std::function<QString(int)> title;
+    int widest;
+    int mostMeasured;  // titles measured of 300
+  };
+  const Case cases[] = {
+      {"numbered titles", [](int i) { return QStringLiteral("Task %1").arg(i, 6, 10, QLatin1Char('0')); }, 77, 1},
+      {"wide letters alike", [](int i) { return QString(i % 2 ? "WMW" : "MWM"); }, 36, 1},
+      {"one kerned title among equal ones",
+       [](int i) { return QString(i == 77 ? "xxAVxx" : i % 2 ? "abcdef" : "ghijkl"); }, 42, 2},
+      {"every title kerned", [](int i) { return QString(i % 2 ? "AVxx" : "xAVx"); }, 25, 2},
+      {"titles without a key", [](int i) { return QStringLiteral("日本%1").arg(i % 10); }, 47, 300},
+  };
+  for (const Case& c : cases) {
+    visible.clear();
+    for (int i = 1; i <= 300; ++i) visible.push_back(&AddTask(c.title(i)));
+    TColumnFitter fitter(measurer, 0);
+    KerningMeasurer exactMeasurer;
+    TColumnFitter exact(exactMeasurer, std::numeric_limits<int>::max());
+    const TColumnWidths& widths = fitter.LargestTexts(Visible(), Context());
+    EXPECT_EQ(widths[tcTitle], c.widest) << c.name;
+    EXPECT_EQ(widths, exact.LargestTexts(Visible(), Context())) << c.name;
+    // The other columns' texts are measured alike by both.
+    EXPECT_GE(exact.MeasureCount() - fitter.MeasureCount(), 300 - c.mostMeasured) << c.name;
+  }
 }
 
 TEST_F(BoundedColumnFitTest, RowsLeftAtTheirBoundAreMeasuredWhenTheyCanBeWidest) {

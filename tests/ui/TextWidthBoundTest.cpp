@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <limits>
+#include <map>
 #include <random>
 
 namespace {
@@ -66,6 +67,33 @@ TEST(TextWidthBoundTest, BoundIsNeverBelowTheWidthInTheShippedFonts) {
     const int width = metrics.horizontalAdvance(title);
     EXPECT_LE(bound.UpperBound(title), width + width / 20 + 2) << font.toString().toStdString();
   }
+}
+
+// Texts of one key are as wide as each other in the shipped fonts: numbered titles,
+// words, and the kerning and joining texts with characters swapped for others.
+TEST(TextWidthBoundTest, TextsOfOneKeyHaveOneWidthInTheShippedFonts) {
+  QStringList texts = Texts();
+  for (int i = 0; i < 300; ++i) {
+    texts << QStringLiteral("Task %1").arg(i * 7919 % 1000000, 6, 10, QLatin1Char('0'));
+    texts << QStringLiteral("Invoice %1-%2 paid").arg(i % 97).arg(i * 31 % 1000, 3, 10, QLatin1Char('0'));
+  }
+  int shared = 0;
+  for (const QFont& font : ShippedFonts()) {
+    const TTextWidthBound bound(font);
+    const QFontMetrics metrics(font);
+    std::map<QString, std::pair<int, QString>> widthOfKey;
+    for (const QString& text : texts) {
+      const QString key = bound.WidthKey(text);
+      if (key.isNull()) continue;
+      const auto [it, fresh] = widthOfKey.try_emplace(key, metrics.horizontalAdvance(text), text);
+      if (fresh) continue;
+      ++shared;
+      ASSERT_EQ(metrics.horizontalAdvance(text), it->second.first)
+          << font.toString().toStdString() << ": \"" << text.toStdString() << "\" and \""
+          << it->second.second.toStdString() << "\"";
+    }
+  }
+  EXPECT_GT(shared, 0) << "no two texts shared a key: the check above checked nothing";
 }
 
 TEST(TextWidthBoundTest, TextsOutsideTheTableHaveNoBound) {
@@ -144,6 +172,24 @@ TEST_F(RowStateBoundTest, BoundedFitFindsTheWidestTextsOfTheRowStates) {
   TColumnFitter exact(measurer, std::numeric_limits<int>::max());
   EXPECT_EQ(bounded.LargestTexts(visit, Context()), exact.LargestTexts(visit, Context()));
   EXPECT_LT(bounded.MeasureCount(), exact.MeasureCount() / 2);
+}
+
+// Numbered titles ("Task 000001", ...) are all as wide as each other, and every bound
+// reaches the widest: the first fit finds the same widths as measuring every title, and
+// measures few of them.
+TEST_F(RowStateBoundTest, NumberedTitlesAreMeasuredOncePerWidthKey) {
+  std::vector<const TTdTodo*> visible;
+  for (int i = 1; i <= 2000; ++i)
+    visible.push_back(&AddTask(QStringLiteral("Task %1").arg(i, 6, 10, QLatin1Char('0')), i));
+  const auto visit = [&](const std::function<void(const TTdTodo&)>& each) {
+    for (const TTdTodo* t : visible) each(*t);
+  };
+  TRowStateMeasurer measurer;
+  measurer.Reset(options);
+  TColumnFitter bounded(measurer, 0);
+  TColumnFitter exact(measurer, std::numeric_limits<int>::max());
+  EXPECT_EQ(bounded.LargestTexts(visit, Context()), exact.LargestTexts(visit, Context()));
+  EXPECT_LT(bounded.MeasureCount(), exact.MeasureCount() / 10);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// Two sides of a comparison timed in one run: round by round, the side that goes first
+// alternating, so that a busy stretch of the machine or a warmed cache falls on both
+// alike. Each side's median and range are printed with the load average at the time,
+// and the goal's figure and the ratio to it come last on the line.
+#include "BenchTiming.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TSpread {
+  double median = 0, low = 0, high = 0;
+};
+
+inline TSpread Spread(const std::vector<double>& values) {
+  if (values.empty()) return {};
+  return {Median(values), *std::min_element(values.begin(), values.end()),
+          *std::max_element(values.begin(), values.end())};
+}
+
+// The first three fields of /proc/loadavg: a figure taken on a busy machine says so.
+inline std::string LoadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return "?";
+  const QList<QByteArray> fields = file.readAll().split(' ');
+  std::string text;
+  for (int i = 0; i < 3 && i < fields.size(); ++i) text += (i ? " " : "") + fields[i].toStdString();
+  return text;
+}
+
+struct TSides {
+  TSpread ours, peer;
+};
+
+// Rounds of both sides, ours first in even rounds and the peer first in odd ones. Each
+// step returns its own time in ms (it prepares untimed, then times what it measures).
+inline TSides Alternate(int rounds, const std::function<double()>& ours, const std::function<double()>& peer) {
+  std::vector<double> a, b;
+  for (int round = 0; round < rounds; ++round) {
+    if (round % 2 == 0) {
+      a.push_back(ours());
+      b.push_back(peer());
+    } else {
+      b.push_back(peer());
+      a.push_back(ours());
+    }
+  }
+  return {Spread(a), Spread(b)};
+}
+
+inline void PrintSpread(const char* name, const TSpread& s) {
+  std::printf("  %s %9.3f ms (%.3f..%.3f)", name, s.median, s.low, s.high);
+}
+
+// One line: what, the size, both sides, the load, then the goal and ours over it.
+inline void PrintSides(const char* what, int size, const TSides& sides, const char* peerName, const char* goalText,
+                       double goalMs) {
+  std::printf("%-14s %8d", what, size);
+  PrintSpread("ours", sides.ours);
+  PrintSpread(peerName, sides.peer);
+  std::printf("  ours/%s %.2fx  load %s  goal %s: ours/goal %.2fx\n", peerName,
+              sides.peer.median > 0 ? sides.ours.median / sides.peer.median : 0.0, LoadAverage().c_str(), goalText,
+              goalMs > 0 ? sides.ours.median / goalMs : 0.0);
+  std::fflush(stdout);
+}
+
+// A figure of ours alone (no peer stands beside it), with its goal when it has one.
+inline void PrintOurs(const char* what, int size, const TSpread& ours, const char* goalText, double goalMs) {
+  std::printf("%-14s %8d", what, size);
+  PrintSpread("ours", ours);
+  std::printf("  load %s", LoadAverage().c_str());
+  if (goalMs > 0) std::printf("  goal %s: ours/goal %.2fx", goalText, ours.median / goalMs);
+  std::printf("\n");
+  std::fflush(stdout);
+}
