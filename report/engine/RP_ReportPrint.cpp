@@ -246,17 +246,8 @@ bool TrpReport::PrintPages(const QString& pageNumbers, int copies, TrpPageParity
 }
 
 void TrpReport::ReapplyPapers() {
-  TrpPrinter& printer = rpPrinter();
-  rpSetPaperSetter([&printer](TrpPaper& paper) {
-    printer.SetPageFormat(paper.size, paper.width, paper.height, paper.orientation, paper.bin, false);
-    paper.size = printer.PaperSize;
-    paper.width = printer.PaperWidth;
-    paper.height = printer.PaperHeight;
-    return true;
-  });
-  struct Unset {
-    ~Unset() { rpSetPaperSetter({}); }
-  } unset;
+  // Each page's paper goes to the engine's printer, and the page takes back what the
+  // printer made of it with its printable area.
   for (const auto& page : pages_)
     page->ChangePaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->Bin, page->Orientation);
 }
