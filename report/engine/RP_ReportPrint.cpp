@@ -234,8 +234,9 @@ bool TrpReport::PrintPages(const QString& pageNumbers, int copies, TrpPageParity
     return !Terminated();
   });
   if (!sent || refused) {
+    const QString failure = job->Failure();
     job->Abort();
-    if (refused) ShowError(rpLoadStr(rpStrings::PrinterNotValid));
+    if (refused) ShowError(failure.isEmpty() ? rpLoadStr(rpStrings::PrinterNotValid) : failure);
     return false;
   }
   if (!job->End(error)) {
