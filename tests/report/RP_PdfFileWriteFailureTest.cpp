@@ -124,8 +124,14 @@ TEST_F(PdfFileWriteFailureTest, TheUserIsToldTheFileAndTheSystemsReasonAndNoFile
       PrepareRows(c.pages);
     }
     windows->log.clear();
+    int sent = 0;
+    report.OnProgress = [&sent](int) { ++sent; };
     report.PrintFileName = folder.File();
     report.PrintPreparedReport(QString(), 1, true, TrpPageParity::All);
+    report.OnProgress = nullptr;
+    if (c.pages > 1) {
+      EXPECT_LT(sent, c.pages) << "printing stops at the first sheet after the disk is full";
+    }
     ASSERT_EQ(windows->log.size(), 1) << windows->log.join(u'\n').toStdString();
     const QString message = windows->log.first();
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.File()))) << message.toStdString();
