@@ -94,12 +94,19 @@ desktop_start() {
 velmora_data() { echo "$XDG_DATA_HOME/velmora-software/velmora"; }
 
 # Starts the program in the background; VELMORA_PID is its process id. Output goes to
-# $DT/velmora<N>.out and .err.
+# $DT/velmora<N>.out and .err. A small shell around it writes its exit code to
+# $DT/exit.<pid>, so that wait_exit can tell it also from inside "$(...)", where this
+# shell cannot wait for the program.
 VELMORA_RUNS=0
 velmora_start() {
   VELMORA_RUNS=$((VELMORA_RUNS + 1))
-  "$VELMORA" "$@" >"$DT/velmora$VELMORA_RUNS.out" 2>"$DT/velmora$VELMORA_RUNS.err" &
-  VELMORA_PID=$!
+  local run="$DT/velmora$VELMORA_RUNS"
+  rm -f "$run.pid"
+  bash -c '"$@" & p=$!; echo "$p" >"$0.pid"; wait "$p"; c=$?; echo "$c" >"${0%/*}/exit.$p.new"; mv "${0%/*}/exit.$p.new" "${0%/*}/exit.$p"' \
+    "$run" "$VELMORA" "$@" >"$run.out" 2>"$run.err" &
+  DESKTOP_PIDS="$! $DESKTOP_PIDS"
+  wait_for "the program to start" test -s "$run.pid"
+  VELMORA_PID="$(cat "$run.pid")"
   DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
 }
 
@@ -140,10 +147,8 @@ click() {
 # Waits for the program to end and prints its exit code.
 wait_exit() {
   local pid="${1:-$VELMORA_PID}"
-  wait_for "the program to end" sh -c "! kill -0 $pid 2>/dev/null || grep -q '^State:.*Z' /proc/$pid/status"
-  local code=0
-  wait "$pid" || code=$?
-  echo "$code"
+  wait_for "the program to end" test -e "$DT/exit.$pid"
+  cat "$DT/exit.$pid"
 }
 
 # Saves a screenshot of the whole screen (or of one window) as $DT/NAME.png and prints
