@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A first start on an empty home: the main window comes up, takes the keyboard, and
-# Alt+F4 ends the program with exit code 0 after writing its table and settings files.
+# Alt+F4 ends the program with exit code 0 after writing its list and settings files.
 source "$DESKTOP_LIB"
 desktop_start
 velmora_start
@@ -10,7 +10,10 @@ screenshot first-start >/dev/null
 keys alt+F4
 code="$(wait_exit)"
 [ "$code" = 0 ] || desktop_fail "exit code $code"
-for f in todo.tbl cat.tbl res.tbl type.tbl pendra.ini; do
+# The lists and the settings are written at the first end; the task table only once it
+# holds a change (a start with no tasks has none), and never as an empty file.
+for f in cat.tbl res.tbl type.tbl pendra.ini; do
   [ -s "$(velmora_data)/$f" ] || desktop_fail "$f was not written"
 done
+[ ! -e "$(velmora_data)/todo.tbl" ] || [ -s "$(velmora_data)/todo.tbl" ] || desktop_fail "todo.tbl is empty"
 echo PASS
