@@ -158,6 +158,56 @@ void RemoveStaleTemporaries(const QString& folder, const QString& fileName) {
 
 }  // namespace
 
+// The temporary file as a device for a writer that streams into it. Writes are gathered
+// into large pieces; the first that the system refuses is kept with its reason, so the
+// save can say why ("No space left on device") however late the writer notices, and
+// every write after it fails at once.
+class SafeFileDevice : public QIODevice {
+public:
+  explicit SafeFileDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  ~SafeFileDevice() override { close(); }
+
+  int Error() const { return error_; }
+  bool Flush() {
+    if (error_ == 0 && !pending_.isEmpty()) Keep(WriteAll(fd_, pending_.constData(), pending_.size()));
+    pending_.clear();
+    return error_ == 0;
+  }
+  bool seek(qint64 pos) override {
+    if (!Flush()) return false;
+    if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0) {
+      Keep(errno);
+      return false;
+    }
+    return QIODevice::seek(pos);
+  }
+  qint64 size() const override {
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 ? std::max<qint64>(info.st_size, pos()) : pos();
+  }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (error_ != 0) return -1;
+    pending_.append(data, size);
+    if (pending_.size() >= kPiece && !Flush()) return -1;
+    return size;
+  }
+
+private:
+  static constexpr qsizetype kPiece = 64 * 1024;
+  void Keep(int error) {
+    if (error_ != 0 || error == 0) return;
+    error_ = error;
+    setErrorString(SystemErrorText(error));
+  }
+
+  int fd_;
+  int error_ = 0;
+  QByteArray pending_;
+};
+
 QString BackupFileName(const QString& fileName) {
   const QFileInfo info(fileName);
   const QString suffix = info.suffix();
@@ -209,12 +259,15 @@ void SafeFileWriter::Discard() {
 }
 
 QIODevice& SafeFileWriter::Device() {
-  if (!device_) {
-    device_ = std::make_unique<QFile>();
-    if (fd_ < 0 || !device_->open(fd_, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-      Fail(fileName_, device_->errorString());
-  }
+  if (fd_ < 0) Fail(fileName_, EBADF);
+  if (!device_) device_ = std::make_unique<SafeFileDevice>(fd_);
   return *device_;
+}
+
+QString SafeFileWriter::Failure() const {
+  if (!device_ || device_->Error() == 0) return QString();
+  return QStringLiteral("Cannot write file \"%1\". %2")
+      .arg(QDir::toNativeSeparators(fileName_), SystemErrorText(device_->Error()));
 }
 
 void SafeFileWriter::Write(QByteArrayView bytes) {
@@ -230,11 +283,7 @@ void SafeFileWriter::Commit() {
     Fail(fileName_, error);
   };
   if (device_) {
-    if (!device_->flush() || device_->error() != QFileDevice::NoError) {
-      const QString reason = device_->errorString();
-      Discard();
-      Fail(fileName_, reason);
-    }
+    if (!device_->Flush()) discard(device_->Error());
     device_.reset();
   }
   // The saved file keeps the permissions the user gave it; a new one gets the usual

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-class QFile;
 class QIODevice;
+class SafeFileDevice;
 
 // todo.tbl -> todo.~tbl: a "~" in front of the extension's letters. A name without an
 // extension gets "~" appended to it.
@@ -54,6 +54,9 @@ public:
 
   // Open for writing until Commit; buffered, so many small writes cost no system call each.
   QIODevice& Device();
+  // Once a write into Device() has failed: the message naming the file with the
+  // system's reason, as Commit would raise it; empty while all is well.
+  QString Failure() const;
   // Writes straight to the file, unbuffered; raises EWriteError with the system's reason.
   // A save uses either this or Device(), not both.
   void Write(QByteArrayView bytes);
@@ -68,7 +71,7 @@ private:
   QByteArray temporary_;
   int fd_ = -1;
   bool keepBackup_;
-  std::unique_ptr<QFile> device_;
+  std::unique_ptr<SafeFileDevice> device_;
 };
 
 // The call that syncs the folder after the rename (fsync). A test puts one that fails in

@@ -7,6 +7,7 @@
 #include "report/engine/RP_Errors.h"
 #include "report/engine/RP_Globals.h"
 #include "report/engine/RP_ObjectRegistry.h"
+#include "report/engine/RP_Printer.h"
 #include "report/engine/RP_StringTable.h"
 #include "report/engine/RP_Utils.h"
 
@@ -212,7 +213,10 @@ void TrpReport::WriteToStream(QIODevice& stream) {
   rpWriteByte(stream, kRpStreamVersion);
   rpWriteWord(stream, UseDefaultPrinter ? 1 : 0);
   rpWriteWord(stream, TwoPass ? 1 : 0);
-  rpWriteString(stream, PrinterName == rpLoadStr(rpStrings::VirtualPrinter) ? kVirtualPrinterCode : PrinterName);
+  // The printer in use is what the form is laid out for; the virtual printer is named
+  // by its code, so a form read in another language still finds it.
+  const bool virtualPrinter = rpPrinter().IsVirtual() || PrinterName == rpLoadStr(rpStrings::VirtualPrinter);
+  rpWriteString(stream, virtualPrinter ? kVirtualPrinterCode : PrinterName);
   for (const auto& page : pages_) {
     rpWriteByte(stream, kPageMarker);
     page->WriteToStream(stream);

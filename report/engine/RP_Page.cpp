@@ -13,16 +13,35 @@ int TrpPage::PaperWidthUnits() const { return rpRound(PaperWidth / 10.0 * 18.0 /
 
 int TrpPage::PaperHeightUnits() const { return rpRound(PaperHeight / 10.0 * 18.0 / 5.0); }
 
-int TrpPage::LeftMargin() const { return UseMargins != 0 ? MarginLeft : 0; }
+TrpPageInfo TrpPage::SheetInfo() const {
+  if (PageInfo.PaperWidth > 0 && PageInfo.PaperHeight > 0) return PageInfo;
+  // No printer has told where it prints on this paper: all of it, in the page's units.
+  TrpPageInfo sheet;
+  sheet.PaperWidth = sheet.PrintWidth = PaperWidthUnits();
+  sheet.PaperHeight = sheet.PrintHeight = PaperHeightUnits();
+  return sheet;
+}
 
-int TrpPage::TopMargin() const { return UseMargins != 0 ? MarginTop : 0; }
+int TrpPage::LeftMargin() const {
+  if (UseMargins == 0) return 0;
+  return MarginLeft != 0 ? MarginLeft : SheetInfo().OffsetX;
+}
+
+int TrpPage::TopMargin() const {
+  if (UseMargins == 0) return 0;
+  return MarginTop != 0 ? MarginTop : SheetInfo().OffsetY;
+}
 
 int TrpPage::RightMargin() const {
-  return UseMargins != 0 && MarginRight != 0 ? PaperWidthUnits() - MarginRight : PaperWidthUnits();
+  const TrpPageInfo info = SheetInfo();
+  if (UseMargins == 0) return info.PaperWidth;
+  return MarginRight != 0 ? info.PaperWidth - MarginRight : info.OffsetX + info.PrintWidth;
 }
 
 int TrpPage::BottomMargin() const {
-  return UseMargins != 0 && MarginBottom != 0 ? PaperHeightUnits() - MarginBottom : PaperHeightUnits();
+  const TrpPageInfo info = SheetInfo();
+  if (UseMargins == 0) return info.PaperHeight;
+  return MarginBottom != 0 ? info.PaperHeight - MarginBottom : info.OffsetY + info.PrintHeight;
 }
 
 TrpView* TrpPage::Add(std::unique_ptr<TrpView> view) {

@@ -2,6 +2,7 @@
 // A designed report page as a report form stores it: paper, margins, columns, the
 // dialog-form settings of a dialog page, its script and the views on it. Building
 // pages from it is the band generator's business.
+#include "report/engine/RP_PageInfo.h"
 #include "report/engine/RP_View.h"
 
 #include <functional>
@@ -19,8 +20,9 @@ struct TrpPaper {
   int32_t bin = -1;
 };
 // The printer wrapper's side of ChangePaper: applies paper and gives back what the
-// printer took in it; false when the printer refused. Without one a page keeps the
-// paper as asked.
+// printer took in it; false when the printer refused. Without one the engine's printer
+// takes the paper and tells its printable area; a setter of its own (a test's) leaves
+// the page the whole sheet as its printable area.
 using TrpPaperSetter = std::function<bool(TrpPaper& paper)>;
 void rpSetPaperSetter(TrpPaperSetter setter);
 
@@ -56,8 +58,17 @@ public:
   bool Visible = true;
   QStringList Script;
 
+  // The printer's view of this page's paper, filled when the paper is applied: the
+  // limits below are measured in its units, which are the printer's, not the 0.36 per
+  // tenth of a millimetre of the page's own WIDTH and HEIGHT.
+  TrpPageInfo PageInfo;
+  // PageInfo, or for a page whose paper no printer has seen yet, the sheet as the
+  // printable area.
+  TrpPageInfo SheetInfo() const;
   // The printable limits in report units: with use-margins 0 the whole paper; else a
-  // nonzero margin, or the paper's edge.
+  // nonzero margin from the paper's edge, or where the printer can print (its offset,
+  // or its offset plus the printable size), so a page without margins of its own
+  // still leaves alone the edge that the printer cannot reach.
   int LeftMargin() const;
   int TopMargin() const;
   int RightMargin() const;
@@ -73,7 +84,8 @@ public:
   void Clear() { objects_.clear(); }
 
   // The paper through the printer wrapper; a paper it refuses is applied again as a
-  // user size in the default bin.
+  // user size in the default bin. The page takes back what the printer took, and its
+  // page information.
   void ChangePaper(int size, int width, int height, int bin, int orientation);
 
   // The run-time side while pages are built (null otherwise): the margin properties

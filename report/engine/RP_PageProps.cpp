@@ -2,6 +2,8 @@
 #include "report/engine/RP_Graphics.h"
 #include "report/engine/RP_Page.h"
 #include "report/engine/RP_PageBuild.h"
+#include "report/engine/RP_Printer.h"
+#include "report/engine/RP_PrinterPaper.h"
 
 namespace {
 
@@ -18,29 +20,53 @@ int ToTenths(double units) { return rpRound(units * 10.0 * 5.0 / 18.0); }
 
 void rpSetPaperSetter(TrpPaperSetter setter) { PaperSetter() = std::move(setter); }
 
+namespace {
+
+// The engine's printer takes the paper; a paper code it does not have comes back as
+// the paper it kept, which counts as refused.
+bool ApplyToPrinter(TrpPaper& paper) {
+  TrpPrinter& printer = rpPrinter();
+  printer.SetPageFormat(paper.size, paper.width, paper.height, paper.orientation, paper.bin, false);
+  const bool taken = paper.size == kRpUserPaper ? printer.PaperSize == kRpUserPaper : printer.PaperSize == paper.size;
+  paper.size = printer.PaperSize;
+  paper.width = printer.PaperWidth;
+  paper.height = printer.PaperHeight;
+  paper.orientation = static_cast<uint8_t>(printer.Orientation);
+  paper.bin = printer.Bin;
+  return taken;
+}
+
+}  // namespace
+
 void TrpPage::ChangePaper(int size, int width, int height, int bin, int orientation) {
+  const TrpPaperSetter& custom = PaperSetter();
+  const TrpPaperSetter setter = custom ? custom : TrpPaperSetter(ApplyToPrinter);
   TrpPaper paper{size, width, height, static_cast<uint8_t>(orientation), bin};
-  if (const TrpPaperSetter& setter = PaperSetter()) {
-    bool ok = false;
+  bool ok = false;
+  try {
+    ok = setter(paper);
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) {
+    paper = TrpPaper{kRpUserPaper, width, height, static_cast<uint8_t>(orientation), -1};
     try {
       ok = setter(paper);
     } catch (...) {
       ok = false;
     }
-    if (!ok) {
-      paper = TrpPaper{256, width, height, static_cast<uint8_t>(orientation), -1};
-      try {
-        setter(paper);
-      } catch (...) {
-        // Even a user size refused: keep the paper as asked.
-      }
-    }
+  }
+  if (!ok && (paper.width <= 0 || paper.height <= 0)) {
+    // Even a user size refused, and nothing usable came back: keep the paper as asked.
+    paper = TrpPaper{size, width, height, static_cast<uint8_t>(orientation), bin};
   }
   PaperSize = paper.size;
   PaperWidth = paper.width;
   PaperHeight = paper.height;
   Orientation = paper.orientation;
   Bin = bin == -1 ? -1 : paper.bin;
+  PageInfo = TrpPageInfo();
+  if (!custom) rpPrinter().FillPageInfo(PageInfo);
 }
 
 void TrpPage::SetPropValue(const QString& name, const TrpValue& value) {

@@ -64,6 +64,9 @@ public:
   virtual bool End(QString& error) = 0;
   // Drops the document: nothing is printed or written.
   virtual void Abort() = 0;
+  // Why the document cannot go on, once a sheet was refused: the system's reason where
+  // the job knows it (a file that could not be written), else empty.
+  virtual QString Failure() const { return QString(); }
 };
 
 class TrpPrinterBackend {

@@ -40,11 +40,14 @@ public:
   // Why the document could not start, when the file could not be made.
   const QString& StartError() const { return startError_; }
   QPainter& Painter() override { return painter_; }
-  bool NewPage() override { return started_ && writer_->newPage(); }
+  // A sheet after a write has failed would only go on filling a disk that is full.
+  bool NewPage() override { return started_ && Failure().isEmpty() && writer_->newPage() && Failure().isEmpty(); }
   bool NewPage(const TrpDeviceMode& format) override {
     const std::optional<QPageLayout> layout = TrpPdfFilePrinter::LayoutOf(format);
-    return started_ && layout && writer_->setPageLayout(*layout) && writer_->newPage();
+    return started_ && Failure().isEmpty() && layout && writer_->setPageLayout(*layout) && writer_->newPage() &&
+           Failure().isEmpty();
   }
+  QString Failure() const override { return file_ ? file_->Failure() : QString(); }
 
   bool End(QString& error) override {
     if (!started_) {
@@ -112,8 +115,10 @@ bool TrpPdfFilePrinter::SetMode(const TrpDeviceMode& mode) {
 std::optional<QPageLayout> TrpPdfFilePrinter::LayoutOf(const TrpDeviceMode& mode) {
   if (!rpFindVirtualPaper(mode.paperSize)) return std::nullopt;
   if (mode.paperSize == kRpUserPaper && (mode.paperWidth <= 0 || mode.paperHeight <= 0)) return std::nullopt;
+  const double margin = kUnprintable * 72.0 / kResolution;  // points
   return QPageLayout(rpPageSizeOfCode(mode.paperSize, mode.paperWidth, mode.paperHeight),
-                     mode.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+                     mode.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(margin, margin, margin, margin), QPageLayout::Point, QMarginsF());
 }
 
 void TrpPdfFilePrinter::SetLayout(const QPageLayout& layout) {
@@ -135,8 +140,11 @@ TrpDeviceCaps TrpPdfFilePrinter::Caps() const {
   // From millimetres rather than the toolkit's whole points, so A4 reads as 2100 x 2970.
   const QRectF paper = Layout().fullRect(QPageLayout::Millimeter);
   TrpDeviceCaps caps;
-  caps.physicalWidth = caps.pageWidth = rpRoundMeasure(paper.width() * kResolution / 25.4);
-  caps.physicalHeight = caps.pageHeight = rpRoundMeasure(paper.height() * kResolution / 25.4);
+  caps.physicalWidth = rpRoundMeasure(paper.width() * kResolution / 25.4);
+  caps.physicalHeight = rpRoundMeasure(paper.height() * kResolution / 25.4);
+  caps.physicalOffsetX = caps.physicalOffsetY = kUnprintable;
+  caps.pageWidth = caps.physicalWidth - 2 * kUnprintable;
+  caps.pageHeight = caps.physicalHeight - 2 * kUnprintable;
   caps.logPixelsX = caps.logPixelsY = kResolution;
   return caps;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The "PDF file" printer: always there, so printing works on a machine without
-// printers. It knows every paper of the virtual printer's table, has no bins and no
-// unprintable margins, and writes through QPdfWriter; the file appears whole or not at
+// printers. It knows every paper of the virtual printer's table, has no bins, keeps
+// the virtual printer's border of about 5 mm clear on every side (a file is mostly
+// printed on paper later, by a printer that cannot reach the edge), and writes through
+// QPdfWriter; the file appears whole or not at
 // all (the document goes into a safe save's temporary file, put in place when it ends).
 #include "report/engine/RP_PrinterBackend.h"
 
@@ -12,6 +14,8 @@ public:
   static QString Name();
   // The device resolution of the files it writes.
   static constexpr int kResolution = 1200;
+  // The unprintable border on every side, in device pixels: the virtual printer's offset.
+  static constexpr int kUnprintable = 236;  // 18 report units at 1200 dpi
 
   TrpDeviceMode Mode() const { return mode_; }
   // False for a paper code it does not know.

@@ -236,8 +236,9 @@ bool TrpReport::PrintPages(const QString& pageNumbers, int copies, TrpPageParity
     return !Terminated();
   });
   if (!sent || refused) {
+    const QString failure = job->Failure();
     job->Abort();
-    if (refused) ShowError(rpLoadStr(rpStrings::PrinterNotValid));
+    if (refused) ShowError(failure.isEmpty() ? rpLoadStr(rpStrings::PrinterNotValid) : failure);
     return false;
   }
   if (!job->End(error)) {
@@ -248,17 +249,8 @@ bool TrpReport::PrintPages(const QString& pageNumbers, int copies, TrpPageParity
 }
 
 void TrpReport::ReapplyPapers() {
-  TrpPrinter& printer = rpPrinter();
-  rpSetPaperSetter([&printer](TrpPaper& paper) {
-    printer.SetPageFormat(paper.size, paper.width, paper.height, paper.orientation, paper.bin, false);
-    paper.size = printer.PaperSize;
-    paper.width = printer.PaperWidth;
-    paper.height = printer.PaperHeight;
-    return true;
-  });
-  struct Unset {
-    ~Unset() { rpSetPaperSetter({}); }
-  } unset;
+  // Each page's paper goes to the engine's printer, and the page takes back what the
+  // printer made of it with its printable area.
   for (const auto& page : pages_)
     page->ChangePaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->Bin, page->Orientation);
 }

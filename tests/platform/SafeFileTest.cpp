@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -238,6 +239,51 @@ TEST(SafeFile, AWriterReplacesTheFileOnlyOnCommit) {
   EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 
   EXPECT_THROW(SafeFileWriter(dir.File("gone/todo.tbl"), false), EWriteError);
+}
+
+// A streaming writer on a disk that fills up: the first refused write is kept with the
+// system's reason, later writes fail at once, and Commit names the file and that reason
+// rather than an unknown error; no file is left. The small disk is a memory file
+// system, which only root may mount (as in CI); elsewhere the test is skipped.
+TEST(SafeFile, AWriterOnAFullDiskKeepsTheSystemsReason) {
+  TempDir dir;
+  const QByteArray root = QFile::encodeName(dir.File("small"));
+  ASSERT_EQ(::mkdir(root.constData(), 0700), 0);
+  if (::mount("tmpfs", root.constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno) << "); CI runs this as root";
+  struct Unmount {
+    QByteArray at;
+    ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+  } unmount{root};
+  const QString name = QFile::decodeName(root) + "/tasks.pdf";
+  const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  {
+    SafeFileWriter writer(name, false);
+    EXPECT_EQ(writer.Failure(), QString());
+    const QByteArray piece(1024 * 1024, 'x');
+    EXPECT_EQ(writer.Device().write(piece), -1) << "a megabyte does not fit in 16 KiB";
+    EXPECT_EQ(writer.Failure(), "Cannot write file \"" + name + "\". " + full);
+    EXPECT_EQ(writer.Device().write("more"), -1) << "nothing more is taken after a failure";
+    try {
+      writer.Commit();
+      ADD_FAILURE() << "Commit went through on a full disk";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write file \"" + name + "\". " + full);
+    }
+  }
+  // A document small enough for the writer's buffer fails only when it is committed.
+  {
+    SafeFileWriter writer(name, false);
+    EXPECT_EQ(writer.Device().write(QByteArray(20 * 1024, 'y')), 20 * 1024);
+    try {
+      writer.Commit();
+      ADD_FAILURE() << "Commit went through on a full disk";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write file \"" + name + "\". " + full);
+    }
+  }
+  EXPECT_EQ(QDir(QFile::decodeName(root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList()) << "no file, whole or partial, is left";
 }
 
 TEST(SafeFile, BackupFileReplacesOlderBackup) {

@@ -7,6 +7,7 @@
 #include "report/engine/RP_ChBox.h"
 #include "report/engine/RP_LineView.h"
 #include "report/engine/RP_PictureView.h"
+#include "report/engine/RP_Printer.h"
 #include "report/engine/RP_StringTable.h"
 #include "report/engine/RP_SubReportView.h"
 
@@ -110,6 +111,41 @@ TEST_F(FormStreamTest, FormFrameLaysOutPagesObjectsDictionaryAndEnd) {
   EXPECT_EQ(rpReadByte(buffer), 254);
   EXPECT_EQ(buffer.read(14), Bytes().w(0xFFFE).i(0).i(0).i(0).data());
   EXPECT_EQ(rpReadByte(buffer), 252);
+}
+
+// The form names the printer the report is laid out for: the virtual printer, when it is
+// in use, by its one-byte code whatever name the report kept; any other by its name.
+TEST_F(FormStreamTest, TheVirtualPrinterInUseIsWrittenAsItsCode) {
+  struct Case {
+    const char* what;
+    bool virtualInUse;
+    const char* stored;
+    QByteArray written;  // the printer field after the two flags
+    QString readBack;
+  };
+  const Case cases[] = {
+      {"virtual printer in use, no name kept", true, "", Bytes().s("\x01").data(), rpLoadStr(rpStrings::VirtualPrinter)},
+      {"virtual printer in use, another name kept", true, "Office", Bytes().s("\x01").data(),
+       rpLoadStr(rpStrings::VirtualPrinter)},
+      {"PDF file in use, no name kept", false, "", Bytes().s("").data(), QString()},
+      {"PDF file in use, a name kept", false, "Office", Bytes().s("Office").data(), QStringLiteral("Office")},
+  };
+  struct Restore {
+    ~Restore() { rpSetPrinterBackend(nullptr); }
+  } restore;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rpSetPrinterBackend(nullptr);  // the "PDF file" printer
+    if (c.virtualInUse) rpPrinter().SelectPrinterIndex(rpPrinter().VirtualIndex);
+    TrpReport written;
+    written.Now = [] { return 45000.5; };
+    written.PrinterName = QString::fromLatin1(c.stored);
+    Place<TrpLineView>(written.AddPage(), QStringLiteral("Line1"), 0, 0);
+    const QByteArray bytes = WriteReport(written);
+    EXPECT_EQ(bytes.mid(5, c.written.size()), c.written);
+    ASSERT_TRUE(ReadReport(other, bytes)) << other.LastError().toStdString();
+    EXPECT_EQ(other.PrinterName, c.readBack);
+  }
 }
 
 TEST_F(FormStreamTest, CutFormsFailAndLeaveTheReportAsItWas) {

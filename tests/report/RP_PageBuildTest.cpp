@@ -253,10 +253,12 @@ TEST_F(PageBuildTest, PageSizeAndMarginNamesForScripts) {
   EXPECT_EQ(page->UseMargins, -1);
   page->MarginBottom = 50;
   // While a build runs the bottom limit is the effective one: above the page footer.
+  // The paper the script set went through the printer, so the limit is in the printer's
+  // units: its 250 mm are 902 of them (not the page's 900).
   AddBand(rpBand::PageFooter, "Footer", 500, 100, OnFirstPage | OnLastPage);
   AddText("Limit", 500, 10, "[PAGE1.BOTTOMMARGIN]");
   WireParserToReport(report);
-  EXPECT_EQ(Build(), (QStringList{"1: Limit 0,750,100,10 750"}));
+  EXPECT_EQ(Build(), (QStringList{"1: Limit 0,752,100,10 752"}));
   EXPECT_EQ(page->GetPropValue("BOTTOMMARGIN").ToInteger(), 50);
 }
 

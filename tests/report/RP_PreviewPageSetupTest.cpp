@@ -12,6 +12,7 @@
 #include "support/ContextPins.h"
 #include "support/FakeDesktop.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace {

@@ -116,9 +116,14 @@ TEST_F(QtPrinterBackendTest, PdfFilePrinterPutsTheTextWhereItWasDrawn) {
   EXPECT_EQ(printer.PaperHeight, 2970);
   TrpPageInfo info;
   printer.FillPageInfo(info);
-  EXPECT_EQ(info.PaperWidthPx, 9921);  // A4 at 1200 dpi, no unprintable margin
-  EXPECT_EQ(info.OffsetXPx, 0);
-  EXPECT_EQ(info.PrintWidth, 758);
+  EXPECT_EQ(info.PaperWidthPx, 9921);  // A4 at 1200 dpi
+  EXPECT_EQ(info.PaperWidth, 758);
+  // The border a printer cannot reach, kept clear as the virtual printer keeps it.
+  EXPECT_EQ(info.OffsetXPx, 236);
+  EXPECT_EQ(info.OffsetYPx, 236);
+  EXPECT_EQ(info.OffsetX, 18);
+  EXPECT_EQ(info.PrintWidthPx, 9921 - 2 * 236);
+  EXPECT_EQ(info.PrintWidth, 721);
 
   TempDir dir;
   const QString file = dir.File(QStringLiteral("report.pdf"));
@@ -126,8 +131,9 @@ TEST_F(QtPrinterBackendTest, PdfFilePrinterPutsTheTextWhereItWasDrawn) {
   std::unique_ptr<TrpPrintJob> job = backend.BeginJob(QStringLiteral("Report"), file, error);
   ASSERT_TRUE(job) << error.toStdString();
   EXPECT_TRUE(backend.Printing());
-  // One inch from the left and the top, four inches wide, one inch high.
-  DrawPageText(job->Painter(), QStringLiteral("VELMORA"), QRect(1200, 1200, 4800, 1200));
+  // One inch from the paper's left and top edges, four inches wide, one inch high: the
+  // painter starts at the printable area's corner.
+  DrawPageText(job->Painter(), QStringLiteral("VELMORA"), QRect(1200 - 236, 1200 - 236, 4800, 1200));
   ASSERT_TRUE(job->End(error)) << error.toStdString();
   EXPECT_FALSE(backend.Printing());
 

@@ -1,6 +1,7 @@
 // The print wizard's report without a window: the column sizes over made-up font
 // metrics, the bands and cells it designs, the paper, and the pages the engine builds
 // from it over a list of rows.
+#include "FakePrinterBackend.h"
 #include "FixedWidthMeasurer.h"
 #include "ReportTestSupport.h"
 #include "report/TdPrnWizReport.h"
@@ -13,6 +14,7 @@
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_PageBuild.h"
 #include "report/engine/RP_PictureView.h"
+#include "report/engine/RP_Printer.h"
 #include "treeview/LazyTreeImageList.h"
 
 #include <map>
@@ -240,6 +242,14 @@ TEST_F(PrintReportTest, OnlyNotesGivesANotesBandOfNoWidthAndNoNotesNoBand) {
 }
 
 TEST_F(PrintReportTest, PaperAndMarginsInReportUnits) {
+  // A printer with the bin chosen: the page keeps the bin the printer took.
+  FakePrinter laser = NamedPrinter("Laser");
+  laser.bins = {{7, QStringLiteral("Tray 2")}};
+  FakePrinterBackend printers({laser});
+  rpSetPrinterBackend(&printers);
+  struct Restore {
+    ~Restore() { rpSetPrinterBackend(nullptr); }
+  } restore;
   TrpPage page;
   ApplyPrintPaper(page, {9, 7, 1, true, 10, 5, 0, 25});
   EXPECT_EQ(page.PaperSize, 9);
