@@ -30,12 +30,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-if [ ${#missing[@]} -gt 0 ]; then
+# VELMORA_DEPS_ALWAYS=1 runs the package manager over the whole list even when nothing is
+# missing (the test of the lock wait needs it to reach the lock).
+if [ ${#missing[@]} -gt 0 ] || [ -n "${VELMORA_DEPS_ALWAYS:-}" ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
   # Another package install holding dpkg's lock is waited for, not taken as a failure.
   lock_wait=(-o DPkg::Lock::Timeout=1800)
-  $sudo apt-get "${lock_wait[@]}" update -qq
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get "${lock_wait[@]}" update -qq
+  else
+    missing=("${packages[@]}")
+  fi
   DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
