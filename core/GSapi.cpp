@@ -5,6 +5,8 @@
 #include "platform/Desktop.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -28,6 +30,10 @@ TSapiVoice::TSapiVoice(std::unique_ptr<SpeechVoice> voice)
     : voice_(voice ? std::move(voice) : std::make_unique<SpeechEngine>()) {}
 
 void TSapiVoice::Speak(const QString& text) { voice_->Speak(text); }
+
+void TSapiVoice::SpeakAndReport(const QString& text, std::function<void(bool)> finished) {
+  voice_->SpeakAndReport(text, std::move(finished));
+}
 
 void TSapiVoice::Cancel() { voice_->Cancel(); }
 
@@ -55,11 +61,23 @@ int WithoutSpeech(int reminderType) {
   }
 }
 
+namespace {
+std::atomic<unsigned> playbackNotices{0};
+}  // namespace
+
+bool FirstNoticeOf(TPlaybackTrouble trouble) {
+  const unsigned bit = 1u << static_cast<unsigned>(trouble);
+  return (playbackNotices.fetch_or(bit) & bit) == 0;
+}
+
+void ForgetPlaybackNotices() { playbackNotices = 0; }
+
 TReminderAlert::TReminderAlert(QObject* parent) : QObject(parent) {}
 
 TReminderAlert::~TReminderAlert() {
   // The stopped sound reports its end at once; nothing may follow it.
   speakAfterSound_ = false;
+  stopping_ = true;
   if (soundPlaying_) Quietly([] { Desktop().StopSounds(); });
 }
 
@@ -68,6 +86,7 @@ void TReminderAlert::Start(int reminderType, const QString& title, const QString
   started_ = true;
   epoch_ = alertEpoch.load();
   title_ = title;
+  soundPath_ = soundPath;
   const int type = SapiVoice() != nullptr ? reminderType : WithoutSpeech(reminderType);
   if (TTdTodo::ReminderHasBeep(type)) Quietly([] { Desktop().Beep(); });
   speakAfterSound_ = TTdTodo::ReminderHasSpeech(type);
@@ -76,26 +95,57 @@ void TReminderAlert::Start(int reminderType, const QString& title, const QString
     Quietly([&] {
       QPointer<TReminderAlert> self(this);
       soundPlaying_ = true;
-      Desktop().PlaySoundFile(soundPath, [self](bool) {
-        if (self != nullptr) self->SoundEnded();
+      Desktop().PlaySoundFile(soundPath, [self](bool played) {
+        if (self != nullptr) self->SoundEnded(played);
       });
       playing = true;
     });
     if (playing) return;
     soundPlaying_ = false;
   }
-  SoundEnded();
+  SoundEnded(true);
 }
 
-void TReminderAlert::SoundEnded() {
+void TReminderAlert::SoundEnded(bool played) {
   soundPlaying_ = false;
+  // A sound stopped on purpose (the window closed, the program ends) is no trouble.
+  if (!played && !stopping_ && epoch_ == alertEpoch.load()) {
+    const QString file = QDir::toNativeSeparators(soundPath_);
+    emit playbackTrouble(TPlaybackTrouble::SoundFile,
+                         QFileInfo::exists(soundPath_)
+                             ? QStringLiteral("The sound file \"") + file +
+                                   QStringLiteral("\" could not be played: there is no sound output, or the file "
+                                                  "is not a sound.")
+                             : QStringLiteral("The sound file \"") + file + QStringLiteral("\" was not found."));
+  }
   // Asked again: the sound may have taken a while, and the voice may be gone.
   if (speakAfterSound_ && epoch_ == alertEpoch.load()) {
     Quietly([&] {
-      if (SpeechVoice* voice = SapiVoice()) voice->Speak(title_);
+      SpeechVoice* voice = SapiVoice();
+      if (voice == nullptr) return;
+      // The report may come from a thread of the sound layer: it is handed to the
+      // event loop, where the alert may be gone already.
+      QPointer<TReminderAlert> self(this);
+      voice->SpeakAndReport(title_, [self](bool spoken) {
+        if (spoken) return;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr) return;
+        QMetaObject::invokeMethod(
+            app,
+            [self] {
+              if (self != nullptr) self->SpeechFailed();
+            },
+            Qt::QueuedConnection);
+      });
     });
   }
   Finish();
+}
+
+void TReminderAlert::SpeechFailed() {
+  if (stopping_ || epoch_ != alertEpoch.load()) return;
+  emit playbackTrouble(TPlaybackTrouble::Speech,
+                       QStringLiteral("The task's title could not be spoken: there is no sound output."));
 }
 
 void TReminderAlert::Finish() {

@@ -21,6 +21,7 @@ public:
 
   // Starts speaking the text and returns at once.
   void Speak(const QString& text) override;
+  void SpeakAndReport(const QString& text, std::function<void(bool spoken)> finished) override;
   void Cancel() override;
 
 private:
@@ -35,6 +36,15 @@ SpeechVoice* SapiVoice();
 
 // The reminder type without its speech part: speech alone becomes a beep.
 int WithoutSpeech(int reminderType);
+
+// What of a reminder could not be heard.
+enum class TPlaybackTrouble { SoundFile, Speech };
+
+// True the first time in a run that it is asked for a kind of trouble: the user is told
+// once that sounds or speech cannot be heard, not at every reminder.
+bool FirstNoticeOf(TPlaybackTrouble trouble);
+// Forgets the notices given (for tests, which each start as a fresh run).
+void ForgetPlaybackNotices();
 
 // One reminder's alert: the beep, then the sound file played to its end, then the title
 // spoken, as far as the type includes them; without a voice the speech part is left out
@@ -55,16 +65,22 @@ public:
 
 signals:
   void finishedPlaying();
+  // The sound file or the spoken title could not be heard; `message` says so in the
+  // user's words. The speech part reports after finishedPlaying, while the alert exists.
+  void playbackTrouble(TPlaybackTrouble trouble, const QString& message);
 
 private:
-  void SoundEnded();
+  void SoundEnded(bool played);
+  void SpeechFailed();
   void Finish();
 
   bool started_ = false;
   bool finished_ = false;
   bool speakAfterSound_ = false;
   bool soundPlaying_ = false;
+  bool stopping_ = false;
   QString title_;
+  QString soundPath_;
   unsigned epoch_ = 0;
 };
 

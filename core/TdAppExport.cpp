@@ -11,10 +11,26 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
+// A line break inside a value (a note typed here holds bare line feeds) goes out as the
+// file's own line end, so that the file has one kind of line end throughout.
+void AppendWithFileLineEnds(QString& line, const QString& value) {
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value[i];
+    if (c == QLatin1Char('\r')) {
+      line += kLineEnd;
+      if (i + 1 < value.size() && value[i + 1] == QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('\n')) {
+      line += kLineEnd;
+    } else {
+      line += c;
+    }
+  }
+}
+
 // Values go out as they are: quotes and line breaks inside them are not escaped.
 void Field(QString& line, const QString& value) {
   line += QLatin1Char('"');
-  line += value;
+  AppendWithFileLineEnds(line, value);
   line += QLatin1String("\";");
 }
 

@@ -1,5 +1,7 @@
 #include "platform/EventSound.h"
 
+#include "platform/SoundLibraryMessages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <canberra.h>
@@ -90,6 +92,7 @@ private:
   ca_context* Context() {
     std::lock_guard lock(contextMutex_);
     if (context_ != nullptr) return context_;
+    QuietSoundLibraryMessages();
     ca_context* context = nullptr;
     if (ca_context_create(&context) != CA_SUCCESS) return nullptr;
     ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Velmora", CA_PROP_APPLICATION_ID,

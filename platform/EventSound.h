@@ -1,6 +1,7 @@
 #pragma once
 // Event sounds of the desktop session (freedesktop sound themes), for the Desktop seam.
-// Every failure is quiet: without a sound server nothing is heard and nothing is reported.
+// Every failure is quiet: without a sound server nothing is heard, nothing is written to
+// standard error, and a file's `finished` reports false.
 #include <QString>
 
 #include <cstdint>

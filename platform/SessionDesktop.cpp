@@ -1,6 +1,7 @@
 #include "platform/SessionDesktop.h"
 
 #include "platform/EventSound.h"
+#include "platform/FileDialogStart.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -107,11 +108,11 @@ public:
   }
 
   QString OpenFileName(const FileDialogRequest& request, QWidget* parent) override {
-    return QFileDialog::getOpenFileName(parent, request.caption, StartPath(request), request.filter);
+    return QFileDialog::getOpenFileName(parent, request.caption, FileDialogStartPath(request), request.filter);
   }
 
   QString SaveFileName(const FileDialogRequest& request, QWidget* parent) override {
-    QFileDialog dialog(parent, request.caption, StartPath(request), request.filter);
+    QFileDialog dialog(parent, request.caption, FileDialogStartPath(request), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
@@ -160,12 +161,6 @@ public:
   }
 
 private:
-  static QString StartPath(const FileDialogRequest& request) {
-    if (request.fileName.isEmpty()) return request.folder;
-    if (request.folder.isEmpty() || QFileInfo(request.fileName).isAbsolute()) return request.fileName;
-    return request.folder + QLatin1Char('/') + request.fileName;
-  }
-
   QObject receiver_;
   std::shared_ptr<SoundReports> reports_;
 };

@@ -9,11 +9,21 @@
 #include "report/engine/RP_Printer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QSpinBox>
 
 namespace {
 
 constexpr int kPrint = 53207;
+
+// The report's file name with the ".pdf" ending in place of its own.
+QString PdfFileProposal(const QString& reportFile) {
+  if (reportFile.isEmpty()) return {};
+  const QFileInfo file(reportFile);
+  const QString name = file.completeBaseName() + QStringLiteral(".pdf");
+  return file.isAbsolute() ? file.dir().filePath(name) : name;
+}
 
 class TrpReportPrintTarget : public TrpPreviewPrintTarget {
 public:
@@ -35,6 +45,7 @@ public:
     report_.PrintPreparedReport(pageNumbers, copies, collate, static_cast<TrpPageParity>(parity));
   }
   TrpEMFPages* PreparedPages() override { return &report_.EMFPages(); }
+  QString ReportFileName() const override { return report_.FileName; }
 
 private:
   TrpReport& report_;
@@ -81,6 +92,7 @@ bool rpPrintFromPreview(TrpPreviewPrintTarget& target, TrpPrinter& printer, int 
     ask.caption = rpLoadStr(kPrint);
     ask.filter = QStringLiteral("PDF (*.pdf)");
     ask.defaultSuffix = QStringLiteral("pdf");
+    ask.fileName = PdfFileProposal(target.ReportFileName());
     outputFile = Desktop().SaveFileName(ask, parent);
     if (outputFile.isEmpty()) return false;
   }

@@ -31,6 +31,8 @@ public:
                                    const QString& outputFile) = 0;
   // The pages to show afterwards (a rebuild makes new ones).
   virtual TrpEMFPages* PreparedPages() = 0;
+  // The report's own file name, which a printer that writes a file proposes.
+  virtual QString ReportFileName() const { return {}; }
 };
 
 class TrpPreviewForm;

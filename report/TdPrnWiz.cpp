@@ -9,6 +9,7 @@
 #include "report/engine/RP_Printer.h"
 #include "treeview/LazyTreeImageList.h"
 #include "ui/TdCommon.h"
+#include "platform/HelpRequest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,7 @@ TPrintWizardDialog::TPrintWizardDialog(const TTdAppOptions& options, TTodoAppHan
   CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
   CmdHelp = new QPushButton(QStringLiteral("&Help"), this);
   CmdHelp->setObjectName(QStringLiteral("CmdHelp"));
+  InstallHelpKey(this, [this] { CmdHelp->click(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* b : {CmdClose, CmdPreview, CmdCancel, CmdHelp}) {

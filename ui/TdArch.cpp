@@ -65,6 +65,7 @@ TViewArchiveDialog::TViewArchiveDialog(const QString& archiveFile, TTodoAppHandl
   connect(btnDelete, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnDeleteClick));
   connect(btnRestore, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnRestoreClick));
   connect(btnHelp, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnHelpClick));
+  InstallHelpKey(this, [this] { btnHelp->click(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

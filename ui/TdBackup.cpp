@@ -8,6 +8,7 @@
 #include "core/TdApp.h"
 #include "platform/DateTime.h"
 #include "platform/Desktop.h"
+#include "platform/FileDialogStart.h"
 #include "platform/Exception.h"
 #include "platform/SafeFile.h"
 
@@ -110,7 +111,7 @@ bool RunBackup(TTodoAppHandler& handler, const QString& chosenFolder, QWidget* p
 
 bool ExecuteBackup(TTodoAppHandler& handler, TUtCustomBrowser& browser, QWidget* parent) {
   browser.SetAdditionalText(QStringLiteral("Select a backup folder"));
-  browser.SetSelectedFolder(handler.Options().BackupFolder);
+  browser.SetSelectedFolder(ExistingFolderOrHome(handler.Options().BackupFolder));
   if (!browser.Execute()) return false;
   return RunBackup(handler, browser.Folder(), parent);
 }

@@ -1,6 +1,7 @@
 #include "ui/TdDialogButtons.h"
 
 #include "platform/ApplicationError.h"
+#include "platform/HelpRequest.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -40,6 +41,7 @@ QBoxLayout* OkCommandCancelHelpRow(QDialog& dialog, const QString& commandText, 
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(own, &QPushButton::clicked, &dialog, [command = std::move(command)] { RunGuarded(command); });
   QObject::connect(helpButton, &QPushButton::clicked, &dialog, [help = std::move(help)] { RunGuarded(help); });
+  InstallHelpKey(&dialog, [helpButton] { helpButton->click(); });
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   for (QPushButton* b : {ok, own, cancel, helpButton}) row->addWidget(b);

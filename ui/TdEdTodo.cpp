@@ -193,6 +193,7 @@ TEditTodoDialog::TEditTodoDialog(TTdTodo& task, const TEditTodoSources& sources,
   connect(btnOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { CmdOKClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnHelpClick(); }); });
+  InstallHelpKey(this, [this] { btnHelp->click(); });
   ConnectChanges();
 }
 

@@ -14,7 +14,7 @@ struct THelpTopic {
 };
 
 // Every context the program asks for.
-inline constexpr std::array<THelpTopic, 30> kHelpTopics = {{
+inline constexpr std::array<THelpTopic, 31> kHelpTopics = {{
     {0, "index.html"},
     {1, "main.html"},
     {2, "options.html#tabfilter"},
@@ -23,6 +23,7 @@ inline constexpr std::array<THelpTopic, 30> kHelpTopics = {{
     {13, "options.html"},
     {14, "print.html"},
     {15, "filter.html"},
+    {22, "reminder.html"},
     {33, "sort.html"},
     {34, "options.html#general"},
     {45, "options.html#toolbar"},

@@ -27,7 +27,11 @@ private:
 };
 
 // The help window of the program, made at the first request and brought forward with
-// the context's page; the program's context hands its help requests here.
+// the context's page; the program's context hands its help requests here. It opens
+// centred over the window that asked, and while a modal dialog is open it comes up above
+// that dialog and can be used beside it. Esc closes it.
 void ShowHelpWindow(int context);
 // Closes the help window, if one was made (the program's end).
 void CloseHelpWindow();
+// The help window while it exists, else null.
+TTdHelpWindow* HelpWindowShown();

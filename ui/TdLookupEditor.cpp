@@ -95,6 +95,7 @@ TLookupEditorDialog::TLookupEditorDialog(TLookupKind kind, TTodoAppHandler& app,
   connect(btnReplace, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnReplaceClick));
   connect(btnDelete, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnDeleteClick));
   connect(btnHelp, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnHelpClick));
+  InstallHelpKey(this, [this] { btnHelp->click(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

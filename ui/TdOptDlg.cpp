@@ -87,6 +87,7 @@ TTdOptionDialog::TTdOptionDialog(const TTdAppOptions& options, const TOptionDial
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(help_, &QPushButton::clicked, this, Guarded([this] { btnHelpClick(); }));
+  InstallHelpKey(this, [this] { help_->click(); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -83,6 +83,13 @@ TReminderDialog::TReminderDialog(TTdTodoHandler& store, TTdTodo& task, int snooz
   connect(ok_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnOKClick(); }); });
   connect(snooze_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSnoozeClick(); }); });
   connect(help_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnHelpClick(); }); });
+  InstallHelpKey(this, [this] { help_->click(); });
+
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("NoticeLabel"));
+  notice_->setTextFormat(Qt::PlainText);
+  notice_->setWordWrap(true);
+  notice_->hide();
 
   LayOut();
   const QSize screen = Desktop().ScreenSize();
@@ -141,7 +148,14 @@ void TReminderDialog::LayOut() {
 
   header_->setGeometry(0, 0, clientWidth, headerHeight);
   title_->setGeometry(kMargin, 4, clientWidth - 2 * kMargin, headerHeight - 8);
-  setFixedSize(clientWidth, buttonTop + buttonHeight + kMargin);
+  int bottom = buttonTop + buttonHeight + kMargin;
+  if (!notice_->isHidden()) {
+    const int noticeWidth = clientWidth - 2 * kMargin;
+    const int noticeHeight = notice_->heightForWidth(noticeWidth);
+    notice_->setGeometry(kMargin, bottom, noticeWidth, noticeHeight);
+    bottom += noticeHeight + kMargin;
+  }
+  setFixedSize(clientWidth, bottom);
 }
 
 void TReminderDialog::showEvent(QShowEvent* event) {
@@ -170,8 +184,18 @@ void TReminderDialog::FormShow() {
 
 void TReminderDialog::StartAlert() {
   alert_ = new TReminderAlert(this);
+  connect(alert_, &TReminderAlert::playbackTrouble, this, [this](TPlaybackTrouble trouble, const QString& message) {
+    if (FirstNoticeOf(trouble)) ShowNotice(message);
+  });
   alert_->Start(task_.ReminderType, task_.Title, task_.ReminderPath);
   emit alertStarted();
+}
+
+void TReminderDialog::ShowNotice(const QString& message) {
+  const QString shown = notice_->text();
+  notice_->setText(shown.isEmpty() ? message : shown + QLatin1Char('\n') + message);
+  notice_->show();
+  LayOut();
 }
 
 void TReminderDialog::SnoozeFieldChange() {

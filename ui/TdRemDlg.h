@@ -34,6 +34,9 @@ public:
   void btnHelpClick();
   // Snooze is offered only for a time that is not zero.
   void SnoozeFieldChange();
+  // The line below the buttons that says what of the alert could not be heard; hidden
+  // until there is something to say.
+  QLabel* Notice() const { return notice_; }
 
 signals:
   void alertStarted();
@@ -46,6 +49,7 @@ private:
   QSpinBox* AddField(const QString& name, int maximum, const QString& unit, QLabel** unitLabel);
   void LayOut();
   void StartAlert();
+  void ShowNotice(const QString& message);
   int SnoozeTotalMinutes() const;
 
   TTdTodoHandler& store_;
@@ -67,6 +71,7 @@ private:
   QPushButton* ok_ = nullptr;
   QPushButton* snooze_ = nullptr;
   QPushButton* help_ = nullptr;
+  QLabel* notice_ = nullptr;
 };
 
 // Shows the reminder window for the task, topmost and modal, and frees it afterwards.

@@ -4,12 +4,17 @@
 #include "support/ContextPins.h"
 #include "support/FakeDesktop.h"
 #include "support/TempDir.h"
+#include "support/FakeSpeech.h"
 #include "support/WaveFile.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 #include <stdexcept>
 
@@ -224,4 +229,168 @@ TEST(ReminderAlert, PlaysASoundFileOnTheSessionOrEndsQuietly) {
   PlayToTheEnd(5, QStringLiteral("first"), tone);
   PlayToTheEnd(5, QStringLiteral("second"), dir.File("missing.wav"));
   EXPECT_EQ(voice.Spoken(), QStringList({"first", "second"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// What cannot be heard is told in words, and only by the alert, never on standard error
+
+namespace {
+
+// A voice whose speech never reaches the ear, as without a sound device.
+class UnheardSpeech : public SpeechVoice {
+public:
+  void Speak(const QString&) override {}
+  void SpeakAndReport(const QString&, std::function<void(bool)> finished) override { finished(false); }
+  void Cancel() override {}
+};
+
+struct Trouble {
+  TPlaybackTrouble kind;
+  QString message;
+};
+
+// Plays an alert to its end and lets queued reports arrive; the troubles it told.
+std::vector<Trouble> TroublesOf(int type, const QString& soundPath) {
+  std::vector<Trouble> told;
+  TReminderAlert alert;
+  QObject::connect(&alert, &TReminderAlert::playbackTrouble,
+                   [&](TPlaybackTrouble kind, const QString& message) { told.push_back({kind, message}); });
+  QSignalSpy finished(&alert, &TReminderAlert::finishedPlaying);
+  alert.Start(type, kTitle, soundPath);
+  if (!alert.Finished()) {
+    EXPECT_TRUE(finished.wait(30000));
+  }
+  QCoreApplication::processEvents();
+  return told;
+}
+
+}  // namespace
+
+TEST(ReminderAlert, SaysWhatCouldNotBeHeard) {
+  TempDir dir;
+  const QString tone = dir.File("tone.wav");
+  ASSERT_TRUE(WriteToneWave(tone, 0.05, 660));
+  struct Case {
+    const char* what;
+    int type;
+    QString soundPath;
+    bool soundPlays;
+    bool speechHeard;
+    std::vector<TPlaybackTrouble> told;
+    QString firstMessageHas;
+  };
+  const std::vector<Case> cases = {
+      {"all heard", 7, tone, true, true, {}, {}},
+      {"a sound file that is missing", 2, dir.File("gone.wav"), false, true, {TPlaybackTrouble::SoundFile},
+       QStringLiteral("was not found")},
+      {"a sound file that cannot be played", 2, tone, false, true, {TPlaybackTrouble::SoundFile},
+       QStringLiteral("could not be played")},
+      {"speech unheard", 3, QString(), true, false, {TPlaybackTrouble::Speech}, QStringLiteral("could not be spoken")},
+      {"neither", 7, tone, false, false, {TPlaybackTrouble::SoundFile, TPlaybackTrouble::Speech},
+       QStringLiteral("tone.wav")},
+      {"speech without speech in the type", 2, tone, true, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDesktop desktop;
+    desktop.soundResult = c.soundPlays;
+    std::unique_ptr<SpeechVoice> speech;
+    if (c.speechHeard) speech = std::make_unique<FakeSpeech>();
+    else speech = std::make_unique<UnheardSpeech>();
+    VoicePin voice(std::move(speech));
+    const std::vector<Trouble> told = TroublesOf(c.type, c.soundPath);
+    ASSERT_EQ(told.size(), c.told.size());
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].kind, c.told[i]);
+    if (!told.empty()) {
+      EXPECT_TRUE(told[0].message.contains(c.firstMessageHas)) << told[0].message.toStdString();
+    }
+  }
+}
+
+TEST(ReminderAlert, ASoundStoppedOnPurposeIsNoTrouble) {
+  FakeDesktop desktop;
+  desktop.autoFinishSounds = false;
+  FakeVoicePin voice;
+  int told = 0;
+  {
+    TReminderAlert alert;
+    QObject::connect(&alert, &TReminderAlert::playbackTrouble, [&] { ++told; });
+    alert.Start(2, kTitle, kPath);
+  }
+  TReminderAlert alert;
+  QObject::connect(&alert, &TReminderAlert::playbackTrouble, [&] { ++told; });
+  alert.Start(2, kTitle, kPath);
+  StopAllAlerts();
+  EXPECT_EQ(told, 0);
+}
+
+TEST(PlaybackNotices, EachKindIsToldOnceInARun) {
+  ForgetPlaybackNotices();
+  EXPECT_TRUE(FirstNoticeOf(TPlaybackTrouble::SoundFile));
+  EXPECT_FALSE(FirstNoticeOf(TPlaybackTrouble::SoundFile));
+  EXPECT_TRUE(FirstNoticeOf(TPlaybackTrouble::Speech));
+  EXPECT_FALSE(FirstNoticeOf(TPlaybackTrouble::Speech));
+  ForgetPlaybackNotices();
+  EXPECT_TRUE(FirstNoticeOf(TPlaybackTrouble::Speech));
+  ForgetPlaybackNotices();
+}
+
+namespace {
+
+// Standard error of the whole process goes into a file while the object lives.
+class CapturedStandardError {
+public:
+  CapturedStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const QByteArray name = QFile::encodeName(dir_.File("stderr.txt"));
+    const int file = open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+  }
+  ~CapturedStandardError() { Restore(); }
+  // What was written, with standard error given back.
+  QByteArray Text() {
+    Restore();
+    return ReadAll(dir_.File("stderr.txt"));
+  }
+
+private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  TempDir dir_;
+  int saved_ = -1;
+};
+
+}  // namespace
+
+// Whether or not the machine has a sound device, a beep, a sound file and the spoken
+// title write nothing to standard error: no lines of the sound library, no bare errors.
+TEST(ReminderAlert, TheRealSoundAndSpeechWriteNothingToStandardError) {
+  TempDir dir;
+  const QString tone = dir.File("tone.wav");
+  ASSERT_TRUE(WriteToneWave(tone, 0.05, 660));
+  SessionDesktopScope session;
+  VoicePin voice(std::make_unique<SpeechEngine>());
+  CapturedStandardError captured;
+  for (const QString& path : {tone, dir.File("missing.wav")}) {
+    TReminderAlert alert;
+    QSignalSpy finished(&alert, &TReminderAlert::finishedPlaying);
+    alert.Start(7, QStringLiteral("Water the plants"), path);
+    if (!alert.Finished()) {
+      ASSERT_TRUE(finished.wait(30000));
+    }
+  }
+  // The speech itself, waited for to its end or its failure.
+  SpeechEngine engine;
+  std::atomic<int> ended{0};
+  engine.SpeakAndReport(QStringLiteral("Done"), [&](bool) { ++ended; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load() == 1; }, 30000));
+  const QByteArray text = captured.Text();
+  EXPECT_TRUE(text.isEmpty()) << text.toStdString();
 }

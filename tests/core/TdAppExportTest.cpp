@@ -110,6 +110,36 @@ TEST_F(ExportTest, AnEmptyStoreGivesTheHeaderAlone) {
   EXPECT_EQ(Export(), QByteArray("\"ID\";\"Title\";\"Status\";\"Created\";\"Completed\";\r\n"));
 }
 
+// Notes typed in the program hold bare line feeds, older ones carriage returns: inside a
+// field each stays a line break, written as the file's carriage return and line feed.
+TEST_F(ExportTest, EveryLineBreakInsideAFieldIsWrittenAsTheFilesLineEnd) {
+  SetSwitches(app, false);
+  TTdAppOptions o = app.GetOptions();
+  o.UseNotes = true;
+  app.PutOptions(o);
+  while (app.TodoHandler().TaskCount() > 1) app.TodoHandler().Todos().Remove(app.TodoHandler().GetTodo(1));
+  struct Case {
+    const char* notes;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"a\nb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"a\n\nb\n", "a\r\n\r\nb\r\n"},
+      {"a\r\n\nb\r", "a\r\n\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notes);
+    app.TodoHandler().GetTodo(0)->Notes = QString::fromLatin1(c.notes);
+    const QByteArray file = Export();
+    EXPECT_TRUE(file.contains(QByteArray("\"") + c.written + "\";")) << file.toStdString();
+    EXPECT_EQ(file.count('\n'), file.count("\r\n")) << "a bare line feed";
+    EXPECT_EQ(file.count('\r'), file.count("\r\n")) << "a bare carriage return";
+    EXPECT_TRUE(file.endsWith("\r\n"));
+  }
+}
+
 TEST_F(ExportTest, AFileThatCannotBeCreatedRaisesNamingIt) {
   const QString file = data.Root() + QStringLiteral("/missing/tasks.txt");
   try {

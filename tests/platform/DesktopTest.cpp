@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 #include "support/FakeDesktop.h"
+#include "support/FakeHome.h"
+#include "platform/FileDialogStart.h"
 #include "support/TempDir.h"
 
 #include <QMessageBox>
@@ -50,6 +52,42 @@ SoundEnd PlayAndWait(const QString& path, const std::function<void()>& whilePlay
 }
 
 }  // namespace
+
+// A file dialog never opens in the process's working folder: what the request names
+// when its folder exists, else the user's home.
+TEST(FileDialogStart, TheProposalWhereItsFolderExistsElseTheHome) {
+  const FakeHome home;
+  TempDir where;
+  const QString gone = where.File(QStringLiteral("gone"));
+  struct Case {
+    const char* what;
+    QString folder;
+    QString fileName;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"nothing given", QString(), QString(), home.Path()},
+      {"a folder", where.Path(), QString(), where.Path()},
+      {"a folder that is gone", gone, QString(), home.Path()},
+      {"a full file name", QString(), where.File(QStringLiteral("a.txt")), where.File(QStringLiteral("a.txt"))},
+      {"a full name in a folder that is gone", QString(), gone + QStringLiteral("/a.txt"),
+       home.Path() + QStringLiteral("/a.txt")},
+      {"a bare name", QString(), QStringLiteral("a.txt"), home.Path() + QStringLiteral("/a.txt")},
+      {"a bare name and a folder", where.Path(), QStringLiteral("a.txt"), where.File(QStringLiteral("a.txt"))},
+      {"a bare name and a folder that is gone", gone, QStringLiteral("a.txt"),
+       home.Path() + QStringLiteral("/a.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileDialogRequest request;
+    request.folder = c.folder;
+    request.fileName = c.fileName;
+    EXPECT_EQ(FileDialogStartPath(request), c.expected);
+  }
+  EXPECT_EQ(ExistingFolderOrHome(QString()), home.Path());
+  EXPECT_EQ(ExistingFolderOrHome(where.Path()), where.Path());
+  EXPECT_EQ(ExistingFolderOrHome(gone), home.Path());
+}
 
 TEST_F(SessionDesktop, ASoundFilePlaysWhileTheLoopGoesOnAndReportsItsEnd) {
   TempDir dir;

@@ -9,6 +9,9 @@
 #include "report/engine/RP_Printer.h"
 #include "report/engine/RP_PrinterPdfFile.h"
 #include "support/FakeDesktop.h"
+#include "support/FakeHome.h"
+#include "platform/FileDialogStart.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +41,9 @@ public:
     log << QStringLiteral("print:%1|%2|%3|%4|%5").arg(range).arg(n).arg(c).arg(parity).arg(file);
   }
   TrpEMFPages* PreparedPages() override { return &pages; }
+  QString ReportFileName() const override { return reportFile; }
 
+  QString reportFile = QStringLiteral("Untitled");
   int copies = 2;
   bool collate = false;
   bool showDialog = true;
@@ -135,6 +140,39 @@ TEST_F(PreviewPrintTest, ThePdfFilePrinterAsksWhereToWrite) {
   EXPECT_EQ(target.log, QStringList{"print:|2|0|0|/tmp/list.pdf"});
   ASSERT_EQ(desktop.fileRequests.size(), 2u);
   EXPECT_EQ(desktop.fileRequests[0].defaultSuffix, QStringLiteral("pdf"));
+  printer.AttachPrinter(&backend);
+}
+
+// The file dialog proposes the report's own name as a PDF file, in the report's folder
+// when it has one and in the user's home otherwise, never the working folder.
+TEST_F(PreviewPrintTest, ThePdfFileDialogProposesTheReportsName) {
+  const FakeHome home;
+  TempDir reports;
+  TrpPdfOnlyBackend pdf;
+  printer.AttachPrinter(&pdf);
+  target.showDialog = false;
+  struct Case {
+    QString reportFile;
+    QString proposed;
+    QString startsAt;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Untitled"), QStringLiteral("Untitled.pdf"), home.Path() + QStringLiteral("/Untitled.pdf")},
+      {reports.File(QStringLiteral("week.vrp")), reports.File(QStringLiteral("week.pdf")),
+       reports.File(QStringLiteral("week.pdf"))},
+      {QStringLiteral("/no/such/folder/week.vrp"), QStringLiteral("/no/such/folder/week.pdf"),
+       home.Path() + QStringLiteral("/week.pdf")},
+      {QString(), QString(), home.Path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reportFile.toStdString());
+    desktop.fileRequests.clear();
+    target.reportFile = c.reportFile;
+    EXPECT_FALSE(rpPrintFromPreview(target, printer, 1, nullptr));
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].fileName, c.proposed);
+    EXPECT_EQ(FileDialogStartPath(desktop.fileRequests[0]), c.startsAt);
+  }
   printer.AttachPrinter(&backend);
 }
 

@@ -6,6 +6,7 @@
 #include "controls/FolderDialog.h"
 #include "controls/UtBrowsr.h"
 #include "ui/TdBackup.h"
+#include "support/FakeHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,21 @@ TEST_F(BackupActionTest, ThePickerAsksForTheBackupFolderAndOpensAtTheLastOne) {
   ChosenFolder choose(target.Path());
   EXPECT_TRUE(ExecuteBackup(handler, browser));
   EXPECT_TRUE(QFileInfo::exists(target.File("20240131_todo.tbl")));
+}
+
+// With no backup folder yet, or one that has gone, the picker opens in the user's home,
+// not in the folder the program was started from.
+TEST_F(BackupActionTest, WithoutAUsableBackupFolderThePickerOpensInTheHome) {
+  const FakeHome home;
+  TTodoAppHandler handler(nullptr, TTodoAppTimings{25000, 0});
+  TUtBrowser browser;
+  for (const QString& folder : {QString(), target.File("gone/")}) {
+    SCOPED_TRACE(folder.toStdString());
+    handler.OptionsHandler().Options().BackupFolder = folder;
+    ChosenFolder cancel(std::nullopt);
+    EXPECT_FALSE(ExecuteBackup(handler, browser));
+    EXPECT_EQ(QDir::cleanPath(cancel.openedAt), home.Path());
+  }
 }
 
 }  // namespace

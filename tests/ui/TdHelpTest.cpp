@@ -4,12 +4,17 @@
 #include "ui/TdHelpContexts.h"
 #include "ui/TdHelpWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -51,4 +56,71 @@ TEST(HelpWindow, GoesToTheTopicBackForwardAndToTheContents) {
   ASSERT_TRUE(window.ForwardButton()->isEnabled());
   QTest::mouseClick(window.ForwardButton(), Qt::LeftButton);
   EXPECT_EQ(window.Browser()->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
+}
+
+// Help asked for from a modal dialog: the help window comes up above that dialog,
+// centred over it, and takes clicks and keys while the dialog is open (a window of its
+// own would be blocked behind it). It outlives the dialog, and Esc closes it.
+TEST(HelpWindow, FromAModalDialogItComesUpAboveItAndCanBeUsed) {
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Edit Task"));
+  dialog.resize(420, 360);
+  dialog.move(300, 200);
+  bool ran = false;
+  // Checked inside the dialog's own event loop; the dialog closes whatever they find.
+  const auto check = [&] {
+    ran = true;
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    ShowHelpWindow(61);
+    TTdHelpWindow* help = HelpWindowShown();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), dialog.windowHandle()) << "not above the dialog";
+    const QPoint offset = help->frameGeometry().center() - dialog.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << "not centred over the dialog";
+
+    // A click through the window system, which drops input to blocked windows.
+    QToolButton* contents = help->ContentsButton();
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                      contents->mapTo(help, contents->rect().center()));
+    EXPECT_EQ(help->Browser()->source(), QUrl(QStringLiteral("qrc:/help/index.html"))) << "the help is blocked";
+  };
+  QTimer::singleShot(0, &dialog, [&] {
+    check();
+    dialog.reject();
+  });
+  dialog.exec();
+  ASSERT_TRUE(ran);
+
+  QPointer<TTdHelpWindow> help = HelpWindowShown();
+  ASSERT_NE(help, nullptr) << "closing the dialog took the help with it";
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->parentWidget(), nullptr);
+  help->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return help.isNull(); })) << "Esc did not close the help";
+  EXPECT_EQ(HelpWindowShown(), nullptr);
+}
+
+// Without a modal dialog the help opens centred over the window that asked, inside
+// the screen, never at the screen's top-left corner.
+TEST(HelpWindow, OpensCentredOverTheActiveWindow) {
+  QWidget main;
+  main.setWindowTitle(QStringLiteral("Velmora"));
+  main.resize(705, 595);
+  main.move(150, 120);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ShowHelpWindow(1);
+  QPointer<TTdHelpWindow> help = HelpWindowShown();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->parentWidget(), nullptr);
+  const QPoint offset = help->frameGeometry().center() - main.frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4);
+  EXPECT_NE(help->pos(), QPoint(0, 0));
+  CloseHelpWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return help.isNull(); }));
 }

@@ -7,6 +7,8 @@
 #include "core/TdApp.h"
 #include "support/ContextPins.h"
 #include "support/FakeDesktop.h"
+#include "support/FakeHome.h"
+#include "platform/FileDialogStart.h"
 #include "controls/ActnPopupCtrl.h"
 #include "controls/FmSplit.h"
 #include "treeview/LazyStringTree.h"
@@ -648,6 +650,24 @@ TEST_F(MainWindowTest, ExportWritesTheChosenFileAndRemembersIt) {
 
   f.acFileExport->trigger();  // cancelled: nothing changes
   EXPECT_EQ(f.AppHandler().Options().ExportPath, file);
+}
+
+// The export dialog proposes the last export file; before the first export it opens in
+// the user's home, not in the folder the program was started from.
+TEST_F(MainWindowTest, ExportProposesTheLastExportFileElseOpensInTheHome) {
+  const FakeHome home;
+  WriteTasks({{"Water the plants"}});
+  TTodoMainForm& f = Start();
+  const QString file = data.Root() + QStringLiteral("/tasks.txt");
+  desktop.fileAnswers = {QString(), file, QString()};
+  f.acFileExport->trigger();
+  f.acFileExport->trigger();
+  f.acFileExport->trigger();
+  ASSERT_EQ(desktop.fileRequests.size(), 3u);
+  EXPECT_EQ(desktop.fileRequests[0].fileName, QString());
+  EXPECT_EQ(FileDialogStartPath(desktop.fileRequests[0]), home.Path());
+  EXPECT_EQ(desktop.fileRequests[2].fileName, file);
+  EXPECT_EQ(FileDialogStartPath(desktop.fileRequests[2]), file);
 }
 
 TEST_F(MainWindowTest, HelpContentsAsksTheContextsHelpForTheContents) {

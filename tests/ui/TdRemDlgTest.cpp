@@ -3,6 +3,7 @@
 
 #include "ui/TdRemDlg.h"
 #include "core/TdReminders.h"
+#include "core/GSapi.h"
 #include "platform/HelpRequest.h"
 #include "support/FakeDesktop.h"
 
@@ -335,4 +336,31 @@ TEST_F(ReminderDialogTest, TwoDueTasksGiveTwoWindowsInOnePass) {
     EXPECT_NEAR((t->ReminderDateTime - now) * 1440, 30, 1e-6) << "snoozed";
   }
   EXPECT_EQ(CheckReminders(store, true, 30, ShowReminder), 0) << "not due again before the snooze ends";
+}
+
+// A sound file that cannot be heard is told in the reminder window, in words, the first
+// time only: the next reminder window of the run stays as it was designed.
+TEST_F(ReminderDialogTest, ASoundThatCannotBeHeardIsToldInTheFirstWindowOnly) {
+  ForgetPlaybackNotices();
+  desktop.soundResult = false;
+  task.ReminderType = 2;
+  int firstHeight = 0;
+  {
+    TReminderDialog dialog(store, task, 60);
+    const int designed = dialog.height();
+    ShowAndAlert(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Notice()->isVisible(); }, 30000));
+    EXPECT_TRUE(dialog.Notice()->text().contains(QStringLiteral("ding.wav")));
+    EXPECT_TRUE(dialog.Notice()->text().contains(QStringLiteral("was not found")));
+    EXPECT_GT(dialog.height(), designed) << "the window grew to hold the line";
+    EXPECT_TRUE(dialog.rect().contains(dialog.Notice()->geometry()));
+    firstHeight = dialog.height();
+  }
+  TReminderDialog second(store, task, 60);
+  ShowAndAlert(second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.Alert()->Finished(); }, 30000));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(second.Notice()->isVisible());
+  EXPECT_LT(second.height(), firstHeight);
+  ForgetPlaybackNotices();
 }
