@@ -54,13 +54,14 @@ main="$(wait_window '^Velmora')"
 focus_window "$main"
 screenshot main-window-focused "$main" >/dev/null
 # No Tab first: Space reaches the first row's check box only when the list has the
-# keyboard, and only a task checked off lets Archive Tasks (F8) ask its question.
+# keyboard, and only a task checked off lets Archive Tasks (F8) ask its question. The
+# rows stand in title order: "Call the bank" is first.
 keys space
 keys F8
 wait_window '^Message$' >/dev/null
 keys Return
 wait_window_gone '^Message$'
-wait_for "the archive to hold the checked task" grep -a -q "Water the plants" "$(velmora_data)/archive.tbl"
+wait_for "the archive to hold the checked task" grep -a -q "Call the bank" "$(velmora_data)/archive.tbl"
 # Into the notes pane: the list loses the focus, its selected row its selection colour.
 geometry="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')"
 click "$main" $((${geometry%x*} / 2)) $((${geometry#*x} - 60))
