@@ -18,6 +18,7 @@
 #include "treeview/LazyTreeDrawing.h"
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
+#include "ui/TdCommon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,9 +140,9 @@ bool RunPrintWizard(TTdAppOptions& options, TTodoAppHandler& app, TPrintTaskList
 // ---- FormShow and the printer ------------------------------------------------------
 
 void TPrintWizardDialog::FormShow() {
-  if (images_ && images_->IsValidIndex(14)) {
-    const QIcon fontGlyph(QPixmap::fromImage(images_->Image(13)));
-    const QIcon colorGlyph(QPixmap::fromImage(images_->Image(14)));
+  if (images_ && images_->IsValidIndex(kColorGlyphImage)) {
+    const QIcon fontGlyph(QPixmap::fromImage(images_->Image(kFontGlyphImage)));
+    const QIcon colorGlyph(QPixmap::fromImage(images_->Image(kColorGlyphImage)));
     for (QPushButton* b : {btnHeaderFont, btnNormalFont, btnNotesFont}) b->setIcon(fontGlyph);
     for (QPushButton* b : {btnOddColor, btnEvenColor}) b->setIcon(colorGlyph);
   }

@@ -7,9 +7,11 @@
 //   TaskTreeImages                                     16 x 16, 55 images  tree cells, tabs,
 //       combo boxes, list editors; file-type icons of associations are appended at run time
 //
-// Image 0 of every list is empty. The action images (TActionImage) are the same in the
-// large and the small lists; where the desktop's icon theme has an icon for the action
-// that one is used, else our own (resources/common, drawn by make_images.py).
+// Image 0 of TaskTreeImages is empty. The action images (TActionImage) are the same in
+// the large and the small lists; the numbers the options' tool-button list and the filter
+// switch name stand for their buttons' pictures there (see ToolButtons()). Where the
+// desktop's icon theme has an icon for the action that one is used, else our own
+// (resources/common, drawn by make_images.py, each picture named in its strip).
 //
 // One instance, CommonModule(), lives from its first use to the end of the program;
 // windows and dialogs take their lists from it. Tests may build their own.
@@ -22,26 +24,27 @@
 
 // Images of the large and small lists, by action.
 enum TActionImage : int {
-  aiNone = 0,
-  aiAddTask = 1,
-  aiDeleteTask = 2,
-  aiPrint = 3,
-  aiOptions = 4,
-  aiEditFilter = 5,
-  aiSort = 6,
-  aiHelp = 7,
-  aiExit = 8,
-  aiFind = 9,
-  aiEditTask = 10,
-  aiBackup = 11,
-  aiExport = 12,
-  aiUndoDelete = 13,
-  aiArchiveTasks = 14,
-  aiViewArchive = 15,
-  aiCategories = 16,
-  aiResources = 17,
-  aiTypes = 18,
-  aiFilterOn = 19,   // the filter toggle while the filter is on
+  aiNone = -1,
+  aiAddTask = 0,
+  aiDeleteTask = 1,
+  aiPrint = 2,
+  aiOptions = 3,
+  aiEditFilter = 4,
+  aiSort = 5,
+  aiHelp = 6,
+  aiExit = 7,
+  aiBackup = 8,
+  aiExport = 9,
+  aiUndoDelete = 10,
+  aiFind = 11,
+  aiArchiveTasks = 12,
+  aiViewArchive = 13,
+  aiCategories = 14,
+  aiEditTask = 15,
+  aiResources = 16,
+  aiTypes = 17,
+  // 18 is not used.
+  aiFilterOn = 19,   // the filter switch while the filter is on
   aiFilterOff = 20,  // ... and while it is off
   // Small list only.
   aiSearchAgain = 21,
@@ -57,9 +60,9 @@ constexpr int kTaskTreeImageCount = 55;
 // Fixed images of TaskTreeImages besides the priority, status and reminder ones.
 constexpr int kFlagImage = 5;
 constexpr int kRecurringImage = 54;
-// The glyphs the category and type editors offer: images 13 to 51.
-constexpr int kFirstGlyphImage = 13;
-constexpr int kGlyphImageCount = 39;
+// The glyphs of the print wizard's font and colour buttons.
+constexpr int kFontGlyphImage = 13;
+constexpr int kColorGlyphImage = 14;
 
 class TCommonModule : public QObject {
   Q_OBJECT

@@ -10,11 +10,13 @@
 #include "ui/TdImageIcons.h"
 #include "ui/TdDialogButtons.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -66,6 +68,12 @@ TLookupEditorDialog::TLookupEditorDialog(TLookupKind kind, TTodoAppHandler& app,
       const QIcon icon = images_ != nullptr ? ImageIcon(*images_, GlyphPickerImage(item)) : QIcon();
       cmbGlyph->addItem(icon, QString::number(item), GlyphPickerImage(item));
     }
+    // The list that drops down is as wide as its widest item, picture, number and the
+    // style's margins, so "10" to "39" show whole instead of as an ellipsis.
+    cmbGlyph->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QAbstractItemView* popup = cmbGlyph->view();
+    popup->setMinimumWidth(popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
+                           popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     auto* pickerCaption = new QLabel(QStringLiteral("Image:"), this);
     pickerCaption->setBuddy(cmbGlyph);
     auto* picker = new QHBoxLayout;
@@ -91,6 +99,10 @@ TLookupEditorDialog::TLookupEditorDialog(TLookupKind kind, TTodoAppHandler& app,
   };
   connect(lstItems, &QListWidget::currentRowChanged, this, guarded(&TLookupEditorDialog::lstItemsClick));
   connect(txtName, &QLineEdit::textChanged, this, guarded(&TLookupEditorDialog::UpdateButtons));
+  // Enter in the name box adds the name typed there, as the Add button would.
+  connect(txtName, &QLineEdit::returnPressed, this, [this] {
+    if (btnAdd->isEnabled()) RunGuarded([this] { btnAddClick(); });
+  });
   connect(btnAdd, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnAddClick));
   connect(btnReplace, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnReplaceClick));
   connect(btnDelete, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnDeleteClick));

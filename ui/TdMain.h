@@ -135,6 +135,8 @@ public:
   void acOpenAppExecute();
 
 protected:
+  // An action's hint shows in the first status panel; the other panels stay.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -230,6 +232,7 @@ private:
   QWidget* pnlNotes_ = nullptr;
   QPlainTextEdit* meNotes_ = nullptr;
   std::array<QLabel*, 4> statusPanels_{};
+  QString panel0Text_;  // what the first panel shows when no hint is up
   TActionManager* actionManager_ = nullptr;  // a child of the window
   std::unique_ptr<TPopupActionBarEx> trayPopupMenu_;
   std::unique_ptr<TPopupActionBarEx> taskTreePopupMenu_;

@@ -105,6 +105,9 @@ void TTodoMainForm::FormCreate() {
   }
   ApplySorting(false);
   FocusNode(TaskTree_->GetFirstVisible());
+  // The task list is where the keyboard starts (the tab bar above it comes first in the
+  // window's order), so Home, Down, Space and typing act on the rows at once.
+  TaskTree_->setFocus();
   FitColumns();
   UpdateStatusAndActions();
 }

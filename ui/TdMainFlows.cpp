@@ -254,7 +254,7 @@ void TTodoMainForm::acEditCategoryExecute() {
     return;
   handler_.PutOptions(o);
   if (o.QuickFilterMode == 3) BuildQuickFilterTabs(false);
-  view_->InvalidateSortKeys();
+  view_->LookupListChanged();
   ApplySorting(true);
   if (o.AutoFitColumns) FitColumns();
   handler_.SaveAll();
@@ -267,7 +267,7 @@ void TTodoMainForm::acEditResourceExecute() {
     return;
   handler_.PutOptions(o);
   if (o.QuickFilterMode == 4) BuildQuickFilterTabs(false);
-  view_->InvalidateSortKeys();
+  view_->LookupListChanged();
   TaskTree_->InvalidateTree();
   if (o.AutoFitColumns) FitColumns();
   handler_.SaveAll();
@@ -280,7 +280,7 @@ void TTodoMainForm::acEditTypeExecute() {
   if (!dialogs_->EditTypes(handler_, o.DefaultType, o.FilterType, o.AlwaysOnTop, noExclude)) return;
   handler_.PutOptions(o);
   if (o.QuickFilterMode == 5) BuildQuickFilterTabs(false);
-  view_->InvalidateSortKeys();
+  view_->LookupListChanged();
   ApplySorting(true);
   if (o.AutoFitColumns) FitColumns();
   handler_.SaveAll();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -126,10 +127,11 @@ void TTodoMainForm::ApplyToolBarSettings(const TTdAppOptions& o) {
     button->setObjectName(QString::fromLatin1(std::array{"btnAddTodo", "btnDeleteTask", "btnPrint", "btnEditOptions",
                                                          "btnEditTodoFilter", "btnSort", "btnHelp", "btnExit",
                                                          "btnFind", "btnEdit", "btnToggleFilter"}[code - 1]));
-    // A caption longer than the button ("Filter is OFF" in a larger desktop font) widens
-    // it instead of being cut short.
-    const int captionWidth = o.ButtonText ? button->sizeHint().width() : 0;
-    button->setFixedSize(qMax(buttonSize.width(), captionWidth), buttonSize.height());
+    // The button is at least as wide as designed; a caption longer than that ("Filter is
+    // OFF" in a larger desktop font, or once the filter switch changed its caption)
+    // widens it instead of being cut short, whenever the caption or the font changes.
+    button->setMinimumSize(buttonSize);
+    button->setMaximumSize(o.ButtonText ? QWIDGETSIZE_MAX : buttonSize.width(), buttonSize.height());
     button->setAutoRaise(o.FlatButtons);
     button->removeEventFilter(this);
     button->installEventFilter(this);
@@ -183,7 +185,7 @@ void TTodoMainForm::UpdateStatusAndActions() {
   const int visible = static_cast<int>(TaskTree_->VisibleCount());
   QString tasks = QStringLiteral("Tasks: %1").arg(visible);
   if (o.FilterOn || o.QuickFilterMode != 0) tasks += QStringLiteral("/%1").arg(todos.TaskCount());
-  statusPanels_[0]->setText(tasks);
+  SetStatusText(tasks);
   statusPanels_[2]->setText(o.FilterOn ? QStringLiteral("Filter is ON") : QString());
   statusPanels_[3]->setText(QStringLiteral("Added: %1 Deleted: %2 Archived: %3")
                                 .arg(addedCount_)
@@ -218,9 +220,23 @@ void TTodoMainForm::ApplyAlwaysOnTop() {
   if (wasVisible) show();
 }
 
-QString TTodoMainForm::StatusText() const { return statusPanels_[0]->text(); }
+QString TTodoMainForm::StatusText() const { return panel0Text_; }
 
-void TTodoMainForm::SetStatusText(const QString& text) { statusPanels_[0]->setText(text); }
+void TTodoMainForm::SetStatusText(const QString& text) {
+  panel0Text_ = text;
+  statusPanels_[0]->setText(text);
+}
+
+bool TTodoMainForm::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    // The status bar's own message would hide all four panels while it shows: the hint
+    // takes the first panel instead, and an empty one gives the panel its text back.
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    statusPanels_[0]->setText(tip.isEmpty() ? panel0Text_ : tip);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
 
 TWindowBounds TTodoMainForm::WindowBounds() const {
   if (PlatformReportsWindowPositions(QGuiApplication::platformName())) return {x(), y(), width(), height()};

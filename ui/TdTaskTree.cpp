@@ -358,7 +358,11 @@ void TTaskTreeView::TaskTreePaintText(QPainter& canvas, PLazyNode node, int) { S
 void TTaskTreeView::TaskTreeBeforeItemErase(PLazyNode node, QColor& color, TItemEraseAction& action) {
   const TTdTodo* task = TaskOf(node);
   if (!task) return;
-  color = ColorFromCode(RowBkColor(*task, tree_->GetNodeSelected(node), Options(), CurrentNow()));
+  // The selection colour fills the whole row, the part right of the last column too,
+  // while the list has the focus; without it the cells show the unfocused selection and
+  // the rest of the row its state's colour, as an unselected row would.
+  const bool selected = tree_->GetNodeSelected(node) && tree_->hasFocus();
+  color = ColorFromCode(RowBkColor(*task, selected, Options(), CurrentNow()));
   action = eaColor;
 }
 
@@ -637,8 +641,14 @@ void TTaskTreeView::BuildQuickFilterTabs(bool reset) {
   static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
                                               QTabBar::RoundedEast};
   tabs_bar_->setShape(shapes[o.TabPosition < 4 ? o.TabPosition : 0]);
-  tabs_bar_->setUsesScrollButtons(!o.MultiTabLines);
+  // The bar shows one line of tabs in every position, "Multi lines" or not: its scroll
+  // buttons reach the tabs past its edge.
+  tabs_bar_->setUsesScrollButtons(true);
   tabs_bar_->setExpanding(false);
+  // Hot tracking is the style's hover look; the style switches it on when it first
+  // polishes the bar, so the option is applied after that.
+  tabs_bar_->ensurePolished();
+  tabs_bar_->setAttribute(Qt::WA_Hover, o.TabHotTrack);
   tabs_ = BuildQuickFilterTabList({&handler_.TodoHandler(), &handler_.CategoryHandler(), &handler_.ResourceHandler(),
                                    &handler_.TypeHandler()},
                                   o, FormatSettings(), DateTime::DateOf(CurrentNow()));
@@ -665,6 +675,12 @@ void TTaskTreeView::TabControlChange() {
   if (Options().AutoFitColumns) FitColumnWidths();
   tree_->EndTreeUpdate();
   PLazyNode selected = SelectedNode();
+  if (!selected || !tree_->GetNodeVisible(selected)) {
+    // The selected task is not on this tab: the tab's first row takes the focus, so the
+    // commands on a task have one to work on.
+    FocusNode(tree_, tree_->GetFirstVisible());
+    selected = SelectedNode();
+  }
   TaskTreeFocusChanged(selected && tree_->GetNodeVisible(selected) ? selected : nullptr);
   StatusChanged();
 }

@@ -120,6 +120,12 @@ public:
     keysDirty_ = true;
     sortedBy_.reset();
   }
+  // A lookup list was edited: names the rows show changed, so their order and the widths
+  // measured for them are out of date.
+  void LookupListChanged() {
+    InvalidateSortKeys();
+    fitter_->ForgetAll();
+  }
 
   // ---- Columns ---------------------------------------------------------------------
   void FitColumnWidths();

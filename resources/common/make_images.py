@@ -5,9 +5,10 @@
   small.svg     25 images of 16 x 16  (menus, actions, tool-button glyphs)
   tasktree.svg  55 images of 16 x 16  (task tree cells, tabs, combo boxes, list editors)
 
-A strip is a row of square cells, image i at x = i * size. Image 0 of every strip is
-empty, so a value without a picture shows nothing. The disabled and hot variants are
-made from these when the lists are built (a grey silhouette, a lighter copy).
+A strip is a row of square cells, image i at x = i * size, each a group whose id names
+what it shows. Image 0 of the task tree strip is empty, so a value without a picture
+shows nothing. The disabled and hot variants are made from these when the lists are
+built (a grey silhouette, a lighter copy).
 
 Only the standard library is used:  python3 make_images.py
 """
@@ -316,109 +317,129 @@ def tray(c):
             f'<path d="M8 1.5 V8 M5 5 L8 8 L11 5" fill="none" stroke="{DARK}" stroke-width="1.5"/>')
 
 
+def font_glyph():
+    # A capital A over a coloured bar: the font (and its colour) a button sets.
+    return (f'<path d="M2.5 12 L7 1.5 H9 L13.5 12 H11.2 L10.2 9.3 H5.8 L4.8 12 Z M6.5 7.4 H9.5 L8 3.6 Z" '
+            f'fill="{DARK}" fill-rule="evenodd"/><rect x="1.5" y="13" width="13" height="2" fill="{BLUE}"/>')
+
+
+def colour_glyph():
+    # Four colour swatches: the colour a button sets.
+    return (f'<rect x="1.5" y="1.5" width="6" height="6" fill="{RED}" stroke="{DARK}" stroke-width="0.6"/>'
+            f'<rect x="8.5" y="1.5" width="6" height="6" fill="{YELLOW}" stroke="{DARK}" stroke-width="0.6"/>'
+            f'<rect x="1.5" y="8.5" width="6" height="6" fill="{GREEN}" stroke="{DARK}" stroke-width="0.6"/>'
+            f'<rect x="8.5" y="8.5" width="6" height="6" fill="{BLUE}" stroke="{DARK}" stroke-width="0.6"/>')
+
+
 def empty():
     return ""
 
 
-# The images the task tree, its tabs and the lookup editors use. Fixed positions: 0
-# empty; 1..4 priorities Low..Urgent; 5 flag; 10..12 reminder beep, sound, speech; 26..30
-# and 49 the statuses; 35..48 the default type glyphs; 54 recurring.
+# The images the task tree, its tabs and the lookup editors use, each with the name of
+# what it shows (the cell's id in the strip, so a test can tell which picture a number
+# stands for). Fixed positions: 0 empty; 1..4 priorities Low..Urgent; 5 flag; 10..12
+# reminder beep, sound, speech; 13 the font and 14 the colour glyph of the print
+# wizard's buttons; 26..30 and 49 the statuses; 35..48 the default type glyphs; 54
+# recurring. The category and type editors offer 6..9, 15..25, 31..53 (not 13 and 14).
 TASKTREE = [
-    empty(),                     # 0  nothing
-    arrow_down(BLUE),            # 1  priority Low
-    circle(GREEN, 4.5),          # 2  priority Medium
-    arrow_up(ORANGE),            # 3  priority High
-    bang(RED),                   # 4  priority Urgent
-    flag(RED),                   # 5  flagged
-    clock("#ffffff"),            # 6
-    calendar(RED),               # 7
-    sheet("#ffffff"),            # 8
-    clip(DARK),                  # 9
-    bell(YELLOW),                # 10 reminder: beep
-    speaker(BLUE),               # 11 reminder: sound
-    bubble("#ffffff"),           # 12 reminder: speech
-    star(YELLOW),                # 13
-    house(ORANGE),               # 14
-    people(BLUE),                # 15
-    person(GREEN),               # 16
-    heart(RED),                  # 17
-    book(BLUE),                  # 18
-    globe(TEAL),                 # 19
-    car(RED),                    # 20
-    screen(BLUE),                # 21
-    key(YELLOW),                 # 22
-    music(PURPLE),               # 23
-    gear(GREY),                  # 24
-    tags(ORANGE),                # 25
-    sheet("#ffffff"),            # 26 status Created
-    pause(ORANGE),               # 27 status Put on hold
-    hourglass(YELLOW),           # 28 status Waiting
-    ring(BLUE),                  # 29 status Open
-    check(GREEN),                # 30 status OK
-    square(RED),                 # 31
-    square(ORANGE),              # 32
-    square(YELLOW),              # 33
-    square(GREEN),               # 34
-    phone(GREEN),                # 35 Call
-    envelope(YELLOW),            # 36 Mail
-    people(ORANGE),              # 37 Meet
-    bin_(GREY),                  # 38 Trash
-    lens(TEAL),                  # 39 Find
-    boxes(BROWN),                # 40 Arrange
-    wrench(GREY),                # 41 Fix
-    cart(BLUE),                  # 42 Buy
-    coin(YELLOW),                # 43 Invest
-    bubble(YELLOW),              # 44 Talk to
-    pencil(ORANGE),              # 45 Write
-    check(BLUE),                 # 46 Check
-    bug(RED),                    # 47 Fix bug
-    bulb(YELLOW),                # 48 Idea
-    cross(RED),                  # 49 status Cancelled
-    square(BLUE),                # 50
-    square(PURPLE),              # 51
-    circle(RED),                 # 52
-    circle(BLUE),                # 53
-    recur(TEAL),                 # 54 template or from a template
+    ("none", empty()),                        # 0
+    ("priority-low", arrow_down(BLUE)),       # 1
+    ("priority-medium", circle(GREEN, 4.5)),  # 2
+    ("priority-high", arrow_up(ORANGE)),      # 3
+    ("priority-urgent", bang(RED)),           # 4
+    ("flag", flag(RED)),                      # 5
+    ("clock", clock("#ffffff")),              # 6
+    ("calendar", calendar(RED)),              # 7
+    ("sheet", sheet("#ffffff")),              # 8
+    ("clip", clip(DARK)),                     # 9
+    ("reminder-beep", bell(YELLOW)),          # 10
+    ("reminder-sound", speaker(BLUE)),        # 11
+    ("reminder-speech", bubble("#ffffff")),   # 12
+    ("font", font_glyph()),                   # 13 the wizard's font buttons
+    ("colour", colour_glyph()),               # 14 the wizard's colour buttons
+    ("people", people(BLUE)),                 # 15
+    ("person", person(GREEN)),                # 16
+    ("heart", heart(RED)),                    # 17
+    ("book", book(BLUE)),                     # 18
+    ("globe", globe(TEAL)),                   # 19
+    ("car", car(RED)),                        # 20
+    ("screen", screen(BLUE)),                 # 21
+    ("key", key(YELLOW)),                     # 22
+    ("music", music(PURPLE)),                 # 23
+    ("gear", gear(GREY)),                     # 24
+    ("tags", tags(ORANGE)),                   # 25
+    ("status-created", sheet("#ffffff")),     # 26
+    ("status-on-hold", pause(ORANGE)),        # 27
+    ("status-waiting", hourglass(YELLOW)),    # 28
+    ("status-open", ring(BLUE)),              # 29
+    ("status-ok", check(GREEN)),              # 30
+    ("square-red", square(RED)),              # 31
+    ("square-orange", square(ORANGE)),        # 32
+    ("square-yellow", square(YELLOW)),        # 33
+    ("square-green", square(GREEN)),          # 34
+    ("call", phone(GREEN)),                   # 35
+    ("mail", envelope(YELLOW)),               # 36
+    ("meet", people(ORANGE)),                 # 37
+    ("trash", bin_(GREY)),                    # 38
+    ("find", lens(TEAL)),                     # 39
+    ("arrange", boxes(BROWN)),                # 40
+    ("fix", wrench(GREY)),                    # 41
+    ("buy", cart(BLUE)),                      # 42
+    ("invest", coin(YELLOW)),                 # 43
+    ("talk-to", bubble(YELLOW)),              # 44
+    ("write", pencil(ORANGE)),                # 45
+    ("check", check(BLUE)),                   # 46
+    ("fix-bug", bug(RED)),                    # 47
+    ("idea", bulb(YELLOW)),                   # 48
+    ("status-cancelled", cross(RED)),         # 49
+    ("square-blue", square(BLUE)),            # 50
+    ("square-purple", square(PURPLE)),        # 51
+    ("dot-red", circle(RED)),                 # 52
+    ("dot-blue", circle(BLUE)),               # 53
+    ("recurring", recur(TEAL)),               # 54
 ]
 
 # Actions, shared by the large (tool bar) and small (menu) strips; the small strip has
-# four more at its end. The names are in ui/TdCommon.h.
+# four more at its end. The options' tool-button list names the small pictures of its
+# eleven buttons by number (0 Add ... 7 Exit, 11 Find, 15 Edit Task, 20 the filter
+# switch) and the filter switch shows 19 while the filter is on, 20 while it is off; the
+# other actions fill the places between. The names in C++ are in ui/TdCommon.h.
 ACTIONS = [
-    empty(),                     # 0  nothing
-    plus(GREEN),                 # 1  add task
-    cross(RED),                  # 2  delete task
-    printer(GREY),               # 3  print
-    gear(GREY),                  # 4  options
-    funnel(YELLOW),              # 5  edit filter
-    sortbars(BLUE),              # 6  sort
-    question(BLUE),              # 7  help
-    door(BROWN),                 # 8  exit
-    lens(TEAL),                  # 9  find
-    pencil(ORANGE),              # 10 edit task
-    disk(BLUE),                  # 11 backup
-    sheet("#ffffff") + arrow_right(GREEN).replace('stroke-width="0.7"', 'stroke-width="0.5" transform="translate(4 4) scale(0.6)"'),  # 12 export
-    undo(BLUE),                  # 13 undo delete
-    archive(BROWN),              # 14 archive tasks
-    archive(TEAL),               # 15 view archive
-    tags(ORANGE),                # 16 categories
-    person(GREEN),               # 17 resources
-    boxes(PURPLE),               # 18 types
-    funnel(GREEN) + check(DARK).replace('stroke-width="2.6"', 'stroke-width="1.8" transform="translate(7 7) scale(0.55)"'),  # 19 filter on
-    funnel(GREY) + cross(RED).replace('stroke-width="2.6"', 'stroke-width="1.8" transform="translate(7 7) scale(0.55)"'),   # 20 filter off
+    ("add", plus(GREEN)),                     # 0  add task
+    ("delete", cross(RED)),                   # 1  delete task
+    ("print", printer(GREY)),                 # 2  print
+    ("options", gear(GREY)),                  # 3  options
+    ("filter", funnel(YELLOW)),               # 4  edit filter
+    ("sort", sortbars(BLUE)),                 # 5  sort
+    ("help", question(BLUE)),                 # 6  help
+    ("exit", door(BROWN)),                    # 7  exit
+    ("backup", disk(BLUE)),                   # 8  backup
+    ("export", sheet("#ffffff") + arrow_right(GREEN).replace('stroke-width="0.7"', 'stroke-width="0.5" transform="translate(4 4) scale(0.6)"')),  # 9
+    ("undo", undo(BLUE)),                     # 10 undo delete
+    ("find", lens(TEAL)),                     # 11 find
+    ("archive", archive(BROWN)),              # 12 archive tasks
+    ("view-archive", archive(TEAL)),          # 13 view archive
+    ("categories", tags(ORANGE)),             # 14 categories
+    ("edit", pencil(ORANGE)),                 # 15 edit task
+    ("resources", person(GREEN)),             # 16 resources
+    ("types", boxes(PURPLE)),                 # 17 types
+    ("none", empty()),                        # 18 not used
+    ("filter-on", funnel(GREEN) + check(DARK).replace('stroke-width="2.6"', 'stroke-width="1.8" transform="translate(7 7) scale(0.55)"')),  # 19
+    ("filter-off", funnel(GREY) + cross(RED).replace('stroke-width="2.6"', 'stroke-width="1.8" transform="translate(7 7) scale(0.55)"')),   # 20
 ]
 SMALL_EXTRA = [
-    arrow_right(TEAL),           # 21 search again
-    info(BLUE),                  # 22 about
-    globe(BLUE),                 # 23 web link
-    tray(GREY),                  # 24 restore from the tray
+    ("search-again", arrow_right(TEAL)),      # 21 search again
+    ("about", info(BLUE)),                    # 22 about
+    ("web-link", globe(BLUE)),                # 23 web link
+    ("restore", tray(GREY)),                  # 24 restore from the tray
 ]
 
 
 def strip(name, images, size):
     scale = size / 16.0
     cells = []
-    for i, body in enumerate(images):
-        cells.append(f'<g transform="translate({i * size} 0) scale({scale})">{body}</g>')
+    for i, (cell, body) in enumerate(images):
+        cells.append(f'<g id="{cell}" transform="translate({i * size} 0) scale({scale})">{body}</g>')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{len(images) * size}" height="{size}" '
            f'viewBox="0 0 {len(images) * size} {size}">\n' + "\n".join(cells) + "\n</svg>\n")
     with open(os.path.join(HERE, name), "w", encoding="utf-8") as f:

@@ -1,5 +1,12 @@
 #include "ui/TdCommon.h"
 
+#include "core/BTodo.h"
+#include "platform/FormatSettings.h"
+#include "ui/QuickFilterTabs.h"
+#include "ui/TdLookupEditorModel.h"
+#include "ui/TdOptModel.h"
+
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,21 +18,24 @@ bool IsBlank(const QImage& image) {
   return true;
 }
 
-TEST(CommonModuleTest, ListsHaveTheirSizesAndCountsWithAnEmptyFirstImage) {
+TEST(CommonModuleTest, ListsHaveTheirSizesAndCountsWithOneEmptyImage) {
   TCommonModule module;
+  // The task tree's empty image stands for "no picture"; the action lists keep one
+  // place no action uses.
+  constexpr int kUnusedActionImage = 18;
   struct Case {
     const char* name;
     TLTImageList* list;
-    int size, count;
+    int size, count, blank;
   };
   const Case cases[] = {
-      {"large", module.LargeImages(), 24, kLargeImageCount},
-      {"disabled large", module.DisabledLargeImages(), 24, kLargeImageCount},
-      {"hot large", module.HotLargeImages(), 24, kLargeImageCount},
-      {"small", module.SmallImages(), 16, kSmallImageCount},
-      {"disabled small", module.DisabledSmallImages(), 16, kSmallImageCount},
-      {"hot small", module.HotSmallImages(), 16, kSmallImageCount},
-      {"task tree", module.TaskTreeImages(), 16, kTaskTreeImageCount},
+      {"large", module.LargeImages(), 24, kLargeImageCount, kUnusedActionImage},
+      {"disabled large", module.DisabledLargeImages(), 24, kLargeImageCount, kUnusedActionImage},
+      {"hot large", module.HotLargeImages(), 24, kLargeImageCount, kUnusedActionImage},
+      {"small", module.SmallImages(), 16, kSmallImageCount, kUnusedActionImage},
+      {"disabled small", module.DisabledSmallImages(), 16, kSmallImageCount, kUnusedActionImage},
+      {"hot small", module.HotSmallImages(), 16, kSmallImageCount, kUnusedActionImage},
+      {"task tree", module.TaskTreeImages(), 16, kTaskTreeImageCount, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -33,9 +43,106 @@ TEST(CommonModuleTest, ListsHaveTheirSizesAndCountsWithAnEmptyFirstImage) {
     EXPECT_EQ(c.list->Width(), c.size);
     EXPECT_EQ(c.list->Height(), c.size);
     ASSERT_EQ(c.list->Count(), c.count);
-    EXPECT_TRUE(IsBlank(c.list->Image(0)));
-    for (int i = 1; i < c.count; ++i) EXPECT_FALSE(IsBlank(c.list->Image(i))) << "image " << i;
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(IsBlank(c.list->Image(i)), i == c.blank) << "image " << i;
   }
+}
+
+// The place in a strip of the picture with that name (each picture of the strips is
+// named by what it shows), -1 when the strip has none of that name.
+int CellOf(const QString& strip, const QString& name, int size) {
+  QSvgRenderer renderer(strip);
+  if (!renderer.elementExists(name)) return -1;
+  return static_cast<int>(renderer.boundsOnElement(name).center().x()) / size;
+}
+
+int ToolButtonImage(int code) {
+  for (const TToolButtonInfo& info : ToolButtons())
+    if (info.Code == code) return info.ImageIndex;
+  return -1;
+}
+
+int StatusTabImage(int32_t status) {
+  // The status tabs, one per status, as the main window shows them.
+  const TTdTodoHandler tasks{QString()};
+  TTdAppOptions options;
+  options.QuickFilterMode = 1;
+  options.UseImagesOnTabs = true;
+  options.HideZeroTabs = false;
+  for (const TQuickFilterTab& tab :
+       BuildQuickFilterTabList({&tasks, nullptr, nullptr, nullptr}, options, FormatSettings(), 0))
+    if (tab.Value == status) return tab.Image;
+  return -1;
+}
+
+TEST(CommonModuleTest, EveryPlaceShowsThePictureItsNumberStandsFor) {
+  const TCommonModule module;  // the strips' resources
+  const QString large = QStringLiteral(":/common/large.svg");
+  const QString small = QStringLiteral(":/common/small.svg");
+  const QString tree = QStringLiteral(":/common/tasktree.svg");
+  struct Case {
+    const char* place;
+    const QString& strip;
+    int size;
+    int number;
+    const char* picture;
+  };
+  const Case cases[] = {
+      // The options' tool-button list, by the numbers it gives its buttons.
+      {"options list: Add Task", small, 16, ToolButtonImage(1), "add"},
+      {"options list: Delete Task", small, 16, ToolButtonImage(2), "delete"},
+      {"options list: Print", small, 16, ToolButtonImage(3), "print"},
+      {"options list: Options", small, 16, ToolButtonImage(4), "options"},
+      {"options list: Edit Filter", small, 16, ToolButtonImage(5), "filter"},
+      {"options list: Sort", small, 16, ToolButtonImage(6), "sort"},
+      {"options list: Help", small, 16, ToolButtonImage(7), "help"},
+      {"options list: Exit", small, 16, ToolButtonImage(8), "exit"},
+      {"options list: Find", small, 16, ToolButtonImage(9), "find"},
+      {"options list: Edit Task", small, 16, ToolButtonImage(10), "edit"},
+      {"options list: Filter On/Off", small, 16, ToolButtonImage(11), "filter-off"},
+      // The tool bar and the menus, through the actions' images.
+      {"tool bar: Add Task", large, 24, aiAddTask, "add"},
+      {"tool bar: Delete Task", large, 24, aiDeleteTask, "delete"},
+      {"tool bar: Print", large, 24, aiPrint, "print"},
+      {"tool bar: Options", large, 24, aiOptions, "options"},
+      {"tool bar: Edit Filter", large, 24, aiEditFilter, "filter"},
+      {"tool bar: Sort", large, 24, aiSort, "sort"},
+      {"tool bar: Help", large, 24, aiHelp, "help"},
+      {"tool bar: Exit", large, 24, aiExit, "exit"},
+      {"tool bar: Find", large, 24, aiFind, "find"},
+      {"tool bar: Edit Task", large, 24, aiEditTask, "edit"},
+      {"tool bar: filter on", large, 24, aiFilterOn, "filter-on"},
+      {"tool bar: filter off", large, 24, aiFilterOff, "filter-off"},
+      {"menu: Backup", small, 16, aiBackup, "backup"},
+      {"menu: Undo Delete", small, 16, aiUndoDelete, "undo"},
+      {"menu: Search Again", small, 16, aiSearchAgain, "search-again"},
+      {"tray menu: Restore", small, 16, aiRestore, "restore"},
+      // Task list cells.
+      {"cell: priority Low", tree, 16, PriorityImage(1), "priority-low"},
+      {"cell: priority Urgent", tree, 16, PriorityImage(4), "priority-urgent"},
+      {"cell: flag", tree, 16, FlagImage(true), "flag"},
+      {"cell: reminder beep", tree, 16, ReminderImage(1), "reminder-beep"},
+      {"cell: reminder speech", tree, 16, ReminderImage(3), "reminder-speech"},
+      {"cell: recurring", tree, 16, RecurringImage(true), "recurring"},
+      // Status tabs.
+      {"tab: Created", tree, 16, StatusTabImage(tsCreated), "status-created"},
+      {"tab: Open", tree, 16, StatusTabImage(tsOpen), "status-open"},
+      {"tab: Waiting", tree, 16, StatusTabImage(tsWaiting), "status-waiting"},
+      {"tab: Put on hold", tree, 16, StatusTabImage(tsOnHold), "status-on-hold"},
+      {"tab: Cancelled", tree, 16, StatusTabImage(tsCancelled), "status-cancelled"},
+      {"tab: OK", tree, 16, StatusTabImage(tsOK), "status-ok"},
+      // The category and type editors' picker.
+      {"picker: 1", tree, 16, LookupEditor::GlyphPickerImage(1), "clock"},
+      {"picker: 5", tree, 16, LookupEditor::GlyphPickerImage(5), "people"},
+      {"picker: 21", tree, 16, LookupEditor::GlyphPickerImage(21), "mail"},
+      {"picker: 22", tree, 16, LookupEditor::GlyphPickerImage(22), "square-blue"},
+      {"picker: 26", tree, 16, LookupEditor::GlyphPickerImage(26), "call"},
+      {"picker: 39", tree, 16, LookupEditor::GlyphPickerImage(39), "idea"},
+      // The print wizard's buttons.
+      {"wizard: font buttons", tree, 16, kFontGlyphImage, "font"},
+      {"wizard: colour buttons", tree, 16, kColorGlyphImage, "colour"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.number, CellOf(c.strip, QString::fromLatin1(c.picture), c.size)) << c.place;
 }
 
 TEST(CommonModuleTest, DisabledAndHotImagesDifferFromTheNormalOnes) {

@@ -16,6 +16,7 @@
 #include "ui/TdGlyphListBox.h"
 #include "ui/TdLookupEditor.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -216,6 +217,55 @@ TEST_F(LookupEditorTest, AResourceIsReplacedOnlyByAnotherName) {
   EXPECT_TRUE(Button(*dialog, "ReplaceButton")->isEnabled());
   QTest::keyClick(Button(*dialog, "ReplaceButton"), Qt::Key_Space);
   EXPECT_EQ(app->ResourceHandler().GetResource(1)->Name, "Anne");
+}
+
+TEST_F(LookupEditorTest, ThePickerShowsEveryLabelWhole) {
+  for (const TLookupKind kind : {TLookupKind::Category, TLookupKind::Type}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    auto dialog = Open(kind);
+    QComboBox* picker = Picker(*dialog);
+    picker->showPopup();
+    QAbstractItemView* popup = picker->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    QStyleOptionViewItem option;
+    option.initFrom(popup);
+    for (int row = 0; row < picker->count(); ++row) {
+      const QModelIndex index = popup->model()->index(row, 0);
+      // Narrower than the item asks for, the label is cut to an ellipsis.
+      EXPECT_GE(popup->visualRect(index).width(), popup->itemDelegate()->sizeHint(option, index).width())
+          << "item " << picker->itemText(row).toStdString();
+    }
+    picker->hidePopup();
+  }
+}
+
+TEST_F(LookupEditorTest, EnterInTheNameBoxAddsTheNameAndKeepsTheDialogOpen) {
+  struct Case {
+    TLookupKind kind;
+    std::function<int()> count;
+  };
+  const Case cases[] = {
+      {TLookupKind::Category, [this] { return app->CategoryHandler().Count(); }},
+      {TLookupKind::Resource, [this] { return app->ResourceHandler().Count(); }},
+      {TLookupKind::Type, [this] { return app->TypeHandler().Count(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    auto dialog = Open(c.kind);
+    const int before = c.count();
+    Name(*dialog)->setFocus();
+    TypeName(*dialog, "Garage");
+    QTest::keyClick(Name(*dialog), Qt::Key_Return);
+    EXPECT_EQ(c.count(), before + 1);
+    EXPECT_EQ(List(*dialog)->currentItem()->text(), "Garage");
+    EXPECT_TRUE(dialog->Changed());
+    EXPECT_TRUE(dialog->isVisible());
+    // An empty name adds nothing.
+    TypeName(*dialog, "");
+    QTest::keyClick(Name(*dialog), Qt::Key_Return);
+    EXPECT_EQ(c.count(), before + 1);
+    EXPECT_TRUE(desktop.Messages().empty());
+  }
 }
 
 namespace {
