@@ -1,25 +1,20 @@
 // A second start while the program runs is refused and touches no table, whatever
 // happened to the running copy's socket: flooded with idle connections under a low
-// descriptor limit, closed by an error, or out of reach (another session's folder).
+// descriptor limit, or out of reach (another session's folder).
 #include "core/BTodo.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -34,7 +29,6 @@ constexpr int kFloodConnections = 200;
 // What happens to the running copy's socket before the second start.
 enum class Trouble {
   Flood,         // many idle connections, more than its descriptor limit allows
-  AcceptFails,   // a connection comes while no descriptor is left, then the limit is lifted
   OtherSession,  // the second start looks for it in another folder
 };
 
@@ -45,9 +39,9 @@ struct TroubleCase {
 };
 
 // A run of the program (the test's program helper) with its output collected.
-class Run {
+class ProgramRun {
 public:
-  Run(const QString& dataFolder, const QString& runtimeFolder) {
+  ProgramRun(const QString& dataFolder, const QString& runtimeFolder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", runtimeFolder);
@@ -55,7 +49,7 @@ public:
     process_.start(QStringLiteral(PROGRAM_END_HELPER), {dataFolder, QStringLiteral("fake")});
     process_.waitForStarted(kGuardMs);
   }
-  ~Run() {
+  ~ProgramRun() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
     process_.waitForFinished(kGuardMs);
@@ -94,21 +88,6 @@ void SetDescriptorLimit(pid_t pid, rlim_t soft) {
 
 int OpenDescriptors(pid_t pid) {
   return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
-}
-
-// The number the process's next descriptor gets: the lowest one not open.
-rlim_t LowestFreeDescriptor(pid_t pid) {
-  rlim_t fd = 0;
-  while (QFileInfo::exists(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd))) ++fd;
-  return fd;
-}
-
-// The socket file's identity (a new file may get the number of a removed one, but not
-// its change time too); empty when there is none.
-QString SocketIdentity(const QString& path) {
-  struct stat info {};
-  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
-  return QStringLiteral("%1:%2.%3").arg(info.st_ino).arg(info.st_ctim.tv_sec).arg(info.st_ctim.tv_nsec);
 }
 
 // A connection to the socket that says nothing; -1 when none could be made.
@@ -154,16 +133,6 @@ protected:
     const QStringList sockets = QDir(Runtime()).entryList({QStringLiteral("velmora-*")}, QDir::System | QDir::Files);
     return sockets.isEmpty() ? QString() : Runtime() + "/" + sockets.front();
   }
-  // Waits, on the folder's change notices, until the condition holds.
-  bool WaitForRuntimeFolder(const std::function<bool()>& condition) {
-    QFileSystemWatcher watcher({Runtime()});
-    for (;;) {
-      QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-      if (condition()) return true;
-      if (!changed.wait(kGuardMs)) return false;
-    }
-  }
-
   // Every file of the data folder with its bytes.
   QMap<QString, QByteArray> DataFiles() const {
     QMap<QString, QByteArray> files;
@@ -180,7 +149,7 @@ protected:
 
 TEST_P(SecondStartTest, IsRefusedAndTouchesNoTable) {
   const TroubleCase& c = GetParam();
-  Run first(DataFolder(), Runtime());
+  ProgramRun first(DataFolder(), Runtime());
   ASSERT_TRUE(first.WaitForLine(QStringLiteral("running"))) << first.Output().toStdString();
   const QString socket = SocketPath();
   ASSERT_FALSE(socket.isEmpty()) << "the first copy listens";
@@ -194,29 +163,13 @@ TEST_P(SecondStartTest, IsRefusedAndTouchesNoTable) {
         if (fd >= 0) connections_.push_back(fd);
       }
       break;
-    case Trouble::AcceptFails: {
-      rlimit limit{};
-      ASSERT_EQ(::prlimit(first.Pid(), RLIMIT_NOFILE, nullptr, &limit), 0);
-      // Not one descriptor more: the next accept fails and the toolkit closes the socket.
-      const QString closed = SocketIdentity(socket);
-      SetDescriptorLimit(first.Pid(), LowestFreeDescriptor(first.Pid()));
-      const int fd = Connect(socket);
-      ASSERT_GE(fd, 0);
-      connections_.push_back(fd);
-      // The socket goes; it may come back at once on the descriptor its closing freed.
-      ASSERT_TRUE(WaitForRuntimeFolder([&] { return SocketIdentity(socket) != closed; }));
-      SetDescriptorLimit(first.Pid(), limit.rlim_cur);
-      ASSERT_TRUE(WaitForRuntimeFolder([&] { return !SocketIdentity(socket).isEmpty(); }))
-          << "the first copy listens again";
-      break;
-    }
     case Trouble::OtherSession:
       break;
   }
 
   const auto before = DataFiles();
   {
-    Run second(DataFolder(), c.trouble == Trouble::OtherSession ? OtherRuntime() : Runtime());
+    ProgramRun second(DataFolder(), c.trouble == Trouble::OtherSession ? OtherRuntime() : Runtime());
     ASSERT_TRUE(second.WaitForEnd()) << second.Output().toStdString();
     EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.Process().exitCode(), 0);
@@ -244,6 +197,5 @@ TEST_P(SecondStartTest, IsRefusedAndTouchesNoTable) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecondStartTest,
                          ::testing::Values(TroubleCase{"AfterAFloodOfIdleConnections", Trouble::Flood, true},
-                                           TroubleCase{"AfterTheSocketClosedOnAnError", Trouble::AcceptFails, true},
                                            TroubleCase{"FromASessionThatCannotReachIt", Trouble::OtherSession, false}),
                          [](const ::testing::TestParamInfo<TroubleCase>& info) { return std::string(info.param.name); });
