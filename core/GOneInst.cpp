@@ -22,28 +22,42 @@ QString ApplicationTitle() {
   return title.isEmpty() ? QStringLiteral("Velmora") : title;
 }
 
+QString ChannelName() {
+  // The application object's class and title stand for the application window that
+  // identifies the program.
+  const QCoreApplication* app = QCoreApplication::instance();
+  return InstanceChannel::ServerName(QString::fromLatin1(app->metaObject()->className()), ApplicationTitle(),
+                                     InstanceChannel::CurrentUserName());
+}
+
+void ShowAlreadyRunning() {
+  Desktop().MessageBox(ApplicationTitle(), QStringLiteral("Application is already running"), Msg::NoIcon, Msg::Ok);
+}
+
 }  // namespace
 
 bool CheckSingleInstance() {
   if (listening != nullptr) return false;
 
-  // The application object's class and title stand for the application window that
-  // identifies the program.
-  QCoreApplication* app = QCoreApplication::instance();
-  const QString name = InstanceChannel::ServerName(QString::fromLatin1(app->metaObject()->className()),
-                                                   ApplicationTitle(), InstanceChannel::CurrentUserName());
-  auto channel = std::make_unique<InstanceChannel>(name);
+  auto channel = std::make_unique<InstanceChannel>(ChannelName());
   if (channel->Start() == InstanceChannel::Role::Second) {
-    Desktop().MessageBox(ApplicationTitle(), QStringLiteral("Application is already running"), Msg::NoIcon, Msg::Ok);
+    ShowAlreadyRunning();
     channel->AskToComeForward();
     return true;
   }
   channel->OnComeForward = [] {
     if (ComeForward()) ComeForward()();
   };
-  channel->setParent(app);
+  channel->setParent(QCoreApplication::instance());
   listening = channel.release();
   return false;
+}
+
+void ReportAlreadyRunning() {
+  // This copy listens on the name now: it must not answer its own call.
+  EndSingleInstance();
+  ShowAlreadyRunning();
+  InstanceChannel(ChannelName()).AskToComeForward();
 }
 
 void SetComeForwardHandler(std::function<void()> comeForward) { ComeForward() = std::move(comeForward); }

@@ -14,5 +14,11 @@ bool CheckSingleInstance();
 // window to the front); empty for nothing.
 void SetComeForwardHandler(std::function<void()> comeForward);
 
+// For a start that got past the check but finds the data in use by a running copy (its
+// socket was out of reach): shows "Application is already running" as a second start
+// does, stops answering later starts itself, and asks the running copy to come forward
+// when it can be reached.
+void ReportAlreadyRunning();
+
 // Stops answering later starts (the next CheckSingleInstance looks again).
 void EndSingleInstance();

@@ -16,6 +16,7 @@
 #include <memory>
 
 class TTdCategoryHandler;
+class TTdFolderLocks;
 class TTdResourceHandler;
 class TTdTypeHandler;
 class TTdTodo;
@@ -122,6 +123,11 @@ public:
   // The database-folder move calls it once the files are in the new folder.
   void ReopenStores(const QString& folder);
 
+  // The folder locks of the run, which a database-folder move extends to the new folder
+  // (null: none, as in tests that run no program).
+  void SetFolderLocks(TTdFolderLocks* locks) { folderLocks_ = locks; }
+  TTdFolderLocks* FolderLocks() const { return folderLocks_; }
+
   TTdAppOptionsHandler& OptionsHandler() { return *options_; }
   TTdCategoryHandler& CategoryHandler() { return *categories_; }
   TTdResourceHandler& ResourceHandler() { return *resources_; }
@@ -147,6 +153,7 @@ private:
   std::unique_ptr<TTdTypeHandler> types_;
   std::unique_ptr<TTdTodoHandler> todos_;
   std::unique_ptr<TTimerDriver> timers_;
+  TTdFolderLocks* folderLocks_ = nullptr;
   bool busy_ = false;
   bool savePending_ = false;
   bool stopRequested_ = false;

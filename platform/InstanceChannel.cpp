@@ -40,6 +40,7 @@ InstanceChannel::InstanceChannel(const QString& serverName, QObject* parent)
     : QObject(parent), name_(JoinPath(PrivateRuntimeFolder(), serverName)) {
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &InstanceChannel::Accept);
+  connect(&listenCheck_, &QTimer::timeout, this, &InstanceChannel::CheckListening);
 }
 
 InstanceChannel::~InstanceChannel() = default;
@@ -82,14 +83,31 @@ QString InstanceChannel::PrivateRuntimeFolder() {
 
 InstanceChannel::Role InstanceChannel::Start() {
   if (IsAnswered()) return Role::Second;
-  if (server_.listen(name_)) return Role::First;
-  if (server_.serverError() == QAbstractSocket::AddressInUseError) {
+  if (!server_.listen(name_) && server_.serverError() == QAbstractSocket::AddressInUseError) {
     // Either a copy started in the same moment, or one that crashed left its socket.
     if (IsAnswered()) return Role::Second;
     QLocalServer::removeServer(name_);
     server_.listen(name_);
   }
+  // From now on the socket is watched: an error closes it (the toolkit then removes its
+  // file too), and a later start would find nobody.
+  listenCheck_.start(kListenCheckMs);
   return Role::First;
+}
+
+bool InstanceChannel::Listen() {
+  if (server_.listen(name_)) return true;
+  if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
+  // A copy that got in while the socket was closed keeps it; a file nobody answers on
+  // is left over and goes.
+  if (IsAnswered()) return false;
+  QLocalServer::removeServer(name_);
+  return server_.listen(name_);
+}
+
+void InstanceChannel::CheckListening() {
+  if (server_.isListening()) return;
+  if (Listen()) emit listeningAgain();
 }
 
 bool InstanceChannel::IsAnswered() const {
@@ -116,6 +134,21 @@ bool InstanceChannel::AskToComeForward() {
 
 void InstanceChannel::Accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    connections_.removeIf([](const QPointer<QLocalSocket>& connection) { return connection.isNull(); });
+    // The oldest is dropped rather than the newest: a later start asks at once, a
+    // connection that has waited long is most likely idle.
+    while (connections_.size() >= kMaxConnections) {
+      const QPointer<QLocalSocket> oldest = connections_.takeFirst();
+      if (oldest != nullptr) {
+        oldest->abort();
+        oldest->deleteLater();
+      }
+    }
+    connections_ << socket;
+    QTimer::singleShot(kIdleMs, socket, [socket] {
+      socket->abort();
+      socket->deleteLater();
+    });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
       if (!socket->canReadLine()) {

@@ -4,9 +4,16 @@
 // socket whose name comes from the window class, the caption and the user, in a folder
 // only this user can enter: another user cannot take the name and keep the program from
 // starting, and two starts of one user meet there whatever their temporary folder is.
+// A connection that says nothing is dropped soon, and only a few are kept at a time, so
+// a flood of connections cannot use up the descriptors and close the socket; should the
+// socket close all the same, the running copy listens again.
+#include <QList>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class InstanceChannel : public QObject {
@@ -45,10 +52,24 @@ public:
   // Called in the running copy when a later one asks it to come forward.
   std::function<void()> OnComeForward;
 
+  // How long a connection may stay without asking anything, and how many are kept.
+  static constexpr int kIdleMs = 2000;
+  static constexpr int kMaxConnections = 8;
+  // How often the running copy looks whether its socket still listens.
+  static constexpr int kListenCheckMs = 1000;
+
+signals:
+  // The socket had closed (an error) and listens again.
+  void listeningAgain();
+
 private:
   bool IsAnswered() const;
+  bool Listen();
+  void CheckListening();
   void Accept();
 
   QString name_;
   QLocalServer server_;
+  QTimer listenCheck_;
+  QList<QPointer<QLocalSocket>> connections_;
 };

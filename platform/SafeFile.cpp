@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -220,6 +221,27 @@ void BackupFile(const QString& fileName) {
   const QString backup = BackupFileName(fileName);
   if (QFileInfo::exists(backup)) QFile::remove(backup);
   if (QFileInfo::exists(fileName)) QFile::rename(fileName, backup);
+}
+
+void RenameWithoutReplacing(const QString& from, const QString& to) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+    ErrorCode error = errno;
+    // A file system without the no-replace rename: a hard link fails just as surely
+    // when the name is taken.
+    if (error == EINVAL || error == ENOSYS) {
+      error = ::link(source.constData(), target.constData()) == 0 ? 0 : errno;
+      if (error == 0) ::unlink(source.constData());
+    }
+    if (error != 0) Fail(to, error);
+  }
+  const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(to, errno);
+  const ErrorCode synced = folderSync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (synced != 0) Fail(to, synced);
 }
 
 void WriteFileSafely(const QString& fileName, const QByteArray& bytes, bool keepBackup) {

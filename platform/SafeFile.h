@@ -31,6 +31,11 @@ void BackupFile(const QString& fileName);
 // after it is reported the same way.
 void WriteFileSafely(const QString& fileName, const QByteArray& bytes, bool keepBackup);
 
+// Gives a finished file its real name, which nothing may hold yet: an entry of that name
+// (put there by anyone in the meantime) is never replaced. The folder is synced after the
+// rename. Raises EWriteError naming the target, with the system's reason.
+void RenameWithoutReplacing(const QString& from, const QString& to);
+
 // Writes the next bytes of the file being saved; raises EWriteError when it cannot.
 using FileChunkWrite = std::function<void(QByteArrayView)>;
 

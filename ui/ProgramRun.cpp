@@ -2,6 +2,7 @@
 
 #include "core/GOneInst.h"
 #include "core/GSapi.h"
+#include "core/TdFolderLocks.h"
 #include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
 #include "platform/SpeechEngine.h"
@@ -17,11 +18,19 @@
 int RunProgram(const TTodoAppTimings& timings, TMainDialogs* dialogs) {
   // A second copy ends here, before anything is loaded or saved.
   if (CheckSingleInstance()) return 0;
+  // The socket alone cannot keep a second copy out (it may be out of reach or gone):
+  // the folders' locks, held for the whole run, keep it from the tables.
+  TTdFolderLocks locks;
+  if (!HoldStartFolders(locks)) {
+    ReportAlreadyRunning();
+    return 0;
+  }
   std::unique_ptr<TTodoAppHandler> handler = CreateAppHandler(timings);
   if (!handler) {
     EndSingleInstance();
     return 1;
   }
+  handler->SetFolderLocks(&locks);
   handler->SetShowReminder(ShowReminder);
   TProgramDialogs programDialogs(CommonModule());
   if (dialogs == nullptr) dialogs = &programDialogs;

@@ -2,6 +2,7 @@
 #include "controls/Menus.h"
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
+#include "core/TdFolderLocks.h"
 #include "core/UtAutoStart.h"
 #include "platform/ApplicationError.h"
 #include "platform/DateTime.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -358,10 +360,30 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
     handler_.PutOptions(o);
   };
   nameFolder(oldFolder);
+  // Another running copy whose tables are in the new folder keeps them to itself.
+  TTdFolderLocks* locks = handler_.FolderLocks();
+  if (locks != nullptr) {
+    QDir().mkpath(newFolder);
+    if (!locks->Hold(newFolder)) {
+      Desktop().MessageBox(kMessage,
+                           QStringLiteral("The folder \"%1\" is in use by another running copy of Velmora. "
+                                          "The database stays in \"%2\".")
+                               .arg(newFolder, oldFolder),
+                           Msg::Warning, Msg::Ok);
+      return false;
+    }
+  }
+  auto releaseFolder = [locks](const QString& folder) {
+    if (locks != nullptr) locks->Release(folder);
+  };
   // What the stores hold goes to the old folder first, so the copies carry it along.
-  if (!RunGuarded([this] { handler_.SaveAll(); })) return false;
+  if (!RunGuarded([this] { handler_.SaveAll(); })) {
+    releaseFolder(newFolder);
+    return false;
+  }
   const TDbFolderCopyResult copied = CopyTableFiles(oldFolder, newFolder);
   if (!copied.Ok) {
+    releaseFolder(newFolder);
     Desktop().MessageBox(kMessage, copied.Message, Msg::Warning, Msg::Ok);
     return false;
   }
@@ -382,11 +404,17 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
     ResetTaskNodes();
     Desktop().MessageBox(kMessage, message, Msg::Warning, Msg::Ok);
     for (const QString& name : copied.Copied) QFile::remove(newFolder + name);
+    releaseFolder(newFolder);
     return false;
   }
-  RemoveTableFiles(oldFolder);
+  // Only what was copied and checked leaves the old folder; a file the new folder had
+  // already is in use now, and the old one of that name stays where it is.
+  RemoveTableFiles(oldFolder, copied.Copied);
+  releaseFolder(oldFolder);
   ResetTaskNodes();
   FocusNode(TaskTree_->GetFirstVisible());
+  const QString held = HeldTableFilesMessage(copied, oldFolder, newFolder);
+  if (!held.isEmpty()) Desktop().MessageBox(kMessage, held, Msg::Information, Msg::Ok);
   return true;
 }
 

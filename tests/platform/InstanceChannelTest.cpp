@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -146,4 +150,48 @@ TEST(InstanceChannel, ClosingTheFirstLetsTheNextBeFirst) {
   }
   InstanceChannel next(name);
   EXPECT_EQ(next.Start(), InstanceChannel::Role::First);
+}
+
+// At the descriptor limit the toolkit's accept fails and it closes the socket, file and
+// all; a later start would find nobody and start a second copy. The running copy listens
+// again.
+TEST(InstanceChannel, AfterAnAcceptFailedAtTheDescriptorLimitItListensAgain) {
+  const QString name = UniqueName("relisten");
+  InstanceChannel first(name);
+  ASSERT_EQ(first.Start(), InstanceChannel::Role::First);
+  QEventLoop loop;
+  bool listeningAgain = false;
+  QObject::connect(&first, &InstanceChannel::listeningAgain, &loop, [&] {
+    listeningAgain = true;
+    loop.quit();
+  });
+  // Only keeps a broken run from hanging the suite.
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+
+  const QByteArray path = QFile::encodeName(first.Name());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+  memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  // The client's descriptor is made first; then the limit leaves not one more.
+  const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(probe);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  const int connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  loop.exec();
+  setrlimit(RLIMIT_NOFILE, &saved);
+  close(client);
+
+  ASSERT_EQ(connected, 0);
+  EXPECT_TRUE(listeningAgain);
+  EXPECT_TRUE(first.IsListening());
+  InstanceChannel second(name);
+  EXPECT_EQ(second.Start(), InstanceChannel::Role::Second);
 }

@@ -1,6 +1,8 @@
 // Moving the database folder: every table file reaches the new folder byte for byte
 // before anything in the old one goes, a failure leaves everything as it was, and the
-// same folder under another name is no move at all.
+// same folder under another name is no move at all. A table file the new folder held
+// already is used, and the old one of that name stays; a move killed half-way leaves
+// nothing in the new folder that a later move could take for a table.
 #include "core/TdAppTestSupport.h"
 
 #include "FakeMainDialogs.h"
@@ -9,8 +11,10 @@
 #include "core/BTodo.h"
 #include "core/BType.h"
 #include "core/TdApp.h"
+#include "core/TdFolderLocks.h"
 #include "core/UtFiles.h"
 #include "platform/Exception.h"
+#include "platform/FolderLock.h"
 #include "support/FakeDesktop.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/TdDbFolderMove.h"
@@ -18,8 +22,14 @@
 
 #include <QAction>
 #include <QFile>
+#include <QProcess>
+
+#include <csignal>
 
 namespace {
+
+// Only keeps a broken run from hanging the suite.
+constexpr int kGuardMs = 120000;
 
 class DbFolderMoveTest : public ::testing::Test {
 protected:
@@ -78,9 +88,39 @@ TEST_F(DbFolderMoveTest, TableFilesTheNewFolderHoldsAreKept) {
   EXPECT_EQ(ReadAll(New() + QStringLiteral("todo.tbl")), QByteArray("the new folder's tasks"));
 }
 
-TEST_F(DbFolderMoveTest, RemovingLeavesNoTableFileNorSafetyCopy) {
-  RemoveTableFiles(Old());
-  EXPECT_TRUE(QDir(Old()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+TEST_F(DbFolderMoveTest, NoCopyHasItsRealNameBeforeEveryCopyIsChecked) {
+  QStringList realNamesSeen;
+  const TDbFolderCopyResult result = CopyTableFiles(Old(), New(), [&](const QString& source, const QString& target) {
+    EXPECT_TRUE(target.endsWith(StagedTableName(QFileInfo(source).fileName()))) << target.toStdString();
+    for (const QString& name : DatabaseTableFiles()) {
+      if (QFileInfo::exists(New() + name)) realNamesSeen << name;
+    }
+    CopyFileByStream(source, target);
+  });
+  ASSERT_TRUE(result.Ok) << result.Message.toStdString();
+  EXPECT_TRUE(realNamesSeen.isEmpty()) << realNamesSeen.join(' ').toStdString();
+  QStringList names = QDir(New()).entryList(QDir::Files | QDir::Hidden);
+  names.sort();
+  QStringList expected = DatabaseTableFiles();
+  expected.sort();
+  EXPECT_EQ(names, expected) << "no staged copy is left";
+}
+
+TEST_F(DbFolderMoveTest, AStagedCopyLeftBehindIsReplacedNotTaken) {
+  QDir().mkpath(New());
+  WriteAll(New() + StagedTableName(QStringLiteral("todo.tbl")), "a copy cut short");
+  const TDbFolderCopyResult result = CopyTableFiles(Old(), New());
+  ASSERT_TRUE(result.Ok);
+  EXPECT_TRUE(result.Held.isEmpty());
+  EXPECT_EQ(ReadAll(New() + QStringLiteral("todo.tbl")), ReadAll(Old() + QStringLiteral("todo.tbl")));
+  EXPECT_FALSE(QFileInfo::exists(New() + StagedTableName(QStringLiteral("todo.tbl"))));
+}
+
+TEST_F(DbFolderMoveTest, RemovingTakesOnlyTheNamedFilesAndLeavesNoSafetyCopy) {
+  RemoveTableFiles(Old(), {QStringLiteral("todo.tbl"), QStringLiteral("archive.tbl")});
+  QStringList left = QDir(Old()).entryList(QDir::Files | QDir::Hidden);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{QStringLiteral("cat.tbl"), QStringLiteral("res.tbl"), QStringLiteral("type.tbl")}));
 }
 
 TEST_F(DbFolderMoveTest, TheSameFolderUnderAnotherNameIsRecognised) {
@@ -163,14 +203,90 @@ TEST_F(OptionsFolderMoveTest, MovesTheFilesAndGoesOnWithTheUnsavedTasks) {
   EXPECT_EQ(desktop.WaitDepth(), 0);
 }
 
-TEST_F(OptionsFolderMoveTest, ANewFolderWithTasksIsUsedAsItIs) {
+// The new folder holds some table files of its own.
+struct HeldCase {
+  const char* name;
+  QStringList held;
+};
+
+class OptionsFolderMoveHeldTest : public OptionsFolderMoveTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(OptionsFolderMoveHeldTest, TheNewFolderKeepsItsFilesAndTheOldOnesOfThoseNamesStay) {
+  const QStringList& held = GetParam().held;
   QDir().mkpath(Target());
-  WriteStore(Target() + QStringLiteral("todo.tbl"), QStringLiteral("Already there"));
+  for (const QString& name : held) {
+    if (name == QStringLiteral("todo.tbl") || name == QStringLiteral("archive.tbl")) {
+      WriteStore(Target() + name, QStringLiteral("Kept in the new folder"));
+    } else {
+      QFile::copy(data.File(name), Target() + name);
+    }
+  }
+  const auto before = data.Snapshot();
   ChooseFolder(Target());
-  ASSERT_EQ(handler->TodoHandler().TaskCount(), 1);
-  EXPECT_EQ(handler->TodoHandler().GetTodo(0)->Title, QStringLiteral("Already there"));
-  EXPECT_EQ(form->TasksInTreeOrder().front()->Title, QStringLiteral("Already there"));
-  EXPECT_FALSE(QFileInfo::exists(data.File(QStringLiteral("todo.tbl"))));
+
+  ASSERT_EQ(desktop.Messages().size(), 1u) << "one message says it all";
+  const FakeDesktop::Message& message = desktop.Messages()[0];
+  EXPECT_EQ(message.icon, Msg::Information);
+  EXPECT_TRUE(message.text.contains(Target())) << message.text.toStdString();
+  EXPECT_TRUE(message.text.contains(QStringLiteral("now uses"))) << message.text.toStdString();
+  EXPECT_EQ(handler->Options().DatabaseFolder, Target());
+  for (const QString& name : DatabaseTableFiles()) {
+    const QString oldFile = data.File(name);
+    const QString newFile = Target() + name;
+    EXPECT_EQ(message.text.contains(name), held.contains(name)) << name.toStdString();
+    if (held.contains(name)) {
+      EXPECT_EQ(ReadAll(newFile), before.value(newFile)) << name.toStdString() << ": the new folder's file is used as it is";
+      EXPECT_EQ(ReadAll(oldFile), before.value(oldFile)) << name.toStdString() << ": never copied, so never removed";
+    } else {
+      EXPECT_EQ(ReadAll(newFile), before.value(oldFile)) << name.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(oldFile)) << name.toStdString() << ": copied and checked, so removed";
+    }
+    EXPECT_FALSE(QFileInfo::exists(Target() + StagedTableName(name))) << name.toStdString();
+  }
+  const QString firstTitle = handler->TodoHandler().GetTodo(0)->Title;
+  EXPECT_EQ(firstTitle, held.contains(QStringLiteral("todo.tbl")) ? QStringLiteral("Kept in the new folder")
+                                                                  : QStringLiteral("Water the plants"));
+  EXPECT_EQ(form->TasksInTreeOrder().front()->Title, firstTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsFolderMoveHeldTest,
+    ::testing::Values(HeldCase{"TheTaskFile", {QStringLiteral("todo.tbl")}},
+                      HeldCase{"TheArchiveAndTheCategories", {QStringLiteral("archive.tbl"), QStringLiteral("cat.tbl")}},
+                      HeldCase{"EveryTableFile", DatabaseTableFiles()}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// The copying is killed after three files, as a crash would; the user goes on, adds a
+// task, and moves again: the files of the killed move must not be taken for tables.
+TEST_F(OptionsFolderMoveTest, AMoveKilledAfterCopyingLeavesNothingALaterMoveTakes) {
+  QProcess copying;
+  copying.start(QStringLiteral(FOLDER_MOVE_HELPER), {data.Folder(), Target(), QStringLiteral("3")});
+  ASSERT_TRUE(copying.waitForStarted(kGuardMs));
+  while (!copying.canReadLine()) ASSERT_TRUE(copying.waitForReadyRead(kGuardMs)) << "the copying never reported";
+  ASSERT_EQ(copying.readLine().trimmed(), QByteArray("copied 3"));
+  ::kill(static_cast<pid_t>(copying.processId()), SIGKILL);
+  ASSERT_TRUE(copying.waitForFinished(kGuardMs));
+  ASSERT_EQ(copying.exitStatus(), QProcess::CrashExit);
+
+  const QStringList leftBehind = QDir(Target()).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_FALSE(leftBehind.isEmpty()) << "the copying had begun";
+  for (const QString& name : leftBehind) EXPECT_FALSE(DatabaseTableFiles().contains(name)) << name.toStdString();
+
+  handler->TodoHandler().AddTodo()->Title = QStringLiteral("Added after the crash");
+  handler->TodoHandler().SetModified(true);
+  form->TasksAdded(1);
+  ChooseFolder(Target());
+
+  EXPECT_TRUE(desktop.Messages().empty()) << "nothing in the new folder was taken as held";
+  EXPECT_EQ(handler->Options().DatabaseFolder, Target());
+  EXPECT_EQ(handler->TodoHandler().TaskCount(), 2);
+  TTdTodoHandler moved(Target() + QStringLiteral("todo.tbl"));
+  moved.Load();
+  EXPECT_EQ(moved.TaskCount(), 2) << "the task added after the crash is in the new folder";
+  for (const QString& name : DatabaseTableFiles()) {
+    EXPECT_FALSE(QFileInfo::exists(Target() + StagedTableName(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data.File(name))) << name.toStdString();
+  }
 }
 
 TEST_F(OptionsFolderMoveTest, AFolderThatCannotBeMadeLeavesEverythingAsItWas) {
@@ -211,4 +327,47 @@ TEST_F(OptionsFolderMoveTest, TheSameFolderByASymlinkIsNoMove) {
   EXPECT_EQ(handler->TodoHandler().FileName(), data.File(QStringLiteral("todo.tbl")));
   for (const QString& name : DatabaseTableFiles())
     EXPECT_EQ(data.Read(name), before.value(data.File(name))) << name.toStdString();
+}
+
+// ---- With the run's folder locks ---------------------------------------------------------
+
+TEST_F(OptionsFolderMoveTest, AFolderAnotherCopyHoldsIsRefusedAndNothingMoves) {
+  TTdFolderLocks locks;
+  ASSERT_TRUE(locks.Hold(data.Folder()));
+  handler->SetFolderLocks(&locks);
+  QDir().mkpath(Target());
+  const FolderLock otherCopy(Target());
+  ASSERT_EQ(otherCopy.GetState(), FolderLock::State::Held);
+  const auto before = data.Snapshot();
+
+  ChooseFolder(Target());
+  ASSERT_EQ(desktop.Messages().size(), 1u);
+  EXPECT_EQ(desktop.Messages()[0].icon, Msg::Warning);
+  EXPECT_TRUE(desktop.Messages()[0].text.contains(QStringLiteral("in use"))) << desktop.Messages()[0].text.toStdString();
+  EXPECT_EQ(handler->Options().DatabaseFolder, data.Folder());
+  for (const QString& name : DatabaseTableFiles()) {
+    EXPECT_EQ(data.Read(name), before.value(data.File(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Target() + name)) << name.toStdString();
+  }
+  handler->SetFolderLocks(nullptr);
+}
+
+TEST_F(OptionsFolderMoveTest, TheLockGoesWithTheTablesAndTheDataFolderKeepsItsOwn) {
+  TTdFolderLocks locks;
+  ASSERT_TRUE(locks.Hold(data.Folder()));
+  handler->SetFolderLocks(&locks);
+  const QString further = data.Root() + QStringLiteral("/further/");
+
+  ChooseFolder(Target());
+  ASSERT_EQ(handler->Options().DatabaseFolder, Target());
+  EXPECT_TRUE(locks.Holds(Target()));
+  EXPECT_EQ(FolderLock(Target()).GetState(), FolderLock::State::HeldByOther);
+
+  ChooseFolder(further);
+  ASSERT_EQ(handler->Options().DatabaseFolder, further);
+  EXPECT_TRUE(locks.Holds(further));
+  EXPECT_FALSE(locks.Holds(Target())) << "the folder the tables left is let go";
+  EXPECT_TRUE(locks.Holds(data.Folder())) << "the settings stay in the data folder";
+  EXPECT_TRUE(desktop.Messages().empty());
+  handler->SetFolderLocks(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "core/BTodo.h"
 #include "core/TdApp.h"
 #include "support/FakeDesktop.h"
+#include "treeview/LazyTreeHeader.h"
 #include "ui/TaskCellTexts.h"
 #include "ui/TdCommon.h"
 #include "ui/TdTaskTree.h"

@@ -3,8 +3,10 @@
 //
 //   program_end_helper <data folder> fake|real
 //
-// Prints "window <n>" once the n-th reminder window is on the screen with its alert
-// started, and at the end "spoken <n>" (with the fake voice), each line flushed at once.
+// Prints "running" once its event loop runs, "message <caption>: <text>" for a message
+// box, "front" when a later start brings it forward, "window <n>" once the n-th
+// reminder window is on the screen with its alert started, and at the end "spoken <n>"
+// (with the fake voice), each line flushed at once.
 #include "core/GSapi.h"
 #include "platform/AppContext.h"
 #include "platform/Application.h"
@@ -40,7 +42,7 @@ public:
   }
   void SetWaitCursor(bool) override {}
   QSize ScreenSize() override { return {1024, 768}; }
-  void BringToFront(QWidget*) override {}
+  void BringToFront(QWidget*) override { Say(QStringLiteral("front")); }
   QString OpenFileName(const FileDialogRequest&, QWidget*) override { return {}; }
   QString SaveFileName(const FileDialogRequest&, QWidget*) override { return {}; }
   bool ChooseFont(QFont&, QColor&, const QString&, QWidget*) override { return false; }
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
 
   WindowWatcher watcher;
   app.installEventFilter(&watcher);
+  QTimer::singleShot(0, [] { Say(QStringLiteral("running")); });
   const int code = RunProgram({10, 0});
   if (!real) Say(QStringLiteral("spoken %1").arg(counting.spoken));
   return code;
