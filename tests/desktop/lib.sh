@@ -86,7 +86,7 @@ desktop_start() {
     trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
       --transparent false --tint 0xcccccc >"$DT/trayer.out" 2>"$DT/trayer.err" &
     DESKTOP_PIDS="$! $DESKTOP_PIDS"
-    wait_for "the tray host" xdotool search --onlyvisible --classname trayer
+    wait_for "the tray host" xdotool search --onlyvisible --class trayer
   fi
 }
 
@@ -94,36 +94,49 @@ desktop_start() {
 velmora_data() { echo "$XDG_DATA_HOME/velmora-software/velmora"; }
 
 # Starts the program in the background; VELMORA_PID is its process id. Output goes to
-# $DT/velmora<N>.out and .err.
+# $DT/velmora<N>.out and .err, and its exit code to $DT/velmora<N>.code when it ends: a
+# shell waits for it there, so the code can be read from anywhere, a command
+# substitution included (which cannot wait for a process of its parent shell).
 VELMORA_RUNS=0
 velmora_start() {
   VELMORA_RUNS=$((VELMORA_RUNS + 1))
-  "$VELMORA" "$@" >"$DT/velmora$VELMORA_RUNS.out" 2>"$DT/velmora$VELMORA_RUNS.err" &
-  VELMORA_PID=$!
+  local run="$DT/velmora$VELMORA_RUNS"
+  (
+    "$VELMORA" "$@" >"$run.out" 2>"$run.err" &
+    echo $! >"$run.pid"
+    code=0
+    wait $! || code=$?
+    echo "$code" >"$run.code"
+  ) &
+  DESKTOP_PIDS="$! $DESKTOP_PIDS"
+  wait_for "the program to start" test -s "$run.pid"
+  VELMORA_PID="$(cat "$run.pid")"
+  VELMORA_CODE="$run.code"
   DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
 }
 
 # The id of the first visible window of the program whose title matches the pattern.
 window_of() {
-  xdotool search --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
+  xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
 }
 
 # Waits for a visible window of the program whose title matches; prints its id.
 wait_window() {
-  wait_for "a window named \"$1\"" sh -c "xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  wait_for "a window named \"$1\"" sh -c "xdotool search --all --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
   window_of "$1"
 }
 
 # Waits until no visible window of the program has a title matching the pattern.
 wait_window_gone() {
-  wait_for "the window \"$1\" to close" sh -c "! xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  wait_for "the window \"$1\" to close" sh -c "! xdotool search --all --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
 }
 
-# Waits until the window has the keyboard focus (after the window manager gave it).
+# Waits until the window has the keyboard focus (after the window manager gave it): it
+# is the active window and the X input focus is on it, so the next keys reach it.
 focus_window() {
   local id="$1"
   xdotool windowactivate "$id" 2>/dev/null || true
-  wait_for "window $id to take the focus" sh -c "[ \"\$(xdotool getactivewindow)\" = $id ] || { xdotool windowactivate $id; false; }"
+  wait_for "window $id to take the focus" sh -c "[ \"\$(xdotool getactivewindow)\" = $id ] && [ \"\$(xdotool getwindowfocus -f)\" = $id ] || { xdotool windowactivate $id; false; }"
 }
 
 # Sends keys to the active window, e.g. keys F4, keys ctrl+z, keys Return.
@@ -137,13 +150,10 @@ click() {
   xdotool mousemove --window "$1" --sync "$2" "$3" click "${4:-1}"
 }
 
-# Waits for the program to end and prints its exit code.
+# Waits for the program (the last one started) to end and prints its exit code.
 wait_exit() {
-  local pid="${1:-$VELMORA_PID}"
-  wait_for "the program to end" sh -c "! kill -0 $pid 2>/dev/null || grep -q '^State:.*Z' /proc/$pid/status"
-  local code=0
-  wait "$pid" || code=$?
-  echo "$code"
+  wait_for "the program to end" test -s "$VELMORA_CODE"
+  cat "$VELMORA_CODE"
 }
 
 # Saves a screenshot of the whole screen (or of one window) as $DT/NAME.png and prints
