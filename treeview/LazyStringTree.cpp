@@ -396,7 +396,7 @@ void TCustomLazyStringTree::DoPaintNode(const TLTPaintInfo& info) {
     int width;
     const bool fontChanged = canvas.font() != before;
     if (fontChanged && IsMainColumn(column)) {
-      width = QFontMetrics(canvas.font()).horizontalAdvance(text) + 2 * appearance_.textMargin;
+      width = MeasuredAdvance(QFontMetrics(canvas.font()), text) + 2 * appearance_.textMargin;
       SetCachedTextWidth(node, width);
     } else if (fontChanged || multiline || !IsMainColumn(column)) {
       width = textWidths_.Width(canvas.font(), text) + 2 * appearance_.textMargin;
@@ -404,7 +404,10 @@ void TCustomLazyStringTree::DoPaintNode(const TLTPaintInfo& info) {
       width = ContentWidthOf(node, column);  // the main column's width is kept per node
     }
     QString shown = text;
-    if (inColumn && !multiline && area.width() < width - 2 * appearance_.textMargin) {
+    // A text longer than its measured part is always shown shortened: all of it would be
+    // laid out to be drawn.
+    const bool overlong = text.size() > kLongestMeasuredText;
+    if (!multiline && ((inColumn && area.width() < width - 2 * appearance_.textMargin) || overlong)) {
       shown = DoShortenString(canvas, node, column, text, area.width(), rightToLeft);
       // A shortened text starts at the cell's edge; only right-aligned cells keep their side.
       if (alignment != taRightJustify) alignment = taLeftJustify;

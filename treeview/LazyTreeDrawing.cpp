@@ -1,6 +1,7 @@
 #include "treeview/LazyTreeDrawing.h"
 
 #include "treeview/LazyTreeImageList.h"
+#include "treeview/TextWidthCache.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -86,9 +87,21 @@ QString FitTextWithEllipsis(const QFontMetrics& metrics, const QString& text, in
   if (ellipsisWidth < 0) ellipsisWidth = metrics.horizontalAdvance(kEllipsis);
   if (width <= ellipsisWidth) return {};
   const int room = width - ellipsisWidth;
-  const int length = static_cast<int>(text.size());
+  // No cell shows more than the part of a text that its width is measured by; the rest
+  // could not be measured anyway (the toolkit's widths overflow beyond some millions of
+  // pixels).
+  const int length = static_cast<int>(std::min(text.size(), kLongestMeasuredText));
   auto piece = [&](int n) { return rightToLeft ? text.right(n) : text.left(n); };
   int lo = 0, hi = length;  // the longest n whose piece fits lies in [lo, hi]
+  // Pieces twice as long each time until one overflows: a text of millions of characters
+  // costs what the part that fits costs, not the whole text measured twenty times.
+  for (qint64 n = 64; n < length; n *= 2) {
+    if (metrics.horizontalAdvance(piece(static_cast<int>(n))) > room) {
+      hi = static_cast<int>(n) - 1;
+      break;
+    }
+    lo = static_cast<int>(n);
+  }
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
     if (metrics.horizontalAdvance(piece(mid)) <= room)
@@ -97,9 +110,9 @@ QString FitTextWithEllipsis(const QFontMetrics& metrics, const QString& text, in
       hi = mid - 1;
   }
   // Never cut a character in two.
-  if (lo > 0 && lo < length) {
+  if (lo > 0 && lo < text.size()) {
     if (!rightToLeft && text.at(lo - 1).isHighSurrogate()) --lo;
-    if (rightToLeft && text.at(length - lo).isLowSurrogate()) --lo;
+    if (rightToLeft && text.at(text.size() - lo).isLowSurrogate()) --lo;
   }
   return rightToLeft ? kEllipsis + piece(lo) : piece(lo) + kEllipsis;
 }

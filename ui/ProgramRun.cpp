@@ -14,6 +14,7 @@
 #include "ui/TdRemDlg.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 int RunProgram(const TTodoAppTimings& timings, TMainDialogs* dialogs) {
   // A second copy ends here, before anything is loaded or saved.
@@ -48,6 +49,12 @@ int RunProgram(const TTodoAppTimings& timings, TMainDialogs* dialogs) {
     StopAllAlerts();
     QCoreApplication::exit(0);
   });
+  // The run lasts until the main window closes or the program is asked to end. The
+  // toolkit's own rule, to end when the last visible window closes, would end it when a
+  // reminder or an editor opened from the tray closes while the main window waits there.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(form.get(), &TTodoMainForm::closed, QCoreApplication::instance(),
+                   [] { QCoreApplication::exit(0); });
   form->show();
   int code = QCoreApplication::exec();
 

@@ -134,6 +134,11 @@ public:
   // Restores the window from the tray, like acRestoreFromTray.
   void acOpenAppExecute();
 
+signals:
+  // The window has really closed (the close query said yes), as opposed to going to the
+  // tray. The program's run ends on it: other windows closing never end it.
+  void closed();
+
 protected:
   // An action's hint shows in the first status panel; the other panels stay.
   bool event(QEvent* event) override;

@@ -70,7 +70,12 @@ void TTodoMainForm::acFileExportExecute() {
   handler_.ExportTasks(file);
 }
 
-void TTodoMainForm::acFileExitExecute() { close(); }
+// Exit is the program's own end, not the user's close button: with the tray in use it
+// still runs the close query and ends instead of hiding the window.
+void TTodoMainForm::acFileExitExecute() {
+  if (trayIcon_) trayIcon_->CloseOwner();
+  else close();
+}
 
 // ---- Edit and view --------------------------------------------------------------------
 
@@ -447,8 +452,12 @@ void TTodoMainForm::acTrayExitExecute() {
 void TTodoMainForm::closeEvent(QCloseEvent* event) {
   bool canClose = true;
   FormCloseQuery(canClose);
-  if (canClose) event->accept();
-  else event->ignore();
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit closed();
 }
 
 void TTodoMainForm::FormCloseQuery(bool& canClose) {

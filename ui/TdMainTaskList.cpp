@@ -50,12 +50,7 @@ void TTodoMainForm::TaskTreeFocusChanged(PLazyNode node) { view_->TaskTreeFocusC
 
 void TTodoMainForm::RefilterKeepingSelection() { view_->RefilterKeepingSelection(); }
 
-void TTodoMainForm::SetNotes(TTdTodo* task) {
-  view_->NotesChangeGuard = true;
-  meNotes_->setPlainText(task ? task->Notes : QString());
-  view_->NotesChangeGuard = false;
-  view_->MemoTask = task;
-}
+void TTodoMainForm::SetNotes(TTdTodo* task) { view_->ShowNotes(task); }
 
 const std::array<int, TTodoMainForm::kColumnCount>& TTodoMainForm::ColumnMinWidths() const {
   return view_->ColumnMinWidths;

@@ -10,6 +10,7 @@
 #include "platform/FormatSettings.h"
 #include "treeview/LazyTreeColumns.h"
 #include "treeview/LazyTreeHeader.h"
+#include "ui/NotesPaneText.h"
 #include "ui/TaskCellTexts.h"
 #include "ui/TaskRowState.h"
 #include "treeview/LazyTreeDrawing.h"
@@ -575,18 +576,25 @@ int TTaskTreeView::TaskTreeIncrementalSearch(PLazyNode node, const QString& text
 
 void TTaskTreeView::TaskTreeFocusChanged(PLazyNode node) {
   TTdTodo* task = node && tree_->GetNodeVisible(node) ? TaskOf(node) : nullptr;
-  if (notes_) {
-    NotesChangeGuard = true;
-    notes_->setPlainText(task ? task->Notes : QString());
-    NotesChangeGuard = false;
-  }
-  MemoTask = task;
+  ShowNotes(task);
   if (Options().AutoFitColumns) FitColumnWidths();
   StatusChanged();
 }
 
+void TTaskTreeView::ShowNotes(TTdTodo* task) {
+  if (notes_) {
+    const TNotesPaneText shown = NotesPaneText(task ? task->Notes : QString());
+    NotesChangeGuard = true;
+    notes_->setReadOnly(!shown.Whole);
+    notes_->setPlainText(shown.Text);
+    NotesChangeGuard = false;
+    notesWhole_ = shown.Whole;
+  }
+  MemoTask = task;
+}
+
 void TTaskTreeView::meNotesChange() {
-  if (NotesChangeGuard || !MemoTask || !notes_) return;
+  if (NotesChangeGuard || !MemoTask || !notes_ || !notesWhole_) return;
   MemoTask->Notes = notes_->toPlainText();
   handler_.TodoHandler().SetModified(true);
   fitter_->TaskChanged(MemoTask);
@@ -836,10 +844,7 @@ void TTaskTreeView::DeleteTask(PLazyNode node) {
   TTdTodo* task = TaskOf(node);
   if (!task) return;
   if (MemoTask == task) {
-    NotesChangeGuard = true;
-    if (notes_) notes_->clear();
-    NotesChangeGuard = false;
-    MemoTask = nullptr;
+    ShowNotes(nullptr);
   }
   if (lastFound_ == task) lastFound_ = nullptr;
   PLazyNode next = tree_->GetNextVisible(node);

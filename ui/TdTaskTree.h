@@ -99,6 +99,9 @@ public:
   // 0 when the title starts with the typed text, ignoring case; an empty title never matches.
   int TaskTreeIncrementalSearch(PLazyNode node, const QString& text);
   void TaskTreeFocusChanged(PLazyNode node);
+  // Shows the task's notes in the pane (none: empty) with the guard on; MemoTask := task.
+  // Very long notes are shown in part, read-only (NotesPaneText).
+  void ShowNotes(TTdTodo* task);
   void meNotesChange();
   void meNotesEnter();
 
@@ -233,6 +236,8 @@ private:
   std::unique_ptr<TColumnFitter> fitter_;
   TTdTodo* lastFound_ = nullptr;
   bool building_ = false;
+  // The pane shows MemoTask's notes whole: only then is its text written back.
+  bool notesWhole_ = true;
   mutable TTaskViewContext context_;
   mutable bool contextValid_ = false;
   mutable TDateTime now_ = 0;

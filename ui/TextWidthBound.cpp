@@ -1,5 +1,7 @@
 #include "ui/TextWidthBound.h"
 
+#include "treeview/TextWidthCache.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -228,7 +230,7 @@ void TRowStateMeasurer::Reset(const TTdAppOptions& options) {
 }
 
 int TRowStateMeasurer::TextWidth(const QString& text, TRowState state) {
-  return metrics_[static_cast<size_t>(state)]->horizontalAdvance(text);
+  return MeasuredAdvance(*metrics_[static_cast<size_t>(state)], text);
 }
 
 void TRowStateMeasurer::PrepareBounds(const std::bitset<256>& characters) {

@@ -1,79 +1,65 @@
-// Fills a data folder for the desktop tests: desktop_tasks FOLDER COUNT [WORDS] writes
-// COUNT tasks (titles of 3 to WORDS words, 7 unless given; a category, priority, status
-// and due date each), a few
-// categories, and settings that print on the "PDF file" printer the columns Title, OK,
-// Category, Priority, Due date and Status (image and text), so a long task list is one
-// File -> Print -> Preview away.
-#include "core/BCat.h"
-#include "core/BRes.h"
+// Writes the task file a desktop test starts from, and reads back what the program saved.
+//
+//   desktop_tasks write FILE TASK...   TASK is "TITLE" or "remind:TITLE" (a reminder
+//                                       that is due, with a beep only)
+//   desktop_tasks titles FILE          prints each task's title, one a line
+//   desktop_tasks reminders FILE       prints each task's title and whether its reminder
+//                                       is still active, e.g. "Call Ann active"
 #include "core/BTodo.h"
-#include "core/BType.h"
-#include "core/TdOption.h"
-#include "platform/AppContext.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+void Print(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); }
+
+int Write(const QString& file, int count, char** tasks) {
+  TTdTodoHandler store(file);
+  for (int i = 0; i < count; ++i) {
+    QString title = QString::fromUtf8(tasks[i]);
+    TTdTodo* t = store.AddTodo();
+    t->ID = ++store.LastId;
+    t->Created = 45000.5;
+    if (title.startsWith(QStringLiteral("remind:"))) {
+      title = title.mid(7);
+      t->SetReminderActivated(true);
+      t->ReminderType = 1;
+      t->ReminderDateTime = 45000.5;  // long past: due at the first pass
+    }
+    t->Title = title;
+  }
+  store.SetModified(true);
+  store.Save();
+  return 0;
+}
+
+int Read(const QString& file, bool reminders) {
+  TTdTodoHandler store(file);
+  store.Load();
+  for (int i = 0; i < store.TaskCount(); ++i) {
+    const TTdTodo& t = *store.GetTodo(i);
+    Print(reminders ? t.Title + (t.ReminderActivated() ? QStringLiteral(" active") : QStringLiteral(" off")) : t.Title);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  bool ok = false;
-  const int count = argc == 3 || argc == 4 ? QByteArray(argv[2]).toInt(&ok) : 0;
-  const int maxWords = argc == 4 ? QByteArray(argv[3]).toInt() : 7;
-  if (!ok || count < 0 || maxWords < 3) {
-    std::fprintf(stderr, "usage: desktop_tasks FOLDER COUNT [WORDS]\n");
-    return 2;
+  if (argc < 3) return 2;
+  const QString file = QString::fromLocal8Bit(argv[2]);
+  try {
+    if (std::strcmp(argv[1], "write") == 0) return Write(file, argc - 3, argv + 3);
+    if (std::strcmp(argv[1], "titles") == 0) return Read(file, false);
+    if (std::strcmp(argv[1], "reminders") == 0) return Read(file, true);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
   }
-  const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-  QDir().mkpath(folder);
-  const TAppContextScope dataFolder(ContextWith([&](TAppContext& c) { c.DataFolder = folder; }));
-
-  static const char* const kCategories[] = {"Home", "Work", "Finance", "Health", "Garden"};
-  TTdCategoryHandler categories(folder + QStringLiteral("cat.tbl"));
-  categories.Load();
-  for (const char* name : kCategories) categories.AddCategory()->Name = QString::fromLatin1(name);
-  categories.Save();
-  TTdResourceHandler resources(folder + QStringLiteral("res.tbl"));
-  resources.Load();
-  resources.Save();
-  TTdTypeHandler types(folder + QStringLiteral("type.tbl"));
-  types.Load();
-  types.Save();
-
-  static const char* const kWords[] = {"call", "supplier", "invoice", "meeting", "review", "draft",
-                                       "order", "report", "budget", "plan", "team", "printer"};
-  TTdTodoHandler todos(folder + QStringLiteral("todo.tbl"));
-  const TDateTime today = DateTime::Now();
-  for (int i = 0; i < count; ++i) {
-    TTdTodo* task = todos.AddTodo();
-    task->ID = ++todos.LastId;
-    QStringList words;
-    for (int w = 0; w < 3 + i % (maxWords - 2); ++w) words << QString::fromLatin1(kWords[(i * 7 + w * 5) % std::size(kWords)]);
-    task->Title = QStringLiteral("Task %1 ").arg(i + 1) + words.join(QLatin1Char(' '));
-    // Entry 0 of the categories and priority 0 stand for "unknown".
-    task->Category = 1 + i % static_cast<int>(std::size(kCategories));
-    task->Priority = 1 + i % 4;
-    task->Status = i % 6;
-    task->Created = today - i % 300;
-    task->Due = today + i % 400 - 100;
-  }
-  todos.SetModified(true);
-  todos.Save();
-
-  TTdAppOptionsHandler options(folder + QStringLiteral("pendra.ini"));
-  options.ReadOptions();
-  TTdAppOptions& o = options.Options();
-  o.PrinterName = QStringLiteral("PDF file");
-  o.UseCategory = o.UsePriority = o.UseDTDue = true;
-  o.PrintColumn.fill(0);
-  const uint8_t columns[] = {14, 5, 4, 18, 10, 20, 21};
-  std::copy(std::begin(columns), std::end(columns), o.PrintColumn.begin());
-  // The preview shows a page at 100 %, its whole width, in most of the screen's height.
-  o.PreviewWindowWidth = 880;
-  o.PreviewWindowHeight = 900;
-  o.PreviewZoomMode = 1;
-  options.WriteOptions(-1, -1, 900, 650);
-  std::printf("%d tasks in %s\n", count, qPrintable(folder));
-  return 0;
+  return 2;
 }

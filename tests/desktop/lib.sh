@@ -83,11 +83,25 @@ desktop_start() {
   DESKTOP_PIDS="$! $DESKTOP_PIDS"
   wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
   if [ $tray = 1 ]; then
-    trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
-      --transparent false --tint 0xcccccc >"$DT/trayer.out" 2>"$DT/trayer.err" &
-    DESKTOP_PIDS="$! $DESKTOP_PIDS"
-    wait_for "the tray host" xdotool search --onlyvisible --classname trayer
+    # A tray host that ends before its panel shows (as it may on a loaded machine) is
+    # started again, a few times at most.
+    local attempt
+    for attempt in 1 2 3; do
+      trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
+        --transparent false --tint 0xcccccc >>"$DT/trayer.out" 2>>"$DT/trayer.err" &
+      TRAYER_PID=$!
+      DESKTOP_PIDS="$TRAYER_PID $DESKTOP_PIDS"
+      wait_for "the tray host" tray_host_up_or_ended
+      xdotool search --onlyvisible --class trayer >/dev/null 2>&1 && return 0
+    done
+    desktop_fail "the tray host did not start: $(tail -n 5 "$DT/trayer.err")"
   fi
+}
+
+# The tray host's panel shows, or the tray host ended.
+tray_host_up_or_ended() {
+  xdotool search --onlyvisible --class trayer >/dev/null 2>&1 || ! kill -0 "$TRAYER_PID" 2>/dev/null ||
+    grep -q '^State:.*Z' "/proc/$TRAYER_PID/status" 2>/dev/null
 }
 
 # The data folder the program uses in this run.
@@ -112,6 +126,7 @@ velmora_start() {
   VELMORA_PID="$(cat "$run.pid")"
   VELMORA_RUN="$run"
   VELMORA_CODE_FILE="$run.code"
+  VELMORA_CODE="$run.code"
   DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
 }
 
@@ -137,11 +152,12 @@ wait_window_gone() {
   wait_for "the window \"$1\" to close" sh -c "! xdotool search --all --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
 }
 
-# Waits until the window has the keyboard focus (after the window manager gave it).
+# Waits until the window has the keyboard focus (after the window manager gave it): it
+# is the active window and the X input focus is on it, so the next keys reach it.
 focus_window() {
   local id="$1"
   xdotool windowactivate "$id" 2>/dev/null || true
-  wait_for "window $id to take the focus" sh -c "[ \"\$(xdotool getactivewindow)\" = $id ] || { xdotool windowactivate $id; false; }"
+  wait_for "window $id to take the focus" sh -c "[ \"\$(xdotool getactivewindow)\" = $id ] && [ \"\$(xdotool getwindowfocus -f)\" = $id ] || { xdotool windowactivate $id; false; }"
 }
 
 # Sends keys to the active window, e.g. keys F4, keys ctrl+z, keys Return.

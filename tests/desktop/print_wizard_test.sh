@@ -6,10 +6,10 @@
 # long titles: the preview shows the six columns on A4. Screenshots of the wizard's
 # pages, the progress window, the wizard after Cancel and the preview are kept.
 source "$DESKTOP_LIB"
-: "${DESKTOP_TASKS:?DESKTOP_TASKS must name the task file helper}"
+: "${DESKTOP_TASK_LIST:?DESKTOP_TASK_LIST must name the task list helper}"
 desktop_start
 data="$(velmora_data)"
-"$DESKTOP_TASKS" "$data" 100000 >"$DT/tasks.out" || desktop_fail "the tasks could not be written"
+"$DESKTOP_TASK_LIST" "$data" 100000 >"$DT/tasks.out" || desktop_fail "the tasks could not be written"
 
 # The wizard's controls, relative to its window (client 460 x 384).
 tabs=("38 21" "88 21" "137 21" "186 21" "233 21" "288 21")
@@ -58,7 +58,7 @@ grep -q '^PrintColumn7=21' "$data/pendra.ini" ||
 
 # A short list of long titles: the title column narrows and wraps, the rest fits.
 rm -f "$data"/*.tbl "$data"/*.~tbl
-"$DESKTOP_TASKS" "$data" 40 40 >"$DT/tasks.out" || desktop_fail "the tasks could not be written"
+"$DESKTOP_TASK_LIST" "$data" 40 40 >"$DT/tasks.out" || desktop_fail "the tasks could not be written"
 open_wizard
 click "$WIZARD" $preview_button
 preview="$(wait_window '^Preview')"

@@ -5,6 +5,7 @@
 #include "treeview/LazyTreeDrawing.h"
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTreeResources.h"
+#include "treeview/TextWidthCache.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -43,6 +44,47 @@ TEST(FitTextWithEllipsis, KeepsWhatFitsBesideTheEllipsis) {
   for (const Case& t : cases)
     EXPECT_EQ(FitTextWithEllipsis(m, QString::fromLatin1(t.text), t.width, t.rtl), QString::fromLatin1(t.expected))
         << t.text << " in " << t.width << (t.rtl ? " rtl" : "");
+}
+
+// Long texts are searched by pieces that double in length until one overflows; what is
+// kept must be the same as a search over the whole text gives, on each side of a doubling.
+TEST(FitTextWithEllipsis, KeepsExactlyWhatFitsOfALongText) {
+  const FixedMetrics fixed;
+  const QFontMetrics m = fixed.Metrics();
+  const int ellipsis = m.horizontalAdvance(QStringLiteral("..."));
+  struct Case {
+    int length;
+    int fitting;  // characters that fit beside the ellipsis
+  } cases[] = {{200, 63}, {200, 64}, {200, 65}, {200, 127}, {200, 128}, {200, 199}, {100000, 90}, {100000, 129}};
+  for (const Case& t : cases) {
+    QString text(t.length, QLatin1Char('a'));
+    for (int i = 0; i < t.length; i += 7) text[i] = QLatin1Char('b');
+    const int width = m.horizontalAdvance(text.left(t.fitting)) + ellipsis;
+    EXPECT_EQ(FitTextWithEllipsis(m, text, width, false), text.left(t.fitting) + QStringLiteral("..."))
+        << t.length << " characters, " << t.fitting << " fitting";
+    EXPECT_EQ(FitTextWithEllipsis(m, text, width, true), QStringLiteral("...") + text.right(t.fitting))
+        << t.length << " characters, " << t.fitting << " fitting, rtl";
+  }
+  // However wide the cell, no more is kept than the part a text is measured by.
+  const QString overlong(kLongestMeasuredText + 100, QLatin1Char('a'));
+  EXPECT_EQ(FitTextWithEllipsis(m, overlong, 1 << 30, false), overlong.left(kLongestMeasuredText) + QStringLiteral("..."));
+}
+
+TEST(MeasuredAdvance, ATextBeyondTheLimitIsMeasuredByItsFirstPart) {
+  const FixedMetrics fixed;
+  const QFontMetrics m = fixed.Metrics();
+  const QString smile = QString::fromUcs4(U"\U0001F600");
+  const qsizetype n = kLongestMeasuredText;
+  struct Case {
+    const char* name;
+    QString text;
+    qsizetype measured;  // the characters measured
+  } cases[] = {
+      {"at the limit", QString(n, QLatin1Char('x')), n},
+      {"beyond it", QString(n + 5000, QLatin1Char('x')), n},
+      {"a pair across the limit", QString(n - 1, QLatin1Char('x')) + smile + QStringLiteral("yz"), n - 1},
+  };
+  for (const Case& t : cases) EXPECT_EQ(MeasuredAdvance(m, t.text), m.horizontalAdvance(t.text.left(t.measured))) << t.name;
 }
 
 TEST(FitTextWithEllipsis, NeverSplitsACharacterOutsideTheBasicPlane) {

@@ -12,6 +12,10 @@
 #include "ui/TdMain.h"
 
 #include <QAction>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -22,6 +26,10 @@ protected:
     TTdAppOptions o = handler->GetOptions();
     o.UseSystemTray = useTray;
     o.ConfirmExit = false;
+    o.ShowToolbar = true;
+    o.ToolBarButtons.fill(0);
+    o.ToolBarButtons[0] = tbAdd;
+    o.ToolBarButtons[1] = tbExit;
     handler->PutOptions(o);
     form = std::make_unique<TTodoMainForm>(*handler, &dialogs);
     form->show();
@@ -63,4 +71,33 @@ TEST_F(MainTrayTest, TheTrayOptionOffMeansNoIcon) {
   EXPECT_EQ(f.TrayIcon(), nullptr);
   EXPECT_FALSE(tray.shown);
   EXPECT_TRUE(f.close());
+}
+
+// Only the title bar's close goes to the tray; Exit, from the menu or the tool bar, is the
+// program's own end: the close query saves and the window closes, which ends the run.
+TEST_F(MainTrayTest, ExitEndsWithASaveWhileTheTitleBarsCloseGoesToTheTray) {
+  struct Case {
+    const char* how;
+    std::function<void(TTodoMainForm&)> close;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"the title bar's close", [](TTodoMainForm& f) { f.close(); }, false},
+      {"File > Exit", [](TTodoMainForm& f) { f.acFileExit->trigger(); }, true},
+      {"the tool bar's Exit", [](TTodoMainForm& f) { f.ToolButton(tbExit)->click(); }, true},
+  };
+  for (const Case& c : cases) {
+    form.reset();
+    TTodoMainForm& f = Start(true);
+    ASSERT_NE(f.TrayIcon(), nullptr);
+    ASSERT_NE(f.ToolButton(tbExit), nullptr);
+    QSignalSpy closed(&f, &TTodoMainForm::closed);
+    handler->TodoHandler().AddTodo()->Title = QStringLiteral("Water the plants");
+    handler->TodoHandler().SetModified(true);
+
+    c.close(f);
+    EXPECT_FALSE(f.isVisible()) << c.how;
+    EXPECT_EQ(closed.count(), c.ends ? 1 : 0) << c.how;
+    EXPECT_EQ(handler->TodoHandler().Modified(), !c.ends) << c.how << ": saved only on the way out";
+  }
 }
