@@ -94,29 +94,47 @@ desktop_start() {
 velmora_data() { echo "$XDG_DATA_HOME/velmora-software/velmora"; }
 
 # Starts the program in the background; VELMORA_PID is its process id. Output goes to
-# $DT/velmora<N>.out and .err.
+# $DT/velmora<N>.out and .err, and its exit code to $DT/velmora<N>.code when it ends, so
+# wait_exit can tell it from any shell, a command substitution's included.
 VELMORA_RUNS=0
 velmora_start() {
   VELMORA_RUNS=$((VELMORA_RUNS + 1))
-  "$VELMORA" "$@" >"$DT/velmora$VELMORA_RUNS.out" 2>"$DT/velmora$VELMORA_RUNS.err" &
-  VELMORA_PID=$!
+  local run="$DT/velmora$VELMORA_RUNS"
+  {
+    "$VELMORA" "$@" >"$run.out" 2>"$run.err" &
+    echo $! >"$run.pid.tmp" && mv "$run.pid.tmp" "$run.pid"
+    local code=0
+    wait $! || code=$?
+    echo "$code" >"$run.code.tmp" && mv "$run.code.tmp" "$run.code"
+  } &
+  DESKTOP_PIDS="$! $DESKTOP_PIDS"
+  wait_for "the program's process" test -s "$run.pid"
+  VELMORA_PID="$(cat "$run.pid")"
+  VELMORA_RUN="$run"
+  VELMORA_CODE_FILE="$run.code"
   DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
 }
 
 # The id of the first visible window of the program whose title matches the pattern.
+# (xdotool joins its conditions with "or" unless told --all.)
 window_of() {
-  xdotool search --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
+  xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
 }
 
 # Waits for a visible window of the program whose title matches; prints its id.
 wait_window() {
-  wait_for "a window named \"$1\"" sh -c "xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  local limit=$((SECONDS + DESKTOP_TIMEOUT))
+  until xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | grep -q .; do
+    [ ! -s "$VELMORA_RUN.code" ] || desktop_fail "the program ended ($(cat "$VELMORA_RUN.code")) while a window named \"$1\" was awaited"
+    [ $SECONDS -lt $limit ] || desktop_fail "timed out waiting for a window named \"$1\""
+    sleep 0.05
+  done
   window_of "$1"
 }
 
 # Waits until no visible window of the program has a title matching the pattern.
 wait_window_gone() {
-  wait_for "the window \"$1\" to close" sh -c "! xdotool search --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  wait_for "the window \"$1\" to close" sh -c "! xdotool search --all --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
 }
 
 # Waits until the window has the keyboard focus (after the window manager gave it).
@@ -137,13 +155,12 @@ click() {
   xdotool mousemove --window "$1" --sync "$2" "$3" click "${4:-1}"
 }
 
-# Waits for the program to end and prints its exit code.
+# Waits for the program started last (or the run given, e.g. "$DT/velmora1") to end and
+# prints its exit code.
 wait_exit() {
-  local pid="${1:-$VELMORA_PID}"
-  wait_for "the program to end" sh -c "! kill -0 $pid 2>/dev/null || grep -q '^State:.*Z' /proc/$pid/status"
-  local code=0
-  wait "$pid" || code=$?
-  echo "$code"
+  local run="${1:-$VELMORA_RUN}"
+  wait_for "the program to end" test -s "$run.code"
+  cat "$run.code"
 }
 
 # Saves a screenshot of the whole screen (or of one window) as $DT/NAME.png and prints
