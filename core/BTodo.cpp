@@ -9,6 +9,7 @@ TTdTodo::TTdTodo(TDateTime now) : Created(now), RecurFirstDate(now), RecurLastDa
 void TTdTodo::SetStatus(int32_t status) {
   if (status == Status) return;
   Status = status;
+  TWatchMark::Note();
   if (IsClosed()) {
     Completed = DateTime::Now();
     Percent = 100;
@@ -21,7 +22,9 @@ void TTdTodo::SetStatus(int32_t status) {
 
 void TTdTodo::SetReminderActivated(bool on) {
   SetFlag(tfReminderActivated, on);
-  if (on) Flags &= ~(tfReminderGiven | tfReminderAccepted);
+  if (!on) return;
+  SetFlag(tfReminderGiven, false);
+  SetFlag(tfReminderAccepted, false);
 }
 
 bool TTdTodo::IsOverdue() const { return DateTime::Now() > Due; }

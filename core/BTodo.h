@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstddef>
 #include <deque>
@@ -90,6 +91,26 @@ private:
 
 class TTdTodoList;
 
+// Counts the changes that can arm a reminder, make or end a template, or bring a task into
+// or out of a list. The reminder tick keeps the few tasks it looks at while the count stands
+// still, so an idle tick does not walk a long list. Assigning a whole task counts as such
+// a change; copying one does not (the copy joins no list).
+class TWatchMark {
+public:
+  static uint64_t Epoch() { return epoch_.load(std::memory_order_relaxed); }
+  static void Note() { epoch_.fetch_add(1, std::memory_order_relaxed); }
+
+  TWatchMark() = default;
+  TWatchMark(const TWatchMark&) {}
+  TWatchMark& operator=(const TWatchMark&) {
+    Note();
+    return *this;
+  }
+
+private:
+  static inline std::atomic<uint64_t> epoch_{0};
+};
+
 // Where a task stands in the list that owns it. A copy of a task is in no list, and
 // assigning one task to another keeps the target's place.
 class TListSlot {
@@ -167,7 +188,8 @@ public:
   // last allowed one, or it would not come after the newest instance. Changes nothing.
   bool NextOccurrence(TDateTime& next, TDateTime& creationDate) const;
 
-  // Persistent fields, in file order.
+  // Persistent fields, in file order. Status and Flags of a task in a list change through
+  // SetStatus and the flag setters, which the reminder tick's watch counts on.
   int32_t ID = 0;
   int32_t Reserved = 0;
   int32_t Category = 0;
@@ -202,9 +224,15 @@ public:
 private:
   friend class TTdTodoList;
   bool HasFlag(uint32_t bit) const { return (Flags & bit) != 0; }
-  void SetFlag(uint32_t bit, bool on) { Flags = on ? (Flags | bit) : (Flags & ~bit); }
+  static constexpr uint32_t kWatchedFlags = tfReminderActivated | tfReminderAccepted | tfIsTemplate | tfOnlyOneOpen;
+  void SetFlag(uint32_t bit, bool on) {
+    const uint32_t flags = on ? (Flags | bit) : (Flags & ~bit);
+    if ((flags ^ Flags) & kWatchedFlags) TWatchMark::Note();
+    Flags = flags;
+  }
 
   TListSlot slot_;
+  TWatchMark watch_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -391,7 +419,14 @@ public:
 
   // Lets every open template create the instances that are due by today, catching up
   // missed ones; appends them without marking the store modified. Returns how many.
+  // O(templates + instances made) while no task changed since the last pass (see
+  // TWatchMark) and no template that keeps one instance open is due; else one walk more.
   int GenerateRecurring();
+
+  // The tasks whose reminder is on, not accepted and not closed, in list order: the only
+  // ones a reminder can be due for. O(1) while no task changed (see TWatchMark), else one
+  // walk of the list.
+  const std::vector<TTdTodo*>& ArmedReminders();
 
   TTdTodo* GetTodo(int index) const { return list_.GetItem(index); }
   int TaskCount() const { return list_.TaskCount(); }
@@ -470,6 +505,17 @@ public:
 private:
   void ReadTasks(BinaryReader& in);
   void WriteTasks(BinaryWriter& out) const;
+
+  // What the reminder tick looks at, gathered in one walk of the list and kept while
+  // TWatchMark's count stands where it stood then.
+  struct TTickIndex {
+    uint64_t epoch = 0;
+    bool valid = false;
+    std::vector<TTdTodo*> armedReminders;
+    std::vector<TTdTodo*> openTemplates;
+  };
+  const TTickIndex& TickIndex();
+  TTickIndex tick_;
 
   bool modified_ = false;
   bool loadFailed_ = false;

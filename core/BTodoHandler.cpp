@@ -21,6 +21,7 @@ TTdTodo* TTdTodoList::Add() {
 }
 
 void TTdTodoList::Append(std::unique_ptr<TTdTodo> task) {
+  TWatchMark::Note();
   task->slot_.value = static_cast<uint32_t>(items_.size());
   items_.push_back(std::move(task));
   if (live_.empty()) return;
@@ -31,6 +32,7 @@ void TTdTodoList::Append(std::unique_ptr<TTdTodo> task) {
 
 void TTdTodoList::Remove(TTdTodo* task) {
   if (!Contains(task)) return;
+  TWatchMark::Note();
   const size_t slot = task->slot_.value;
   if (live_.empty()) CountLive();  // there are no gaps yet
   for (size_t i = slot + 1; i < live_.size(); i += LowBit(i)) --live_[i];
@@ -98,6 +100,7 @@ int TTdTodoList::CopyClosedTo(TTdTodoHandler& target) const {
 }
 
 int TTdTodoList::RemoveClosed() {
+  TWatchMark::Note();
   const int before = TaskCount();
   items_.erase(std::remove_if(items_.begin(), items_.end(), [](const auto& task) { return !task || task->IsClosed(); }),
                items_.end());

@@ -3,6 +3,8 @@
 #include "core/UtStrings.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -102,30 +104,39 @@ bool TTdTodo::NextOccurrence(TDateTime& next, TDateTime& creationDate) const {
   return true;
 }
 
-namespace {
-
-bool HasOpenInstance(const TTdTodoList& list, const TTdTodo& tmpl) {
-  for (const auto& t : list) {
-    if (t.get() != &tmpl && !t->IsClosed() && t->OnlyOneOpen() && t->TemplateId == tmpl.ID) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int TTdTodoHandler::GenerateRecurring() {
   const TDateTime now = DateTime::Now();
   const TDateTime today = DateTime::DateOf(now);
   // A template dated decades back (a damaged file, a clock that was wrong) would flood
   // the list with one task per missed day: occurrences older than a year are passed over.
   const TDateTime oldestKept = today - 365;
-  // Instances appended by this pass lie beyond n and are never taken for templates.
-  const int n = list_.TaskCount();
+  // The open instances of each open template's id, counted in one walk, and only once a
+  // template that keeps one instance open has one due; the instances appended after the
+  // count join it, so a second template of the same id sees them.
+  const std::vector<TTdTodo*> templates = TickIndex().openTemplates;  // appending changes the index
+  std::unordered_map<int32_t, int32_t> openInstances;
+  bool counted = false;
+  auto countOpenInstances = [&] {
+    for (const TTdTodo* t : templates) openInstances.emplace(t->ID, 0);
+    for (const auto& task : list_) {
+      if (task->IsClosed() || !task->OnlyOneOpen()) continue;
+      const auto found = openInstances.find(task->TemplateId);
+      if (found != openInstances.end()) ++found->second;
+    }
+    counted = true;
+  };
   int count = 0;
-  for (int i = 0; i < n; ++i) {
-    TTdTodo& tmpl = *list_.GetItem(i);
+  for (TTdTodo* templ : templates) {
+    TTdTodo& tmpl = *templ;
     if (!tmpl.IsTemplate() || tmpl.IsClosed()) continue;
-    if (tmpl.OnlyOneOpen() && HasOpenInstance(list_, tmpl)) continue;
+    if (tmpl.OnlyOneOpen()) {
+      TDateTime next = 0, creationDate = 0;
+      if (!tmpl.NextOccurrence(next, creationDate) || DateTime::DateOf(creationDate) > today) continue;
+      if (!counted) countOpenInstances();
+      // The template counts itself when it names its own id.
+      const int32_t self = tmpl.TemplateId == tmpl.ID ? 1 : 0;
+      if (openInstances[tmpl.ID] - self > 0) continue;
+    }
     bool created = false;
     for (;;) {
       if (created && tmpl.OnlyOneOpen()) break;
@@ -150,6 +161,7 @@ int TTdTodoHandler::GenerateRecurring() {
       instance->TemplateId = tmpl.ID;
       instance->Due = next;
       instance->ReminderDateTime = next - reminderOffset;
+      if (counted && instance->OnlyOneOpen()) ++openInstances[tmpl.ID];
       list_.Append(std::move(instance));
       created = true;
       ++count;

@@ -5,6 +5,7 @@
 #include "report/engine/RP_StringTable.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -355,34 +356,57 @@ QString rpFloatToStr(double value) {
   return out;
 }
 
+namespace {
+
+// A format split into its sections and each one analysed. A report formats every
+// record's value with the same few formats, so the last one met is kept.
+struct AnalysedFormat {
+  QString format;
+  int count = 0;
+  std::array<NumberSection, 3> sections;
+};
+
+const AnalysedFormat& Analysed(const QString& format) {
+  thread_local AnalysedFormat last;
+  if (last.count > 0 && last.format == format) return last;
+  const QStringList sections = SplitSections(format);
+  last.count = static_cast<int>(sections.size());
+  for (int i = 0; i < last.count; ++i) last.sections[static_cast<size_t>(i)] = Analyse(sections[i]);
+  last.format = format;
+  return last;
+}
+
+}  // namespace
+
 QString rpFormatFloat(const QString& format, double value) {
   if (!std::isfinite(value)) return SpecialText(value);
   if (format.isEmpty()) return rpFloatToStr(value);
-  const QStringList sections = SplitSections(format);
+  const AnalysedFormat& analysed = Analysed(format);
+  const int sectionCount = analysed.count;
+  auto sectionText = [&analysed](int i) -> const QString& { return analysed.sections[static_cast<size_t>(i)].text; };
   const bool negative = value < 0;
   bool minus = negative;
-  NumberSection section = Analyse(sections[0]);
-  if (negative && sections.size() >= 2 && !sections[1].isEmpty()) {
-    section = Analyse(sections[1]);
+  const NumberSection* section = &analysed.sections[0];
+  if (negative && sectionCount >= 2 && !sectionText(1).isEmpty()) {
+    section = &analysed.sections[1];
     minus = false;
   }
   // A section without any text writes the value in the general format, as an empty
   // format does; a zero still takes the zero section.
-  if (section.text.isEmpty()) {
-    if (value != 0 || sections.size() < 3 || sections[2].isEmpty()) return rpFloatToStr(value);
-    section = Analyse(sections[2]);
-    return Layout(section, Render(0, section), false);
+  if (section->text.isEmpty()) {
+    if (value != 0 || sectionCount < 3 || sectionText(2).isEmpty()) return rpFloatToStr(value);
+    return Layout(analysed.sections[2], Render(0, analysed.sections[2]), false);
   }
-  if (!section.scientific && std::fabs(value) >= 1e18) return rpFloatToStr(value);
-  RenderedNumber rendered = Render(std::fabs(value), section);
+  if (!section->scientific && std::fabs(value) >= 1e18) return rpFloatToStr(value);
+  RenderedNumber rendered = Render(std::fabs(value), *section);
   if (rendered.zero) {
     minus = false;
-    if (sections.size() >= 3 && !sections[2].isEmpty()) {
-      section = Analyse(sections[2]);
-      rendered = Render(0, section);
+    if (sectionCount >= 3 && !sectionText(2).isEmpty()) {
+      section = &analysed.sections[2];
+      rendered = Render(0, *section);
     }
   }
-  const QString text = Layout(section, rendered, rendered.exponent < 0);
+  const QString text = Layout(*section, rendered, rendered.exponent < 0);
   return minus ? QStringLiteral("-") + text : text;
 }
 

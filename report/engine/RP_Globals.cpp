@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -248,9 +249,21 @@ std::vector<TrpFunctionLibrary*> rpFunctionLibraries() {
 
 bool rpCallFunctionLibraries(const QString& name, const QString& p1, const QString& p2, const QString& p3,
                              TrpValue& value) {
-  // A library may register or remove libraries while it runs; walk a copy.
-  for (TrpFunctionLibrary* library : rpFunctionLibraries()) {
-    if (library->OnFunction(name, p1, p2, p3, value)) return true;
+  // A library may register or remove libraries while it runs; walk a copy, kept on the
+  // stack for the usual few, as every function call of every record comes here.
+  const auto& libraries = rpGlobals().Libraries();
+  constexpr size_t kFew = 8;
+  if (libraries.size() > kFew) {
+    for (TrpFunctionLibrary* library : rpFunctionLibraries()) {
+      if (library->OnFunction(name, p1, p2, p3, value)) return true;
+    }
+    return false;
+  }
+  std::array<TrpFunctionLibrary*, kFew> few{};
+  const size_t count = libraries.size();
+  for (size_t i = 0; i < count; ++i) few[i] = libraries[i].get();
+  for (size_t i = 0; i < count; ++i) {
+    if (few[i]->OnFunction(name, p1, p2, p3, value)) return true;
   }
   return false;
 }

@@ -99,12 +99,14 @@ public:
 
 private:
   std::shared_ptr<const Program> Decode(const QString& rpn);
+  TrpValue Evaluate(const Program& program);
   void Run(const Program& program, size_t base);
 
   QHash<QString, std::shared_ptr<const Program>> programs_;
   QString lastText_;
   std::shared_ptr<const Program> lastProgram_;
-  QHash<QString, QString> compiled_;
+  // Source texts with their decoded programs, for Calc.
+  QHash<QString, std::shared_ptr<const Program>> compiled_;
   std::vector<TrpValue> stack_;
   int depth_ = 0;
 };

@@ -210,6 +210,8 @@ TrpValue TrpParser::EvaluateRPN(const QString& rpn) {
   std::shared_ptr<const Program> program;
   // The same text evaluated again (a band's condition, record after record) is found
   // by comparing it with the last one, which costs less than hashing it.
+  // Only a text evaluated at the outermost level is remembered so: the texts a call
+  // evaluates inside it (a function's arguments) would otherwise push it out every time.
   if (lastProgram_ && rpn == lastText_) {
     program = lastProgram_;
   } else {
@@ -219,9 +221,15 @@ TrpValue TrpParser::EvaluateRPN(const QString& rpn) {
       program = Decode(rpn);
       programs_.insert(rpn, program);
     }
-    lastText_ = rpn;
-    lastProgram_ = program;
+    if (depth_ == 0) {
+      lastText_ = rpn;
+      lastProgram_ = program;
+    }
   }
+  return Evaluate(*program);
+}
+
+TrpValue TrpParser::Evaluate(const Program& program) {
   if (depth_ >= kMaxDepth) Fail(rpStrings::ExpressionTooComplex);
   const size_t base = stack_.size();
   struct Restore {
@@ -233,19 +241,20 @@ TrpValue TrpParser::EvaluateRPN(const QString& rpn) {
     }
   } restore{*this, base};
   ++depth_;
-  Run(*program, base);
+  Run(program, base);
   if (stack_.size() > base) return stack_[base];
   return TrpValue(0);
 }
 
 TrpValue TrpParser::Calc(const QString& text) {
-  auto it = compiled_.constFind(text);
-  if (it == compiled_.constEnd()) {
+  // A text is compiled and decoded once; its program is then found with one look-up.
+  std::shared_ptr<const Program> program = compiled_.value(text);  // held: a nested Calc may clear the cache
+  if (!program) {
     if (compiled_.size() >= kMaxCached) compiled_.clear();
-    it = compiled_.insert(text, CompileExpression(text));
+    program = Decode(CompileExpression(text));
+    compiled_.insert(text, program);
   }
-  const QString rpn = it.value();  // a copy: a nested Calc may clear the cache
-  return EvaluateRPN(rpn);
+  return Evaluate(*program);
 }
 
 void TrpParser::Run(const Program& program, size_t base) {

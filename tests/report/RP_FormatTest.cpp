@@ -104,6 +104,27 @@ TEST_F(FormatTest, FormatFloatOddSections) {
   }
 }
 
+// A report formats record after record with a few formats in turn: each text depends on
+// its own format alone, not on the one used before it.
+TEST_F(FormatTest, FormatFloatDependsOnItsOwnFormatOnly) {
+  const struct {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"0.00;(0.00);'zero'", -1.5, "(1.50)"}, {"0.00", -1.5, "-1.50"}, {"0.00;(0.00);'zero'", 0, "zero"},
+      {"0.00", 0, "0.00"},                    {"#,##0", 1234, "1,234"}, {";;'none'", 0, "none"},
+      {"0.0E+0", 1234, "1.2E+3"},             {"0.00;(0.00);'zero'", 0, "zero"}, {"0.00", 2, "2.00"},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : cases) {
+      for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(rpFormatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))
+            << c.format << " " << c.value;
+    }
+  }
+}
+
 TEST_F(FormatTest, FormatFloatUsesTheLocaleSeparators) {
   TrpFormatSettings german = PinnedFormatSettings();
   german.DecimalSeparator = u',';
