@@ -6,12 +6,32 @@
 #include "BenchTiming.h"
 
 #include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+// "--rounds=N" (at least five) and the list sizes the command line names, else the
+// defaults given.
+struct TBenchArguments {
+  int rounds;
+  std::vector<int> sizes;
+};
+
+inline TBenchArguments ParseBenchArguments(int argc, char** argv, int rounds, std::vector<int> sizes) {
+  std::vector<int> named;
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QStringLiteral("--rounds=")))
+      rounds = std::max(5, arg.mid(9).toInt());
+    else if (arg.toInt() > 0)
+      named.push_back(arg.toInt());
+  }
+  return {rounds, named.empty() ? std::move(sizes) : std::move(named)};
+}
 
 struct TSpread {
   double median = 0, low = 0, high = 0;

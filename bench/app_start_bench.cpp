@@ -3,6 +3,7 @@
 // folders checked, the four stores loaded, association icons built, the window made,
 // shown and painted), next to reading the same files raw, in the same states as the
 // store benchmark (see RawBaseline.h); the ratios are printed at the end.
+#include "FirstPaint.h"
 #include "platform/ProcessHeap.h"
 #include "RawBaseline.h"
 #include "RealisticTasks.h"
@@ -89,17 +90,6 @@ void RawRead(benchmark::State& state, Cache cache, Memory memory) {
   Report(state, f);
 }
 
-// Notes the first paint of the window it watches.
-class FirstPaint : public QObject {
-public:
-  bool painted = false;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 // A started program: its handler, and its main window (declared last, so closed first).
 struct Started {

@@ -2,6 +2,7 @@
 // characters and one whose title is a tenth as long, from the start to the first painted
 // frame with the first task focused, next to loading the same task file by itself. The
 // window's part is what the first ratio shows; the rest is reading and decoding the file.
+#include "FirstPaint.h"
 #include "platform/ProcessHeap.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
@@ -54,16 +55,6 @@ Fixture& FixtureFor(qsizetype length) {
   return *f;
 }
 
-class FirstPaint : public QObject {
-public:
-  bool painted = false;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 void LoadTasks(benchmark::State& state) {
   Fixture& f = FixtureFor(state.range(0));

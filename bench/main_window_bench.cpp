@@ -220,16 +220,7 @@ int main(int argc, char** argv) {
   KeepLargeFreedBlocksForReuse();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int rounds = 9;
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    const QString arg = QString::fromLocal8Bit(argv[i]);
-    if (arg.startsWith(QStringLiteral("--rounds=")))
-      rounds = std::max(5, arg.mid(9).toInt());
-    else if (arg.toInt() > 0)
-      sizes.push_back(arg.toInt());
-  }
-  if (sizes.empty()) sizes = {10000, 100000};
+  const auto [rounds, sizes] = ParseBenchArguments(argc, argv, 9, {10000, 100000});
   std::printf("main window: %d rounds a figure, median (range); ratios are medians\n", rounds);
   for (int size : sizes) RunSize(size, rounds);
   return 0;

@@ -211,16 +211,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   WarmUp();
-  int rounds = 5;
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    const QString arg = QString::fromLocal8Bit(argv[i]);
-    if (arg.startsWith(QStringLiteral("--rounds=")))
-      rounds = std::max(5, arg.mid(9).toInt());
-    else if (arg.toInt() > 0)
-      sizes.push_back(arg.toInt());
-  }
-  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  const auto [rounds, sizes] = ParseBenchArguments(argc, argv, 5, {1000, 10000, 100000});
   std::printf("report output: %d rounds a figure, median (range); ratios are medians\n", rounds);
   for (int size : sizes) RunSize(size, rounds);
   rusage usage{};

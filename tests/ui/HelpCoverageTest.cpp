@@ -2,6 +2,7 @@
 // context, the section that context opens names each control the user sees there (its
 // caption as the window shows it). The windows are the real ones, so a control added or
 // renamed without its help fails here.
+#include "PrintWizardFixture.h"
 #include "SettingsTestSupport.h"
 #include "TaskImagesForTests.h"
 #include "core/TdAppTestSupport.h"
@@ -221,21 +222,6 @@ TEST_F(HelpCoverageTest, TheReminderWindow) {
   dialog.show();
   ExpectEveryCaptionNamed(dialog, kReminderHelpContext, {"TitleLabel"});
 }
-
-namespace {
-
-class FormTasks : public TPrintTaskList {
-public:
-  explicit FormTasks(TTodoMainForm& form) : form_(form) {}
-  TLazyStringTree& TaskTree() override { return form_.TaskTree(); }
-  TTdTodo* TaskOf(PLazyNode node) override { return TTaskTreeView::TaskOfNode(form_.TaskTree(), node); }
-  void SetIgnoreTabFilter(bool on) override { form_.TaskView().IgnoreTabFilter = on; }
-
-private:
-  TTodoMainForm& form_;
-};
-
-}  // namespace
 
 TEST_F(HelpCoverageTest, TheMainWindowAndThePrintWizard) {
   TProgramDialogs dialogs{CommonModule()};

@@ -3,7 +3,7 @@
 // defaults) and with margins on at zero, then read back from the file with poppler:
 // every title is there, and no word lies nearer the paper's edge than the border the
 // printer cannot print on. Only the edges are checked, not how the columns are laid out.
-#include "core/TdAppTestSupport.h"
+#include "PrintWizardFixture.h"
 
 #include "core/BTodo.h"
 #include "core/TdApp.h"
@@ -30,17 +30,6 @@
 #include <QTimer>
 
 namespace {
-
-class EdgeTestTasks : public TPrintTaskList {
-public:
-  explicit EdgeTestTasks(TTodoMainForm& form) : form_(form) {}
-  TLazyStringTree& TaskTree() override { return form_.TaskTree(); }
-  TTdTodo* TaskOf(PLazyNode node) override { return TTaskTreeView::TaskOfNode(form_.TaskTree(), node); }
-  void SetIgnoreTabFilter(bool on) override { form_.TaskView().IgnoreTabFilter = on; }
-
-private:
-  TTodoMainForm& form_;
-};
 
 // A poppler tool's standard output, or nothing when it did not run to a clean end.
 std::optional<QString> PopplerOutput(const QString& tool, const QStringList& arguments) {
@@ -97,7 +86,7 @@ protected:
       task->SetStatus(i % 3 == 0 ? tsOK : tsOpen);
     }
     form = std::make_unique<TTodoMainForm>(handler, &dialogs);
-    tasks = std::make_unique<EdgeTestTasks>(*form);
+    tasks = std::make_unique<FormTasks>(*form);
   }
   void TearDown() override {
     form.reset();
@@ -136,7 +125,7 @@ protected:
   TProgramDialogs dialogs{CommonModule()};
   TTodoAppHandler handler;
   std::unique_ptr<TTodoMainForm> form;
-  std::unique_ptr<EdgeTestTasks> tasks;
+  std::unique_ptr<FormTasks> tasks;
 };
 
 TEST_F(PrintedPageEdgesTest, NoWordLiesNearerThePaperEdgeThanThePrintersBorder) {
