@@ -110,7 +110,9 @@ screenshot tour-filter-on "$MAIN" >/dev/null
 focus_window "$MAIN"
 keys alt+i i
 screenshot tour-filter-off "$MAIN" >/dev/null
+# Sorted on the title (the first sort column) descending instead of ascending.
 open_dialog '^Sort options$' F11
+keys Tab space
 close_dialog '^Sort options$' Return
 open_dialog '^Edit Options$' F12
 screenshot tour-options "$DIALOG" >/dev/null
@@ -205,4 +207,6 @@ for t in "Water the plants" "Call Ann|Draft the yearly budget"; do
   grep -Eq "$t" "$DT/tasks-pdf.txt" || desktop_fail "the printed list lacks \"$t\": $(head -c 600 "$DT/tasks-pdf.txt")"
 done
 ! grep -q "Buy milk" "$DT/tasks-pdf.txt" || desktop_fail "the printed list holds a deleted task"
+order="$(grep -E -o "Water the plants|Call Ann|Draft the yearly budget" "$DT/tasks-pdf.txt" | tr '\n' '|')"
+[[ "$order" == "Water the plants|"* ]] || desktop_fail "the printed list is not sorted descending: $order"
 echo PASS
