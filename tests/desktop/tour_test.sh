@@ -41,11 +41,16 @@ answer_yes() {
   wait_window_gone '^Message$'
 }
 
-# The id of a visible window of the program that is none of those given.
-other_window() {
-  local w
-  for w in $(xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name '' 2>/dev/null); do
-    case " $* " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
+# The id of a visible dialog window of the program whose title matches the pattern and
+# that is none of the windows given (a dialog may share its title with another window;
+# a tool tip that happens to show is no dialog).
+other_dialog() {
+  local pattern="$1" w; shift
+  for w in $(xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$pattern" 2>/dev/null); do
+    case " $* " in *" $w "*) continue ;; esac
+    [[ "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)" == *"= _NET_WM_WINDOW_TYPE_DIALOG"* ]] || continue
+    echo "$w"
+    return 0
   done
   return 1
 }
@@ -143,8 +148,8 @@ wait_for "the export file" test -s "$DT/tasks.txt"
 # Backed up into the folder proposed (the backup folder of the settings).
 focus_window "$MAIN"
 keys alt+f b
-wait_for "the folder picker" other_window "$MAIN"
-picker="$(other_window "$MAIN")"
+wait_for "the folder picker" other_dialog '' "$MAIN"
+picker="$(other_dialog '' "$MAIN")"
 focus_window "$picker"
 screenshot tour-backup-folder "$picker" >/dev/null
 keys Return
@@ -165,8 +170,8 @@ focus_window "$form"
 keys End
 screenshot tour-print-form "$form" >/dev/null
 keys Return
-wait_for "the PDF file's name to be asked" other_window "$MAIN" "$wizard" "$preview" "$form"
-ask="$(other_window "$MAIN" "$wizard" "$preview" "$form")"
+wait_for "the PDF file's name to be asked" other_dialog '^Print$' "$form"
+ask="$(other_dialog '^Print$' "$form")"
 focus_window "$ask"
 type_text "$DT/tasks.pdf"
 keys Return
