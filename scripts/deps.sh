@@ -14,7 +14,7 @@ packages=(
   libcups2-dev  # paper bins and spooling of the report engine's printers
   # The desktop tests: the real program on an X display with a window manager and a tray
   # host, driven by xdotool; poppler reads back what it printed.
-  xvfb openbox trayer xdotool x11-utils qt6-qpa-plugins poppler-utils
+  xvfb openbox trayer xdotool wmctrl x11-utils qt6-qpa-plugins poppler-utils
 )
 if [ "${1:-}" = "--ci" ]; then
   packages+=(clang libclang-rt-14-dev)

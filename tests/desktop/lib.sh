@@ -41,7 +41,7 @@ wait_for() {
 
 desktop_require() {
   local tool
-  for tool in Xvfb openbox xdotool xprop "$@"; do
+  for tool in Xvfb openbox xdotool wmctrl xprop "$@"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $DESKTOP_SKIP; }
   done
 }

@@ -27,8 +27,9 @@ next_reminder() {
 
 velmora_start
 main="$(wait_main_window)"
-focus_window "$main"
-keys alt+F4
+# The title bar's close, asked of the main window itself through the window manager:
+# the first reminder may already be up and have the keyboard, so Alt+F4 could reach it.
+wmctrl -ic "$main"
 wait_for "the window to go to the tray" main_window_hidden
 
 next_reminder none "first pass"
