@@ -13,6 +13,7 @@
 #include "ui/TdMain.h"
 #include "ui/TdMainDialogs.h"
 #include "ui/TdTaskTree.h"
+#include "ui/TreePrintTasks.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -25,15 +26,9 @@
 
 namespace {
 
-class FormTasks : public TPrintTaskList {
+class FormTasks : public TTreePrintTasks {
 public:
-  explicit FormTasks(TTodoMainForm& form) : form_(form) {}
-  TLazyStringTree& TaskTree() override { return form_.TaskTree(); }
-  TTdTodo* TaskOf(PLazyNode node) override { return TTaskTreeView::TaskOfNode(form_.TaskTree(), node); }
-  void SetIgnoreTabFilter(bool on) override { form_.TaskView().IgnoreTabFilter = on; }
-
-private:
-  TTodoMainForm& form_;
+  explicit FormTasks(TTodoMainForm& form) : TTreePrintTasks(form.TaskTree(), form.TaskView().IgnoreTabFilter) {}
 };
 
 void PreviewOpen(benchmark::State& state) {

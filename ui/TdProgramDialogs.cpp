@@ -15,6 +15,7 @@
 #include "ui/TdEdType.h"
 #include "ui/TdOptDlg.h"
 #include "ui/TdTaskTree.h"
+#include "ui/TreePrintTasks.h"
 
 #include <QApplication>
 
@@ -23,19 +24,6 @@ namespace {
 // The dialogs sit over the window the user works in (the main window, or the archive
 // viewer that opened the task editor).
 QWidget* Owner() { return QApplication::activeWindow(); }
-
-// The main window's task list as the print wizard reaches it.
-class TTreePrintTasks : public TPrintTaskList {
-public:
-  TTreePrintTasks(TLazyStringTree& tree, bool& ignoreTabFilter) : tree_(tree), ignoreTabFilter_(ignoreTabFilter) {}
-  TLazyStringTree& TaskTree() override { return tree_; }
-  TTdTodo* TaskOf(PLazyNode node) override { return TTaskTreeView::TaskOfNode(tree_, node); }
-  void SetIgnoreTabFilter(bool on) override { ignoreTabFilter_ = on; }
-
-private:
-  TLazyStringTree& tree_;
-  bool& ignoreTabFilter_;
-};
 
 }  // namespace
 

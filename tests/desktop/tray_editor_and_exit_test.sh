@@ -5,11 +5,8 @@
 # ends the program (exit code 0) and the task just added is in todo.tbl.
 source "$DESKTOP_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/tray_lib.sh"
-desktop_start --tray
-data="$(velmora_data)"
-mkdir -p "$data"
-printf '[General]\nUseSystemTray=1\n' >"$data/pendra.ini"
-"$DESKTOP_TASKS" write "$data/todo.tbl" "Book the ferry"
+tray_desktop_start "Book the ferry"
+data="$DATA"
 
 velmora_start
 main="$(wait_main_window)"

@@ -51,3 +51,14 @@ tray_menu() {
 
 window_closed() { ! xdotool search --all --onlyvisible --pid "$VELMORA_PID" 2>/dev/null | grep -qx "$1"; }
 wait_closed() { wait_for "window $1 to close" window_closed "$1"; }
+
+# Starts the display with a tray host and writes the settings of a first start with
+# "Use system tray" on and the tasks given (as desktop_tasks write takes them); DATA is
+# the data folder.
+tray_desktop_start() {
+  desktop_start --tray
+  DATA="$(velmora_data)"
+  mkdir -p "$DATA"
+  printf '[General]\nUseSystemTray=1\n' >"$DATA/pendra.ini"
+  "$DESKTOP_TASKS" write "$DATA/todo.tbl" "$@"
+}

@@ -4,11 +4,8 @@
 # still comes, and so does the one closed unanswered, at the following pass.
 source "$DESKTOP_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/tray_lib.sh"
-desktop_start --tray
-data="$(velmora_data)"
-mkdir -p "$data"
-printf '[General]\nUseSystemTray=1\n' >"$data/pendra.ini"
-"$DESKTOP_TASKS" write "$data/todo.tbl" "remind:Water the plants" "remind:Call the plumber"
+tray_desktop_start "remind:Water the plants" "remind:Call the plumber"
+data="$DATA"
 
 # A reminder window other than the one named (or none) is on the screen, or the program ended.
 reminder_or_end() {

@@ -17,6 +17,7 @@
 #include "ui/TdMain.h"
 #include "ui/TdProgramDialogs.h"
 #include "ui/TdTaskTree.h"
+#include "ui/TreePrintTasks.h"
 
 #include "controls/FmNumEdit.h"
 #include "controls/clnbk.h"
@@ -93,15 +94,9 @@ inline bool PrintToPdf(TrpReport& report, const QString& file) {
 }
 
 // The main window's task list as the program hands it to the wizard.
-class FormTasks : public TPrintTaskList {
+class FormTasks : public TTreePrintTasks {
 public:
-  explicit FormTasks(TTodoMainForm& form) : form_(form) {}
-  TLazyStringTree& TaskTree() override { return form_.TaskTree(); }
-  TTdTodo* TaskOf(PLazyNode node) override { return TTaskTreeView::TaskOfNode(form_.TaskTree(), node); }
-  void SetIgnoreTabFilter(bool on) override { form_.TaskView().IgnoreTabFilter = on; }
-
-private:
-  TTodoMainForm& form_;
+  explicit FormTasks(TTodoMainForm& form) : TTreePrintTasks(form.TaskTree(), form.TaskView().IgnoreTabFilter) {}
 };
 
 class PrintWizardTest : public ::testing::Test {
