@@ -130,16 +130,39 @@ velmora_start() {
   DESKTOP_PIDS="$VELMORA_PID $DESKTOP_PIDS"
 }
 
-# The id of the first visible window of the program whose title matches the pattern.
-# (xdotool joins its conditions with "or" unless told --all.)
-window_of() {
-  xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | head -n 1
+# The program's visible windows whose title matches the pattern (every one without a
+# pattern), one id a line. xdotool ends with an X error when a window it looks at goes
+# away meanwhile (a tool tip, a closing dialog); its answer is then no answer, so it is
+# asked again rather than read as "no such window".
+program_windows() {
+  local out attempt err="$DT/xdotool.err"
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    if out="$(xdotool search --all --onlyvisible --pid "$VELMORA_PID" ${1:+--name "$1"} 2>"$err")"; then
+      printf '%s\n' "$out"
+      return 0
+    fi
+    grep -q "X Error" "$err" || return 0
+  done
+  return 0
 }
+
+# The id of the first visible window of the program whose title matches the pattern.
+window_of() {
+  local ids
+  ids="$(program_windows "$1")"
+  echo "${ids%%$'\n'*}"
+}
+
+# A visible window of the program has a title matching the pattern.
+has_window() { [ -n "$(program_windows "$1")" ]; }
+
+# No visible window of the program has a title matching the pattern.
+has_no_window() { [ -z "$(program_windows "$1")" ]; }
 
 # Waits for a visible window of the program whose title matches; prints its id.
 wait_window() {
   local limit=$((SECONDS + DESKTOP_TIMEOUT))
-  until xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$1" 2>/dev/null | grep -q .; do
+  until has_window "$1"; do
     [ ! -s "$VELMORA_RUN.code" ] || desktop_fail "the program ended ($(cat "$VELMORA_RUN.code")) while a window named \"$1\" was awaited"
     [ $SECONDS -lt $limit ] || desktop_fail "timed out waiting for a window named \"$1\""
     sleep 0.05
@@ -149,7 +172,7 @@ wait_window() {
 
 # Waits until no visible window of the program has a title matching the pattern.
 wait_window_gone() {
-  wait_for "the window \"$1\" to close" sh -c "! xdotool search --all --onlyvisible --pid $VELMORA_PID --name '$1' | grep -q ."
+  wait_for "the window \"$1\" to close" has_no_window "$1"
 }
 
 # Waits until the window has the keyboard focus (after the window manager gave it): it

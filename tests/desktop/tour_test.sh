@@ -46,7 +46,7 @@ answer_yes() {
 # a tool tip that happens to show is no dialog).
 other_dialog() {
   local pattern="$1" w; shift
-  for w in $(xdotool search --all --onlyvisible --pid "$VELMORA_PID" --name "$pattern" 2>/dev/null); do
+  for w in $(program_windows "$pattern"); do
     case " $* " in *" $w "*) continue ;; esac
     [[ "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)" == *"= _NET_WM_WINDOW_TYPE_DIALOG"* ]] || continue
     echo "$w"

@@ -9,7 +9,7 @@ velmora_running() { kill -0 "$VELMORA_PID" 2>/dev/null && ! grep -q '^State:.*Z'
 # "main" for the other window titled "Velmora" and "other" for the rest.
 velmora_windows() {
   local w kind
-  for w in $(xdotool search --all --onlyvisible --pid "$VELMORA_PID" 2>/dev/null); do
+  for w in $(program_windows); do
     if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _KDE_NET_WM_WINDOW_TYPE_OVERRIDE; then
       kind=icon
     elif [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Velmora ]; then
@@ -49,7 +49,7 @@ tray_menu() {
   keys Return
 }
 
-window_closed() { ! xdotool search --all --onlyvisible --pid "$VELMORA_PID" 2>/dev/null | grep -qx "$1"; }
+window_closed() { ! grep -qx "$1" <<<"$(program_windows)"; }
 wait_closed() { wait_for "window $1 to close" window_closed "$1"; }
 
 # Starts the display with a tray host and writes the settings of a first start with
