@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh "$@"
 source scripts/ccache-env.sh
+# The desktop tests print through the print server's "PDF" queue.
+scripts/start-cups.sh || echo "no print server could be started; the tests that print through it are skipped"
 if [ "${1:-}" = "--ci" ]; then
   # -O1 with line tables keeps it quick to build and to run, with full stack traces.
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \

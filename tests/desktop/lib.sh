@@ -46,6 +46,13 @@ desktop_require() {
   done
 }
 
+# For the tests that pick a printer by its row in the print wizard: the rows are the
+# print server's queues, the "PDF" queue first, then the "PDF file" printer.
+desktop_require_pdf_queue() {
+  lpstat -p PDF >/dev/null 2>&1 ||
+    { echo "SKIP: the print server has no queue named PDF (scripts/start-cups.sh adds it)"; exit $DESKTOP_SKIP; }
+}
+
 desktop_cleanup() {
   local pid
   for pid in ${DESKTOP_PIDS:-}; do kill "$pid" 2>/dev/null || true; done

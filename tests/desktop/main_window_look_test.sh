@@ -5,6 +5,7 @@
 # so Archive Tasks can run and archives it); the window is pictured with the list
 # focused and unfocused, and with the quick-filter tabs on the left.
 source "$DESKTOP_LIB"
+desktop_require_pdf_queue
 desktop_start
 velmora_start
 main="$(wait_window '^Velmora')"

@@ -8,6 +8,7 @@
 # the export, the backup copies and the printed text; exit code 0 and nothing on
 # standard error.
 source "$DESKTOP_LIB"
+desktop_require_pdf_queue
 : "${DESKTOP_TASKS:?DESKTOP_TASKS must name the task helper}"
 command -v pdftotext >/dev/null || { echo "SKIP: pdftotext is not installed"; exit $DESKTOP_SKIP; }
 desktop_start
