@@ -10,10 +10,10 @@
 // peak). The ratios of the two sides are printed at the end.
 #include "platform/ProcessHeap.h"
 #include "report/engine/RP_BandView.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_DSet.h"
 #include "report/engine/RP_EMFPages.h"
-#include "report/engine/RP_Globals.h"
 #include "report/engine/RP_MemoView.h"
 #include "report/engine/RP_PageBuild.h"
 #include "report/engine/RP_Graphics.h"
@@ -95,15 +95,15 @@ public:
       AddMemo(*page, QStringLiteral("Cell%1").arg(c), c, 50, QStringLiteral("[C%1]").arg(c));
     }
     AddMemo(*page, QStringLiteral("PageNo"), 5, footerTop + 5, QStringLiteral("Page [PAGE#]"));
-    rpGlobals().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
+    report.Context().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
       const int column = name.size() == 2 && name[0].toUpper() == u'C' ? name[1].unicode() - u'0' : -1;
       if (column >= 0 && column < kColumns)
         value = TrpValue(CellText(rows_->RecNo(), column));
       else
-        rpGlobals().DefaultGetValue(name, value);
+        report.Context().DefaultGetValue(name, value);
     };
   }
-  ~TaskListForm() { rpGlobals().Parser().OnGetValue = nullptr; }
+  ~TaskListForm() { report.Context().Parser().OnGetValue = nullptr; }
 
   TrpReport report;
   QObject owner_;

@@ -4,10 +4,12 @@
 // evaluated every time (a script line, a band condition), and compiled at every
 // evaluation (a memo field). items_per_second is evaluations per second; it should not
 // fall as the count grows.
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Format.h"
 #include "report/engine/RP_Globals.h"
 
 #include <QLocale>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -18,14 +20,15 @@ const QString kExpressions[] = {
     QStringLiteral("'Total: ' + FORMATFLOAT('#,##0.00', [Qty] * [Price])"),
 };
 
-// The global parser with two fields that change with every record.
+// A build context's parser with two fields that change with every record.
 TrpParser& ParserWithFields(int64_t& record) {
   // United States formats for every benchmark of the program.
   static const TrpContextScope formats(
       TrpContext{rpFormatSettingsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), nullptr, {}});
   rpResetGlobals();
-  TrpGlobals& globals = rpGlobals();
-  TrpParser& parser = globals.Parser();
+  static std::unique_ptr<TrpBuildContext> context;
+  context = std::make_unique<TrpBuildContext>();
+  TrpParser& parser = context->Parser();
   const QString qty = QStringLiteral("Qty");
   parser.OnGetValue = [&record, qty](const QString& name, TrpValue& value) {
     if (name == qty) {
@@ -34,8 +37,8 @@ TrpParser& ParserWithFields(int64_t& record) {
       value = TrpValue(static_cast<double>(record % 97) + 0.5);
     }
   };
-  parser.OnFunction = [&globals](const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                                 TrpValue& value) { globals.DefaultFunction(name, p1, p2, p3, value); };
+  parser.OnFunction = [](const QString& name, const QString& p1, const QString& p2, const QString& p3,
+                         TrpValue& value) { context->DefaultFunction(name, p1, p2, p3, value); };
   return parser;
 }
 

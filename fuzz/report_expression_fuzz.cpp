@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the expression compiler and evaluator, and the same text as
 // an already compiled form. Errors of the engine are fine; crashes, hangs and reads out
 // of bounds are not.
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Format.h"
 #include "report/engine/RP_Globals.h"
 #include "platform/AppContext.h"
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  TrpGlobals& globals = rpGlobals();
-  TrpParser& parser = globals.Parser();
+  TrpBuildContext context;
+  TrpParser& parser = context.Parser();
   parser.OnGetValue = [](const QString& name, TrpValue& value) {
     value = name.size() % 3 == 0 ? TrpValue(name) : TrpValue(static_cast<int64_t>(name.size()));
   };

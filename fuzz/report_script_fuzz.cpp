@@ -1,6 +1,7 @@
 // Feeds arbitrary text, line by line, to the script compiler and runs what compiles,
 // with a step limit so endless loops end. Compile errors and run-time errors of the
 // engine are fine; crashes, hangs and reads out of bounds are not.
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Format.h"
 #include "report/engine/RP_Globals.h"
 #include "platform/AppContext.h"
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  TrpInterpretator& interpreter = rpGlobals().Interpreter();
+  TrpBuildContext context;
+  TrpInterpretator& interpreter = context.Interpreter();
   interpreter.SetStepLimit(5000);
   QStringList coded;
   QStringList errors;

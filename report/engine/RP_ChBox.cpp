@@ -1,6 +1,7 @@
 // The check-box object.
 #include "report/engine/RP_ChBox.h"
 
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Globals.h"
 #include "report/engine/RP_Utils.h"
 
@@ -18,9 +19,9 @@ TrpCheckBoxView::TrpCheckBoxView() {
   FrameTyp = rpFrameSide::All;
   FrameWidth = 2;
   SetBaseName(QStringLiteral("Check"));
-  TrpVariables& variables = rpGlobals().Variables();
-  variables.SetVariable(QStringLiteral("csCross"), rpCheckStyle::csCross);
-  variables.SetVariable(QStringLiteral("csCheck"), rpCheckStyle::csCheck);
+  TrpGlobals& globals = rpGlobals();
+  globals.AddStartVariable(QStringLiteral("csCross"), rpCheckStyle::csCross);
+  globals.AddStartVariable(QStringLiteral("csCheck"), rpCheckStyle::csCheck);
 }
 
 void TrpCheckBoxView::DeclareProperties() {
@@ -78,7 +79,7 @@ void TrpCheckBoxView::Draw(QPainter& canvas) {
 
 void TrpCheckBoxView::BeforeWrite() {
   if (Memo1.isEmpty()) return;
-  const TrpValue value = rpGlobals().Parser().Calc(Memo1.first());
+  const TrpValue value = Context().Parser().Calc(Memo1.first());
   Memo1[0] = QString::number(value.ToInteger());
 }
 

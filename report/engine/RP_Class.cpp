@@ -3,7 +3,7 @@
 #include "report/engine/RP_Class.h"
 
 #include "platform/DateTime.h"
-#include "report/engine/RP_Globals.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Locale.h"
 #include "report/engine/RP_MemoExpand.h"
 #include "report/engine/RP_PageBuild.h"
@@ -16,6 +16,7 @@
 TrpReport::TrpReport(QObject* owner)
     : Now([] { return static_cast<double>(DateTime::Now()); }), owner_(owner), prepared_(this) {
   FileName = rpLoadStr(rpStrings::Untitled);
+  RenewContext();
   prepared_.OnBeginPage = [this](int index) {
     if (OnBeginPage) OnBeginPage(index);
   };
@@ -30,6 +31,11 @@ TrpReport::TrpReport(QObject* owner)
 TrpReport::~TrpReport() {
   // The window shows our pages: it goes first.
   previewWindow_.reset();
+}
+
+void TrpReport::RenewContext() {
+  context_ = std::make_unique<TrpBuildContext>();
+  Dictionary.SetContext(context_.get());
 }
 
 TrpPage* TrpReport::AddPage() {
@@ -78,7 +84,7 @@ QString TrpReport::ExpandFields(const QString& text) {
       break;
     }
     result += text.mid(pos, start - pos);
-    result += rpGlobals().Parser().Calc(expression).ToString();
+    result += Context().Parser().Calc(expression).ToString();
     pos = stop + 1;
   }
   return result;

@@ -26,6 +26,7 @@
 #include <vector>
 
 class TrpBand;
+class TrpBuildContext;
 class TrpDataset;
 class TrpPreviewView;
 class TrpPreviewWindow;
@@ -151,7 +152,8 @@ public:
   // Progress of a build, a print job or an export: OnProgress, else the progress
   // window's label ("Processing page:  3", or "...  3 from 12" where the total is known).
   void DoProgress(int number);
-  // A build, print job or export of some report is running (they share the engine).
+  // A build, print job or export of some report is running (they share the progress
+  // window and the printer).
   static bool Busy();
   // A build without the progress window has no Cancel: a script run longer than this
   // many lines stops the build with the engine's error. Reports' own loops stay far
@@ -160,6 +162,11 @@ public:
 
   // The build under way, or null.
   TrpReportBuild* Build() const { return build_; }
+  // The language state of this report's builds: its parser, interpreter, script
+  // variables and libraries. PrepareReport takes a fresh one, so nothing of the last
+  // build reaches the next; between builds it holds what the last one left.
+  TrpBuildContext& Context() const { return *context_; }
+  void RenewContext();
   bool Terminated() const;  // the stop flag
   void Stop();
   bool FinalPass() const { return finalPass_; }
@@ -337,6 +344,7 @@ private:
   bool rebuildPrinter_ = false;
 
   TrpEMFPages prepared_;
+  std::unique_ptr<TrpBuildContext> context_;
   std::unique_ptr<TrpPreviewWindow> previewWindow_;
   TrpReportBuild* build_ = nullptr;  // the build under way (not owned)
   bool stop_ = false;        // outside a build (printing, exporting)

@@ -2,7 +2,7 @@
 #include "report/engine/RP_DataDictionary.h"
 
 #include "report/engine/RP_Errors.h"
-#include "report/engine/RP_Globals.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_StringTable.h"
 #include "report/engine/RP_Utils.h"
 
@@ -165,8 +165,10 @@ QString TrpDataDictionary::RealFieldName(const QString& dataSetAlias, const QStr
   return field;
 }
 
+TrpBuildContext& TrpDataDictionary::Context() const { return context_ ? *context_ : rpDetachedContext(); }
+
 bool TrpDataDictionary::Resolve(const QString& text, CacheItem& item) const {
-  const TrpDataSetAndField found = rpGetDataSetAndField(text);
+  const TrpDataSetAndField found = rpGetDataSetAndField(Context().CurrentReport(), text);
   if (!found.dataSet || found.fieldName.isEmpty()) return false;
   item = {found.dataSet, found.fieldName};
   return true;
@@ -199,7 +201,7 @@ TrpValue TrpDataDictionary::GetValue(const QString& name) {
     TrpField* field = dataSet->FindField(cached->fieldName);
     return field ? rpGetFieldValue(*field) : TrpValue::Null();
   }
-  TrpVariables& engine = rpGlobals().Variables();
+  TrpVariables& engine = Context().Variables();
   if (const int e = engine.IndexOf(name); e >= 0) return engine.Value(e);
   const int i = name.startsWith(u' ') ? -1 : Variables.IndexOf(name);
   if (i < 0) return TrpValue::Null();
@@ -209,7 +211,7 @@ TrpValue TrpDataDictionary::GetValue(const QString& name) {
   if (evaluating_.contains(key)) throw EParserError(rpLoadStr(rpStrings::UndefinedSymbol));
   evaluating_.insert(key);
   try {
-    const TrpValue result = rpGlobals().Parser().Calc(value);
+    const TrpValue result = Context().Parser().Calc(value);
     evaluating_.remove(key);
     return result;
   } catch (...) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class TrpBuildContext;
 class TrpTableDataSet;
 
 // Name/value pairs in their stored order; names match without regard to case.
@@ -51,6 +52,11 @@ public:
   // layout of the oldest one. Raises ErpLoadError on damage.
   void ReadFromStream(QIODevice& stream, int version);
 
+  // The language state the variables are evaluated in and script variables read from:
+  // the report's context (the report hands it down); unset, the detached context.
+  void SetContext(TrpBuildContext* context) { context_ = context; }
+  TrpBuildContext& Context() const;
+
   bool IsVariable(const QString& name);
   // A cached field's value, or a variable's: the engine variable of that name when
   // there is one, else its text evaluated. Variables that name each other end with
@@ -73,4 +79,5 @@ private:
 
   QMap<QString, CacheItem> cache_;  // upper-case names
   QSet<QString> evaluating_;
+  TrpBuildContext* context_ = nullptr;
 };

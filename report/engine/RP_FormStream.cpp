@@ -295,6 +295,7 @@ bool TrpReport::ReadFromStream(QIODevice& stream) {
   pages_ = std::move(incoming.pages_);
   for (const auto& page : pages_) page->SetReport(this);
   Dictionary = std::move(incoming.Dictionary);
+  Dictionary.SetContext(context_.get());  // not the incoming report's, which goes now
   UseDefaultPrinter = incoming.UseDefaultPrinter;
   TwoPass = incoming.TwoPass;
   PrinterName = incoming.PrinterName;

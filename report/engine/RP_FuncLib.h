@@ -15,8 +15,8 @@
 class TrpInstalledFunctions;
 class TrpReportHost;
 
-// What a library reaches of the engine that holds it (the globals): the parser its
-// arguments are computed with and the report being built.
+// What a library reaches of the build context that made it: the parser its arguments
+// are computed with and the report being built.
 class TrpLibraryHost {
 public:
   virtual ~TrpLibraryHost() = default;
@@ -28,7 +28,7 @@ class TrpFunctionLibrary {
 public:
   virtual ~TrpFunctionLibrary() = default;
 
-  // The engine that registered the library; set before the first call.
+  // The context the library answers for; set before the first call.
   void Attach(TrpLibraryHost& host) { host_ = &host; }
 
   // Looks name up and, when the library has it, calls it and answers true.

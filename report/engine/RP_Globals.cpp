@@ -1,5 +1,6 @@
 #include "report/engine/RP_Globals.h"
 
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Context.h"
 #include "report/engine/RP_Errors.h"
 #include "report/engine/RP_Locale.h"
@@ -53,15 +54,11 @@ TrpGlobals::TrpGlobals() {
   RegisterLibrary([] { return std::make_unique<TrpStdFunctionLibrary>(); });
   RegisterLibrary([] { return std::make_unique<TDatabaseFunctionLibrary>(); });
   for (const char* name : kOwnNames) installed_->Add(QString(), QString::fromLatin1(name));
-  // 5. The global parser and interpreter.
-  parser_ = std::make_unique<TrpParser>();
-  interpreter_ = std::make_unique<TInterpretator>(*this);
-  InstallDefaultCallbacks();
-  // 6. Script variables and constants.
-  variables_ = std::make_unique<TrpVariables>(true);
+  // 5. The constants (the parser, interpreter and script variables are each build's).
   constants_ = std::make_unique<TrpVariables>(true);
   AddConstants();
-  // 7. The hidden parent of dialog-page controls.
+  startVariables_ = std::make_unique<TrpVariables>(true);
+  // 6. The hidden parent of dialog-page controls.
   if (TrpWindows* windows = rpWindows()) dialogForm_ = windows->CreateDialogForm();
 }
 
@@ -69,10 +66,8 @@ TrpGlobals::~TrpGlobals() {
   // The reverse of the order of creation.
   dialogForm_.reset();
   specialHandling_.clear();
+  startVariables_.reset();
   constants_.reset();
-  variables_.reset();
-  interpreter_.reset();
-  parser_.reset();
   libraries_.clear();
   installed_.reset();
   progress_.reset();
@@ -141,73 +136,15 @@ void TrpGlobals::AddConstants() {
   add("mb_IconWarning", 48);
 }
 
+void TrpGlobals::AddStartVariable(const QString& name, const TrpValue& value) {
+  startVariables_->SetVariable(name, value);
+  ++startGeneration_;
+}
+
 const QString& TrpGlobals::BandName(int bandType) const {
   static const QString none;
   if (bandType < 0 || bandType >= rpBand::Count) return none;
   return bandNames_[static_cast<size_t>(bandType)];
-}
-
-void TrpGlobals::DefaultGetValue(const QString& name, TrpValue& value) {
-  if (const int i = variables_->IndexOf(name); i >= 0) {
-    value = variables_->Value(i);
-  } else if (const int k = constants_->IndexOf(name); k >= 0) {
-    value = constants_->Value(k);
-  }
-}
-
-void TrpGlobals::DefaultFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                                 TrpValue& value) {
-  value = TrpValue(QStringLiteral("0"));
-  rpCallFunctionLibraries(name, p1, p2, p3, value);
-}
-
-void TrpGlobals::InstallDefaultCallbacks() {
-  parser_->OnGetValue = [this](const QString& name, TrpValue& value) { DefaultGetValue(name, value); };
-  parser_->OnFunction = [this](const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                               TrpValue& value) { DefaultFunction(name, p1, p2, p3, value); };
-}
-
-void TInterpretator::GetValue(const QString& name, TrpValue& value) {
-  if (globals_.Parser().OnGetValue) globals_.Parser().OnGetValue(name, value);
-}
-
-void TInterpretator::RunFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                                 TrpValue& value) {
-  if (globals_.Parser().OnFunction) globals_.Parser().OnFunction(name, p1, p2, p3, value);
-}
-
-void TInterpretator::SetValue(const QString& name, const TrpValue& value) {
-  TrpVariables& variables = globals_.Variables();
-  if (variables.IndexOf(name) >= 0) {
-    variables.SetVariable(name, value);
-    return;
-  }
-  TrpReportHost* report = globals_.CurrentReport();
-  if (report && report->SetDictionaryVariable(name, value)) return;
-  const QString upper = name.toUpper();
-  if (upper == QLatin1String("MODALRESULT")) {
-    if (report) report->SetModalResult(static_cast<int>(value.ToInteger()));
-    return;
-  }
-  if (upper == QLatin1String("CURY")) {
-    if (report) report->SetCurY(static_cast<int>(value.ToInteger()));
-    return;
-  }
-  if (upper == QLatin1String("PROGRESS")) {
-    if (TrpProgressView* progress = globals_.Progress()) {
-      progress->SetSecondLine(value.ToString());
-      progress->ProcessEvents();
-    }
-    return;
-  }
-  if (report) {
-    const TrpObjectProperty target = report->GetObjectByName(name);
-    if (target.object && target.object->HasProperty(target.property)) {
-      target.object->SetPropValue(target.property, value);
-      return;
-    }
-  }
-  variables.SetVariable(name, value);
 }
 
 TrpGlobals& rpGlobals() {
@@ -216,25 +153,27 @@ TrpGlobals& rpGlobals() {
   return *instance;
 }
 
-void rpResetGlobals() { Instance().reset(); }
+void rpResetGlobals() {
+  rpResetDetachedContext();
+  Instance().reset();
+}
 
 void TrpGlobals::RegisterLibrary(const TrpLibraryFactory& factory) {
   std::unique_ptr<TrpFunctionLibrary> library = factory();
   const QString className = library->ClassName();
-  for (const auto& registered : libraries_) {
-    if (registered->ClassName() == className) return;
+  for (const Library& registered : libraries_) {
+    if (registered.prototype->ClassName() == className) return;
   }
   if (libraries_.size() >= kMaxLibraries) throw ErpError(rpLoadStr(rpStrings::TooManyLibraries));
-  library->Attach(*this);
   library->Describe(*installed_);
-  libraries_.push_back(std::move(library));
+  libraries_.push_back({std::move(library), factory});
+  ++librariesGeneration_;
 }
 
 void TrpGlobals::UnregisterLibrary(const QString& className) {
   installed_->RemoveLibrary(className);
-  std::erase_if(libraries_, [&](const std::unique_ptr<TrpFunctionLibrary>& library) {
-    return library->ClassName() == className;
-  });
+  std::erase_if(libraries_, [&](const Library& library) { return library.prototype->ClassName() == className; });
+  ++librariesGeneration_;
 }
 
 void rpRegisterFunctionLibrary(const TrpLibraryFactory& factory) { rpGlobals().RegisterLibrary(factory); }
@@ -243,27 +182,6 @@ void rpUnRegisterFunctionLibrary(const QString& className) { rpGlobals().Unregis
 
 std::vector<TrpFunctionLibrary*> rpFunctionLibraries() {
   std::vector<TrpFunctionLibrary*> libraries;
-  for (const auto& library : rpGlobals().Libraries()) libraries.push_back(library.get());
+  for (const auto& library : rpGlobals().Libraries()) libraries.push_back(library.prototype.get());
   return libraries;
-}
-
-bool rpCallFunctionLibraries(const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                             TrpValue& value) {
-  // A library may register or remove libraries while it runs; walk a copy, kept on the
-  // stack for the usual few, as every function call of every record comes here.
-  const auto& libraries = rpGlobals().Libraries();
-  constexpr size_t kFew = 8;
-  if (libraries.size() > kFew) {
-    for (TrpFunctionLibrary* library : rpFunctionLibraries()) {
-      if (library->OnFunction(name, p1, p2, p3, value)) return true;
-    }
-    return false;
-  }
-  std::array<TrpFunctionLibrary*, kFew> few{};
-  const size_t count = libraries.size();
-  for (size_t i = 0; i < count; ++i) few[i] = libraries[i].get();
-  for (size_t i = 0; i < count; ++i) {
-    if (few[i]->OnFunction(name, p1, p2, p3, value)) return true;
-  }
-  return false;
 }

@@ -1,37 +1,20 @@
 #pragma once
-// The engine-wide state: created on first use, in a fixed order, and freed in the
-// reverse one. rpResetGlobals frees it, so the next use starts afresh (tests run in any
-// order).
+// What the engine holds for the whole process and no build changes: the string
+// table's texts, the bitmaps, the progress window, the hidden dialog form, the named
+// constants and the library classes. Created on first use, in a fixed order, and freed
+// in the reverse one. rpResetGlobals frees it, so the next use starts afresh (tests run
+// in any order). What one build uses and changes is its TrpBuildContext.
 #include "report/engine/RP_FuncLib.h"
 #include "report/engine/RP_Host.h"
-#include "report/engine/RP_Intrp.h"
 #include "report/engine/RP_Pars.h"
 
 #include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
-
-class TrpGlobals;
-
-// The report's interpreter: names and functions go to the global parser's callbacks
-// (the report's name and function resolution); assignments to script variables,
-// dictionary variables, MODALRESULT, CURY, PROGRESS and object properties, and
-// anything else becomes a new script variable.
-class TInterpretator : public TrpInterpretator {
-public:
-  explicit TInterpretator(TrpGlobals& globals) : globals_(globals) {}
-
-  void GetValue(const QString& name, TrpValue& value) override;
-  void SetValue(const QString& name, const TrpValue& value) override;
-  void RunFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                   TrpValue& value) override;
-
-private:
-  TrpGlobals& globals_;
-};
 
 // Prepared pages stay uncompressed: both operations leave the bytes as they are.
 class TrpCompressor {
@@ -40,10 +23,10 @@ public:
   QByteArray Decompress(const QByteArray& bytes) const { return bytes; }
 };
 
-class TrpGlobals : public TrpLibraryHost {
+class TrpGlobals {
 public:
   TrpGlobals();
-  ~TrpGlobals() override;
+  ~TrpGlobals();
   TrpGlobals(const TrpGlobals&) = delete;
   TrpGlobals& operator=(const TrpGlobals&) = delete;
 
@@ -66,35 +49,35 @@ public:
   TrpProgressView* Progress() { return progress_.get(); }
 
   TrpInstalledFunctions& InstalledFunctions() { return *installed_; }
-  const std::vector<std::unique_ptr<TrpFunctionLibrary>>& Libraries() const { return libraries_; }
-  // The library table (see rpRegisterFunctionLibrary).
+  // The library table (see rpRegisterFunctionLibrary): one instance of each class,
+  // never called, stands for it; each build context makes its own from the factory.
+  struct Library {
+    std::unique_ptr<TrpFunctionLibrary> prototype;
+    TrpLibraryFactory factory;
+  };
+  const std::vector<Library>& Libraries() const { return libraries_; }
+  // Counts the changes of the table, so that a context sees when its libraries are out
+  // of date.
+  uint64_t LibrariesGeneration() const { return librariesGeneration_; }
   void RegisterLibrary(const TrpLibraryFactory& factory);
   void UnregisterLibrary(const QString& className);
 
-  TrpParser& Parser() { return *parser_; }
-  TInterpretator& Interpreter() { return *interpreter_; }
-
-  // Sorted lists: the scripts' variables and the named constants (colours, ...).
-  TrpVariables& Variables() { return *variables_; }
+  // The named constants (colours, ...), sorted.
   TrpVariables& Constants() { return *constants_; }
+  // Script variables every build context holds from the start: the names a class of
+  // objects makes known when one of them is made (the check box's styles). Counted, so
+  // that a context made earlier takes them on its next use.
+  void AddStartVariable(const QString& name, const TrpValue& value);
+  const TrpVariables& StartVariables() const { return *startVariables_; }
+  uint64_t StartVariablesGeneration() const { return startGeneration_; }
 
   const TrpCompressor& Compressor() const { return compressor_; }
   // Objects that want a notice after each printed memo.
   std::vector<TrpScriptObject*>& SpecialHandling() { return specialHandling_; }
-  // Null when no windows are installed.
+  // The hidden parent of dialog-page controls; null when no windows are installed. It
+  // stays for the process: the controls belong to their views, which outlive any
+  // build, and wait here between the forms of their pages.
   QObject* DialogForm() { return dialogForm_.get(); }
-
-  // The report being built, if any.
-  TrpReportHost* CurrentReport() const override { return currentReport_; }
-  // Computes an argument text with the global parser.
-  TrpValue Calc(const QString& text) override { return parser_->Calc(text); }
-  void SetCurrentReport(TrpReportHost* report) { currentReport_ = report; }
-
-  // What the global parser's callbacks do until a report hooks its own: names are
-  // script variables, then constants; functions start as "0" and go to the libraries.
-  void DefaultGetValue(const QString& name, TrpValue& value);
-  void DefaultFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3, TrpValue& value);
-  void InstallDefaultCallbacks();
 
 private:
   void AddConstants();
@@ -109,15 +92,14 @@ private:
   QImage plain_;
   std::unique_ptr<TrpProgressView> progress_;
   std::unique_ptr<TrpInstalledFunctions> installed_;
-  std::vector<std::unique_ptr<TrpFunctionLibrary>> libraries_;
-  std::unique_ptr<TrpParser> parser_;
-  std::unique_ptr<TInterpretator> interpreter_;
-  std::unique_ptr<TrpVariables> variables_;
+  std::vector<Library> libraries_;
+  uint64_t librariesGeneration_ = 0;
   std::unique_ptr<TrpVariables> constants_;
+  std::unique_ptr<TrpVariables> startVariables_;
+  uint64_t startGeneration_ = 0;
   TrpCompressor compressor_;
   std::vector<TrpScriptObject*> specialHandling_;
   std::unique_ptr<QObject> dialogForm_;
-  TrpReportHost* currentReport_ = nullptr;
 };
 
 TrpGlobals& rpGlobals();
@@ -132,8 +114,5 @@ void rpRegisterFunctionLibrary() {
   rpRegisterFunctionLibrary([] { return std::make_unique<T>(); });
 }
 void rpUnRegisterFunctionLibrary(const QString& className);
-// The registered libraries in order.
+// The registered library classes in order (one instance standing for each).
 std::vector<TrpFunctionLibrary*> rpFunctionLibraries();
-// Asks the libraries in order; true when one of them answered.
-bool rpCallFunctionLibraries(const QString& name, const QString& p1, const QString& p2, const QString& p3,
-                             TrpValue& value);

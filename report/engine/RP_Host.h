@@ -1,9 +1,9 @@
 #pragma once
 // What the engine's language reaches beyond itself, each through a small interface:
 // the objects on report pages (views and pages implement TrpScriptObject), the report
-// being built (the report component implements TrpReportHost and makes itself current
-// while it builds), its run-time bands for the aggregates, and the windows, which live
-// in the library that may use Qt Widgets.
+// being built (its build implements TrpReportHost and is the current report of the
+// report's context while it runs), its run-time bands for the aggregates, and the
+// windows, which live in the library that may use Qt Widgets.
 #include "report/engine/RP_Variant.h"
 
 #include <QString>

@@ -125,145 +125,160 @@ private:
     ScriptCompiler& compiler;
   };
 
+  // One statement from the current position: a block, IF, REPEAT, WHILE, FOR, GOTO, a
+  // labelled statement, an assignment or procedure call, or an expression whose value
+  // is dropped. END and UNTIL end an empty statement.
   void Statement() {
     Nest nest(*this);
     const Token t = Peek();
     const QString& w = t.upper;
-    if (w == QLatin1String("BEGIN")) {
-      pos_ = t.end;
-      for (;;) {
-        Statement();
-        const Token u = Peek();
-        if (u.upper.startsWith(u';')) {
-          pos_ = u.start + 1;
-        } else if (IsEnd(u)) {
-          pos_ = u.start + 3;
-          return;
-        } else {
-          Fail(u.start, rpStrings::NeedSemicolonOrEnd);
-        }
-      }
-    }
-    if (w == QLatin1String("IF")) {
-      pos_ = t.end;
-      const qsizetype jump = Add(QStringLiteral("\x01  ") + Expression());
-      const Token then = Peek();
-      if (then.upper != QLatin1String("THEN")) Fail(then.start, rpStrings::NeedThen);
-      pos_ = then.end;
-      Statement();
-      const Token other = Peek();
-      if (other.upper == QLatin1String("ELSE")) {
-        const qsizetype skip = Add(QStringLiteral("\x02  "));
-        SetTarget(jump, coded.size());
-        pos_ = other.end;
-        Statement();
-        SetTarget(skip, coded.size());
-      } else {
-        SetTarget(jump, coded.size());
-      }
-      return;
-    }
-    if (w == QLatin1String("REPEAT")) {
-      pos_ = t.end;
-      const qsizetype first = coded.size();
-      for (;;) {
-        Statement();
-        const Token u = Peek();
-        if (u.upper.startsWith(u';')) {
-          pos_ = u.start + 1;
-        } else if (u.upper == QLatin1String("UNTIL")) {
-          pos_ = u.end;
-          Add(QChar(TrpInterpretator::JumpIfFalse) + Target(first) + Expression());
-          return;
-        } else {
-          Fail(u.start, rpStrings::NeedSemicolonOrUntil);
-        }
-      }
-    }
-    if (w == QLatin1String("WHILE")) {
-      pos_ = t.end;
-      const qsizetype test = Add(QStringLiteral("\x01  ") + Expression());
-      const Token d = Peek();
-      if (d.upper != QLatin1String("DO")) Fail(d.start, rpStrings::NeedDo);
-      pos_ = d.end;
-      Statement();
-      Add(QChar(TrpInterpretator::Jump) + Target(test));
-      SetTarget(test, coded.size());
-      return;
-    }
-    if (w == QLatin1String("FOR")) {
-      pos_ = t.end;
-      SkipBlanks();
-      const qsizetype at = pos_;
-      const QString variable = Designator();
-      if (variable.isEmpty()) Fail(at, rpStrings::InvalidExpression);
-      const Token assign = Peek();
-      if (!assign.upper.startsWith(QLatin1String(":="))) Fail(assign.start, rpStrings::NeedAssign);
-      pos_ = assign.start + 2;
-      Add(variable + u' ' + Expression());
-      const Token to = Peek();
-      if (to.upper != QLatin1String("TO")) Fail(to.start, rpStrings::NeedTo);
-      pos_ = to.end;
-      const qsizetype test = Add(QStringLiteral("\x01  ") + variable + QStringLiteral("<=") + Expression());
-      const Token d = Peek();
-      if (d.upper != QLatin1String("DO")) Fail(d.start, rpStrings::NeedDo);
-      pos_ = d.end;
-      Statement();
-      Add(variable + u' ' + variable + QStringLiteral("+1"));
-      Add(QChar(TrpInterpretator::Jump) + Target(test));
-      SetTarget(test, coded.size());
-      return;
-    }
-    if (w == QLatin1String("GOTO")) {
-      pos_ = t.end;
-      const Token label = Peek();
-      qsizetype digits = 0;
-      while (digits < label.upper.size() && label.upper[digits].isDigit()) ++digits;
-      if (digits == 0) Fail(label.start, rpStrings::GotoLabelNumber);
-      pos_ = label.start + digits;
-      Add(QStringLiteral("\x02  ") + label.upper.left(digits));
-      return;
-    }
-    if (IsEnd(t) || w == QLatin1String("UNTIL")) return;
-    {
-      qsizetype digits = 0;
-      while (digits < w.size() && w[digits].isDigit()) ++digits;
-      if (digits > 0 && digits < w.size() && w[digits] == u':' && (digits + 1 == w.size() || w[digits + 1] != u'=')) {
-        const QString label = w.left(digits + 1);
-        bool known = false;
-        for (const auto& entry : labels) known = known || entry.first == label;
-        if (!known) labels.emplace_back(label, coded.size());
-        pos_ = t.start + digits + 1;
-        Statement();
-        return;
-      }
-    }
-    if (t.start < buf_.size() && IsIdentStart(buf_[t.start])) {
-      pos_ = t.start;
-      std::optional<QString> index;
-      const QString variable = Designator(&index);
-      if (pos_ < buf_.size() && buf_[pos_] == u'(') {
-        pos_ = t.start;  // a call with arguments is an expression statement
-      } else {
-        const Token next = Peek();
-        if (next.upper.startsWith(u';') || IsEnd(next) || next.upper == QLatin1String("ELSE") ||
-            next.upper == QLatin1String("UNTIL") || next.upper == QLatin1String(" ")) {
-          Add(QChar(TrpInterpretator::Call) + variable + QStringLiteral("(0)"));
-          return;
-        }
-        if (!next.upper.startsWith(QLatin1String(":="))) Fail(next.start, rpStrings::NeedAssign);
-        pos_ = next.start + 2;
-        const QString value = Expression();
-        if (!index) {
-          Add(variable + u' ' + value);
-        } else {
-          Add(QChar(TrpInterpretator::Call) + QStringLiteral("SETARRAY(") + variable + QStringLiteral(", ") + *index +
-              QStringLiteral(", ") + value + u')');
-        }
-        return;
-      }
-    }
+    if (w == QLatin1String("BEGIN")) return Block(t);
+    if (w == QLatin1String("IF")) return IfStatement(t);
+    if (w == QLatin1String("REPEAT")) return RepeatStatement(t);
+    if (w == QLatin1String("WHILE")) return WhileStatement(t);
+    if (w == QLatin1String("FOR")) return ForStatement(t);
+    if (w == QLatin1String("GOTO")) return GotoStatement(t);
+    if (IsEnd(t) || IsUntil(t)) return;
+    if (LabelledStatement(t) || DesignatorStatement(t)) return;
     Add(QChar(TrpInterpretator::Call) + Expression());
+  }
+
+  // Consumes the token when it is `word`; else fails with the message.
+  void Expect(const char* word, int message) {
+    const Token token = Peek();
+    if (token.upper != QLatin1String(word)) Fail(token.start, message);
+    pos_ = token.end;
+  }
+
+  // Statements separated by ";" up to the token that closes them (not consumed);
+  // anything else after a statement fails with the message.
+  Token StatementList(bool (*closes)(const Token&), int message) {
+    for (;;) {
+      Statement();
+      const Token u = Peek();
+      if (u.upper.startsWith(u';')) {
+        pos_ = u.start + 1;
+      } else if (closes(u)) {
+        return u;
+      } else {
+        Fail(u.start, message);
+      }
+    }
+  }
+  static bool IsUntil(const Token& t) { return t.upper == QLatin1String("UNTIL"); }
+
+  void Block(const Token& begin) {
+    pos_ = begin.end;
+    pos_ = StatementList(IsEnd, rpStrings::NeedSemicolonOrEnd).start + 3;
+  }
+
+  void IfStatement(const Token& t) {
+    pos_ = t.end;
+    const qsizetype jump = Add(QStringLiteral("\x01  ") + Expression());
+    Expect("THEN", rpStrings::NeedThen);
+    Statement();
+    const Token other = Peek();
+    if (other.upper == QLatin1String("ELSE")) {
+      const qsizetype skip = Add(QStringLiteral("\x02  "));
+      SetTarget(jump, coded.size());
+      pos_ = other.end;
+      Statement();
+      SetTarget(skip, coded.size());
+    } else {
+      SetTarget(jump, coded.size());
+    }
+  }
+
+  void RepeatStatement(const Token& t) {
+    pos_ = t.end;
+    const qsizetype first = coded.size();
+    pos_ = StatementList(IsUntil, rpStrings::NeedSemicolonOrUntil).end;
+    Add(QChar(TrpInterpretator::JumpIfFalse) + Target(first) + Expression());
+  }
+
+  void WhileStatement(const Token& t) {
+    pos_ = t.end;
+    const qsizetype test = Add(QStringLiteral("\x01  ") + Expression());
+    Expect("DO", rpStrings::NeedDo);
+    Statement();
+    Add(QChar(TrpInterpretator::Jump) + Target(test));
+    SetTarget(test, coded.size());
+  }
+
+  void ForStatement(const Token& t) {
+    pos_ = t.end;
+    SkipBlanks();
+    const qsizetype at = pos_;
+    const QString variable = Designator();
+    if (variable.isEmpty()) Fail(at, rpStrings::InvalidExpression);
+    const Token assign = Peek();
+    if (!assign.upper.startsWith(QLatin1String(":="))) Fail(assign.start, rpStrings::NeedAssign);
+    pos_ = assign.start + 2;
+    Add(variable + u' ' + Expression());
+    Expect("TO", rpStrings::NeedTo);
+    const qsizetype test = Add(QStringLiteral("\x01  ") + variable + QStringLiteral("<=") + Expression());
+    Expect("DO", rpStrings::NeedDo);
+    Statement();
+    Add(variable + u' ' + variable + QStringLiteral("+1"));
+    Add(QChar(TrpInterpretator::Jump) + Target(test));
+    SetTarget(test, coded.size());
+  }
+
+  void GotoStatement(const Token& t) {
+    pos_ = t.end;
+    const Token label = Peek();
+    qsizetype digits = 0;
+    while (digits < label.upper.size() && label.upper[digits].isDigit()) ++digits;
+    if (digits == 0) Fail(label.start, rpStrings::GotoLabelNumber);
+    pos_ = label.start + digits;
+    Add(QStringLiteral("\x02  ") + label.upper.left(digits));
+  }
+
+  // Digits and ":" (not ":="): the label enters the table (its first definition stays)
+  // and the statement after it is compiled. False when the token is no label.
+  bool LabelledStatement(const Token& t) {
+    const QString& w = t.upper;
+    qsizetype digits = 0;
+    while (digits < w.size() && w[digits].isDigit()) ++digits;
+    if (digits == 0 || digits >= w.size() || w[digits] != u':' || (digits + 1 < w.size() && w[digits + 1] == u'='))
+      return false;
+    const QString label = w.left(digits + 1);
+    bool known = false;
+    for (const auto& entry : labels) known = known || entry.first == label;
+    if (!known) labels.emplace_back(label, coded.size());
+    pos_ = t.start + digits + 1;
+    Statement();
+    return true;
+  }
+
+  // A designator: a procedure call when a statement ends after it, else an assignment
+  // (to an array element through SETARRAY). False when the statement is an expression
+  // (no designator, or a call with arguments); the position is back at its start then.
+  bool DesignatorStatement(const Token& t) {
+    if (t.start >= buf_.size() || !IsIdentStart(buf_[t.start])) return false;
+    pos_ = t.start;
+    std::optional<QString> index;
+    const QString variable = Designator(&index);
+    if (pos_ < buf_.size() && buf_[pos_] == u'(') {
+      pos_ = t.start;  // a call with arguments is an expression statement
+      return false;
+    }
+    const Token next = Peek();
+    if (next.upper.startsWith(u';') || IsEnd(next) || next.upper == QLatin1String("ELSE") ||
+        next.upper == QLatin1String("UNTIL") || next.upper == QLatin1String(" ")) {
+      Add(QChar(TrpInterpretator::Call) + variable + QStringLiteral("(0)"));
+      return true;
+    }
+    if (!next.upper.startsWith(QLatin1String(":="))) Fail(next.start, rpStrings::NeedAssign);
+    pos_ = next.start + 2;
+    const QString value = Expression();
+    if (!index) {
+      Add(variable + u' ' + value);
+    } else {
+      Add(QChar(TrpInterpretator::Call) + QStringLiteral("SETARRAY(") + variable + QStringLiteral(", ") + *index +
+          QStringLiteral(", ") + value + u')');
+    }
+    return true;
   }
 
   // A letter, then letters, digits, "." or "_", and an optional bracketed index: the

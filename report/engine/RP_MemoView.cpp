@@ -1,6 +1,7 @@
 #include "report/engine/RP_MemoView.h"
 
 #include "platform/FileText.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_Globals.h"
 #include "report/engine/RP_GlyphBatch.h"
@@ -57,7 +58,7 @@ TrpMemoView::TrpMemoView() {
 
 void TrpMemoView::SetFlag(uint16_t bit, bool on) { Flags = on ? (Flags | bit) : (Flags & ~bit); }
 
-bool TrpMemoView::Building() const { return rpGlobals().CurrentReport() != nullptr; }
+bool TrpMemoView::Building() const { return Context().CurrentReport() != nullptr; }
 
 // --- properties ---
 
@@ -92,7 +93,7 @@ TrpValue TrpMemoView::GetPropValue(const QString& name) {
 TrpValue TrpMemoView::DoMethod(const QString& name, const QString& p1, const QString& p2, const QString& p3) {
   if (!p1.isEmpty()) {
     TrpValue result = TrpValue::Null();
-    if (rpStringListMethod(Memo, QStringLiteral("LINES"), name, p1, p2, p3, result)) return result;
+    if (rpStringListMethod(Context().Parser(), Memo, QStringLiteral("LINES"), name, p1, p2, p3, result)) return result;
   }
   return TrpStretcheable::DoMethod(name, p1, p2, p3);
 }
@@ -131,7 +132,7 @@ void TrpMemoView::ApplyHighlight() {
   savedLook_ = {Font, FillColor};
   if (HighlightCondition.trimmed().isEmpty()) return;
   try {
-    const TrpValue value = rpGlobals().Parser().Calc(HighlightCondition);
+    const TrpValue value = Context().Parser().Calc(HighlightCondition);
     if (value.ToFloat() == 0) return;
   } catch (...) {
     return;  // a condition that cannot be evaluated highlights nothing
@@ -231,7 +232,7 @@ void TrpMemoView::GetBlob(TrpField& field) {
 int TrpMemoView::CalcHeight() {
   DrawMode = rpMemoDrawMode::Measure;
   BeginDraw(nullptr);
-  if (!Script.isEmpty()) rpGlobals().Interpreter().RunScript(Script);
+  if (!Script.isEmpty()) Context().Interpreter().RunScript(Script);
   int height = 0;
   if (Visible) {
     ExpandForOutput(true);
@@ -264,7 +265,7 @@ void TrpMemoView::Print(QIODevice& stream, const TrpPrintBand* band) {
   const bool part = DrawMode == rpMemoDrawMode::PrintPart;
   BeginDraw(nullptr);
   if (!part) {
-    if (!Script.isEmpty()) rpGlobals().Interpreter().RunScript(Script);
+    if (!Script.isEmpty()) Context().Interpreter().RunScript(Script);
     ExpandForOutput(true);
     alreadyMarked_ = false;
   }
@@ -388,40 +389,85 @@ void TrpMemoView::DrawUnderlines() {
   p.restore();
 }
 
+// The lines of one DrawText placed in the drawing rectangle, and how they go out.
+struct TrpMemoView::TextOutput {
+  int pixelHeight = 0;
+  int extra = 0;  // character spacing in pixels
+  std::shared_ptr<const TrpFontMeasurer> measurer;
+  TrpPlacementInput input;
+  std::vector<TrpPlacedLine> placed;
+  bool rotated = false;
+  bool rtl = false;
+  // A device fine enough for whole lines (see ShapeLines), lines drawn whole, and the
+  // glyphs of each such line when the font lays it out without shaping.
+  bool fine = false;
+  bool wholeLines = false;
+  std::vector<TrpShapedLine> shaped;
+  std::vector<char> isShaped;
+  bool allShaped = false;
+  // Every line lies inside the clipping rectangle: no clip is needed.
+  bool inside = false;
+};
+
 void TrpMemoView::DrawText() {
   if (FirstPass || (!canvas_ && !exporting_)) return;
+  TextOutput out = PlaceText();
+  if (exporting_) {
+    ExportLines(out);
+    return;
+  }
+  if (out.placed.empty()) return;
+  QPainter& p = *canvas_;
+  ShapeLines(out, p);
+  out.inside = out.fine && !out.rotated && !out.rtl && LinesInsideClip(out);
+  // Plain shaped lines that need no clip join the page's gathered text, which draws the
+  // same glyphs at the same places in fewer text outputs; anything else drawn here must
+  // come after the text gathered so far.
+  TrpGlyphBatch* batch = TrpGlyphBatch::For(p);
+  if (batch && out.allShaped && out.inside) {
+    const QColor color = rpToQColor(Font.color);
+    const double ascent = out.measurer->Ascent();
+    for (size_t i = 0; i < out.placed.size(); ++i)
+      batch->Add(out.measurer->RawFont(), color, QPointF(out.placed[i].x, out.placed[i].y + ascent), out.shaped[i]);
+    return;
+  }
+  if (batch) batch->Flush();
+  PaintLines(p, out);
+}
+
+TrpMemoView::TextOutput TrpMemoView::PlaceText() const {
+  TextOutput out;
   // On a screen the font follows the zoom; on a printer the scale is the printer's
   // pixels per unit, so the same formula keeps the point size.
-  const int pixelHeight = FontPixels(Font.size, ScaleY);
-  const int extra = rpRound(CharSpacing * ScaleX);
-  const auto shared = MeasurerOf(Font, pixelHeight, extra);
-  const TrpFontMeasurer& measurer = *shared;
-  TrpPlacementInput input;
+  out.pixelHeight = FontPixels(Font.size, ScaleY);
+  out.extra = rpRound(CharSpacing * ScaleX);
+  out.measurer = MeasurerOf(Font, out.pixelHeight, out.extra);
+  TrpPlacementInput& input = out.input;
   input.rect = ToRectI(drawRect_);
   input.gapX = GapX;
   input.gapY = GapY;
-  input.lineStep = rpLineStep(rpRound(LineSpacing * ScaleY), pixelHeight);
+  input.lineStep = rpLineStep(rpRound(LineSpacing * ScaleY), out.pixelHeight);
   input.neededHeight = rpRound(neededHeight_ * ScaleY);
   input.alignment = Alignment;
   input.stopAtBottom = DrawMode == rpMemoDrawMode::PrintPart;
   input.building = Building();
-  const std::vector<TrpPlacedLine> placed = rpPlaceLines(Memo1, input, measurer);
-  const bool rotated = Alignment & rpMemoAlign::Rotated;
+  out.placed = rpPlaceLines(Memo1, input, *out.measurer);
+  out.rotated = Alignment & rpMemoAlign::Rotated;
+  out.rtl = Flag(rpMemoFlag::RTLReading);
+  return out;
+}
 
-  if (exporting_) {
-    for (const TrpPlacedLine& line : placed) {
-      const QRect rect = rotated ? QRect(line.x, drawRect_.top(), input.lineStep, drawRect_.height())
-                                 : QRect(drawRect_.left(), line.y, drawRect_.width(), input.lineStep);
-      exporting_->OnText(*this, line.text, rect,
-                         rpExportLineFrame(FrameTyp, line.index, static_cast<qsizetype>(placed.size())));
-    }
-    return;
+void TrpMemoView::ExportLines(const TextOutput& out) {
+  for (const TrpPlacedLine& line : out.placed) {
+    const QRect rect = out.rotated ? QRect(line.x, drawRect_.top(), out.input.lineStep, drawRect_.height())
+                                   : QRect(drawRect_.left(), line.y, drawRect_.width(), out.input.lineStep);
+    exporting_->OnText(*this, line.text, rect,
+                       rpExportLineFrame(FrameTyp, line.index, static_cast<qsizetype>(out.placed.size())));
   }
-  if (placed.empty()) return;
+}
 
-  QPainter& p = *canvas_;
-  const double ascent = measurer.Ascent();
-  const bool rtl = Flag(rpMemoFlag::RTLReading);
+void TrpMemoView::ShapeLines(TextOutput& out, const QPainter& p) const {
+  const TrpFontMeasurer& measurer = *out.measurer;
   // Without spreading, spacing or right-to-left mirroring the words of a line sit where
   // the font's own advances put them, so on a fine device (a printer, a PDF) the line
   // goes out as one piece: one shaping and one text object instead of one per word.
@@ -429,89 +475,90 @@ void TrpMemoView::DrawText() {
   // of a printer's pixel, while on a screen it could move a word by one pixel.
   constexpr int kFineDpi = 300;
   const QPaintDevice* device = p.device();
-  const bool fine = device && std::min(device->logicalDpiX(), device->logicalDpiY()) >= kFineDpi;
-  const bool wholeLines = extra == 0 && !rtl && fine;
+  out.fine = device && std::min(device->logicalDpiX(), device->logicalDpiY()) >= kFineDpi;
+  out.wholeLines = out.extra == 0 && !out.rtl && out.fine;
   // A whole line the font lays out without shaping goes out as the same glyphs at the
   // same places, without laying it out again. Underlined and struck-out text keeps the
   // toolkit's own decoration drawing.
   const bool plainFont = !measurer.Font().underline() && !measurer.Font().strikeOut();
-  std::vector<TrpShapedLine> shaped(wholeLines && plainFont ? placed.size() : 0);
-  std::vector<char> isShaped(placed.size(), 0);
-  bool allShaped = !shaped.empty();
-  for (size_t i = 0; i < shaped.size(); ++i) {
-    isShaped[i] = placed[i].justifyExtra == 0 && measurer.ShapedLine(placed[i].text, shaped[i]);
-    allShaped = allShaped && isShaped[i];
+  out.shaped.resize(out.wholeLines && plainFont ? out.placed.size() : 0);
+  out.isShaped.assign(out.placed.size(), 0);
+  out.allShaped = !out.shaped.empty();
+  for (size_t i = 0; i < out.shaped.size(); ++i) {
+    out.isShaped[i] = out.placed[i].justifyExtra == 0 && measurer.ShapedLine(out.placed[i].text, out.shaped[i]);
+    out.allShaped = out.allShaped && out.isShaped[i];
   }
-  // Each clip is a graphics state of its own in a PDF. When every line lies inside the
-  // clipping rectangle clipping cuts nothing, so on a fine device it is left out: a
-  // shaped line by what its glyphs cover (a pixel spare), any other with half an em
-  // spare on either side for overhangs and the font's full height below.
-  const TrpRectI clip = rpMemoClipRect(input.rect);
-  const double height = ascent + measurer.Descent();
-  const int spare = pixelHeight / 2;
-  auto lineInside = [&](size_t i) {
-    const TrpPlacedLine& line = placed[i];
-    if (isShaped[i]) {
-      const QRectF ink = shaped[i].ink.translated(line.x, line.y + ascent);
-      return ink.left() >= clip.left + 1 && ink.right() <= clip.right - 1 && ink.top() >= clip.top + 1 &&
-             ink.bottom() <= clip.bottom - 1;
+}
+
+// Each clip is a graphics state of its own in a PDF. When every line lies inside the
+// clipping rectangle clipping cuts nothing, so on a fine device it is left out: a shaped
+// line by what its glyphs cover (a pixel spare), any other with half an em spare on
+// either side for overhangs and the font's full height below.
+bool TrpMemoView::LinesInsideClip(const TextOutput& out) const {
+  const TrpRectI clip = rpMemoClipRect(out.input.rect);
+  const double ascent = out.measurer->Ascent();
+  const double height = ascent + out.measurer->Descent();
+  const int spare = out.pixelHeight / 2;
+  for (size_t i = 0; i < out.placed.size(); ++i) {
+    const TrpPlacedLine& line = out.placed[i];
+    bool inside;
+    if (out.isShaped[i]) {
+      const QRectF ink = out.shaped[i].ink.translated(line.x, line.y + ascent);
+      inside = ink.left() >= clip.left + 1 && ink.right() <= clip.right - 1 && ink.top() >= clip.top + 1 &&
+               ink.bottom() <= clip.bottom - 1;
+    } else {
+      inside = line.x - spare >= clip.left && line.x + line.width + line.justifyExtra + spare <= clip.right &&
+               line.y >= clip.top && line.y + height <= clip.bottom;
     }
-    return line.x - spare >= clip.left && line.x + line.width + line.justifyExtra + spare <= clip.right &&
-           line.y >= clip.top && line.y + height <= clip.bottom;
-  };
-  bool inside = fine && !rotated && !rtl;
-  for (size_t i = 0; inside && i < placed.size(); ++i) inside = lineInside(i);
-  // Plain shaped lines that need no clip join the page's gathered text, which draws the
-  // same glyphs at the same places in fewer text outputs; anything else drawn here must
-  // come after the text gathered so far.
-  TrpGlyphBatch* batch = TrpGlyphBatch::For(p);
-  if (batch && allShaped && inside) {
-    const QColor color = rpToQColor(Font.color);
-    for (size_t i = 0; i < placed.size(); ++i)
-      batch->Add(measurer.RawFont(), color, QPointF(placed[i].x, placed[i].y + ascent), shaped[i]);
-    return;
+    if (!inside) return false;
   }
-  if (batch) batch->Flush();
+  return true;
+}
+
+void TrpMemoView::PaintLines(QPainter& p, const TextOutput& out) const {
+  const TrpFontMeasurer& measurer = *out.measurer;
+  const double ascent = measurer.Ascent();
+  const TrpRectI clip = rpMemoClipRect(out.input.rect);
   p.save();
   QFont font = measurer.Font();
-  font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, out.extra);
   p.setFont(font);
   p.setPen(rpToQColor(Font.color));
   p.setBackgroundMode(Qt::TransparentMode);
-  if (!inside) p.setClipRect(QRect(clip.left, clip.top, std::max(0, clip.Width()), std::max(0, clip.Height())));
+  if (!out.inside) p.setClipRect(QRect(clip.left, clip.top, std::max(0, clip.Width()), std::max(0, clip.Height())));
   // Rotated lines turn the painter around their start; the others are drawn at their
   // place, as every change of the painter's transform costs a PDF a new graphics state.
   const QTransform base = p.worldTransform();
   QGlyphRun run;
-  if (!shaped.empty()) run.setRawFont(measurer.RawFont());
-  for (size_t i = 0; i < placed.size(); ++i) {
-    const TrpPlacedLine& line = placed[i];
+  if (!out.shaped.empty()) run.setRawFont(measurer.RawFont());
+  for (size_t i = 0; i < out.placed.size(); ++i) {
+    const TrpPlacedLine& line = out.placed[i];
     QPointF origin(line.x, line.y);
-    if (rotated) {
+    if (out.rotated) {
       p.setWorldTransform(base);
       p.translate(origin);
       p.rotate(-90);
       origin = QPointF();
     }
-    if (wholeLines && line.justifyExtra == 0) {
-      if (isShaped[i]) {
-        run.setGlyphIndexes(shaped[i].glyphs);
-        run.setPositions(shaped[i].positions);
+    if (out.wholeLines && line.justifyExtra == 0) {
+      if (out.isShaped[i]) {
+        run.setGlyphIndexes(out.shaped[i].glyphs);
+        run.setPositions(out.shaped[i].positions);
         p.drawGlyphRun(origin + QPointF(0, ascent), run);
       } else {
         p.drawText(origin + QPointF(0, ascent), line.text);
       }
       continue;
     }
-    const auto runs = rpJustifiedRuns(line.text, line.justifyExtra, measurer, rtl);
-    for (const TrpTextRun& run : runs) {
-      const QString piece = line.text.mid(run.start, run.length);
-      if (rtl) {
-        p.drawText(QRectF(origin.x() + run.offset, origin.y(), measurer.TextWidth(piece) + 1, input.lineStep),
+    const auto runs = rpJustifiedRuns(line.text, line.justifyExtra, measurer, out.rtl);
+    for (const TrpTextRun& textRun : runs) {
+      const QString piece = line.text.mid(textRun.start, textRun.length);
+      if (out.rtl) {
+        p.drawText(QRectF(origin.x() + textRun.offset, origin.y(), measurer.TextWidth(piece) + 1, out.input.lineStep),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine | Qt::TextForceRightToLeft,
                    piece);
       } else {
-        p.drawText(origin + QPointF(run.offset, ascent), piece);
+        p.drawText(origin + QPointF(textRun.offset, ascent), piece);
       }
     }
   }

@@ -93,6 +93,14 @@ private:
   // CharSpacing stay.
   const TrpFontMeasurer& MeasuringFont();
   void DrawText();
+  // The steps of DrawText: the lines placed, then exported, or shaped, checked against
+  // the clip and painted.
+  struct TextOutput;
+  TextOutput PlaceText() const;
+  void ExportLines(const TextOutput& out);
+  void ShapeLines(TextOutput& out, const QPainter& p) const;
+  bool LinesInsideClip(const TextOutput& out) const;
+  void PaintLines(QPainter& p, const TextOutput& out) const;
   void DrawUnderlines();
 
   std::shared_ptr<const TrpFontMeasurer> measurer_;

@@ -1,7 +1,7 @@
 // The property protocol's base and the string-list methods.
 #include "report/engine/RP_Object.h"
 
-#include "report/engine/RP_Globals.h"
+#include "report/engine/RP_Pars.h"
 #include "report/engine/RP_Utils.h"
 
 void TrpObject::SetPropValue(const QString&, const TrpValue&) {}
@@ -50,8 +50,8 @@ int IndexArgument(const TrpValue& value) {
 
 }  // namespace
 
-bool rpStringListMethod(QStringList& list, const QString& listName, const QString& method, const QString& p1,
-                        const QString& p2, const QString& p3, TrpValue& result) {
+bool rpStringListMethod(TrpParser& parser, QStringList& list, const QString& listName, const QString& method,
+                        const QString& p1, const QString& p2, const QString& p3, TrpValue& result) {
   const QString upper = method.toUpper();
   if (upper == QLatin1String("SETINDEXPROPERTY") || upper == QLatin1String("GETINDEXPROPERTY")) {
     if (p1.toUpper() != listName) return false;
@@ -68,7 +68,6 @@ bool rpStringListMethod(QStringList& list, const QString& listName, const QStrin
   }
   if (!upper.startsWith(listName + u'.')) return false;
   const QString verb = upper.mid(listName.size() + 1);
-  TrpParser& parser = rpGlobals().Parser();
   if (verb == QLatin1String("ADD")) {
     list << parser.Calc(p1).ToString();
   } else if (verb == QLatin1String("CLEAR")) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+class TrpParser;
+
 // Type codes of the property list, as the program uses them.
 namespace rpProp {
 constexpr int Integer = 0;  // also flags words and counts
@@ -63,6 +65,6 @@ private:
 // The string-list methods of a list property P (upper case, e.g. "MEMO"):
 // "SETINDEXPROPERTY"(P, i, v) and "GETINDEXPROPERTY"(P, i) with evaluated arguments;
 // P.ADD(s), P.CLEAR, P.DELETE(i), P.INDEXOF(s) with expression texts that are computed
-// first. Returns false when the method is none of these for that list.
-bool rpStringListMethod(QStringList& list, const QString& listName, const QString& method, const QString& p1,
-                        const QString& p2, const QString& p3, TrpValue& result);
+// first with parser. Returns false when the method is none of these for that list.
+bool rpStringListMethod(TrpParser& parser, QStringList& list, const QString& listName, const QString& method,
+                        const QString& p1, const QString& p2, const QString& p3, TrpValue& result);

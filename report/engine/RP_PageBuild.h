@@ -9,11 +9,14 @@
 #include <QObject>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class TrpBandView;
+class TrpBuildContext;
 class TrpPage;
 class TrpReport;
 class TrpReportBuild;
@@ -28,6 +31,10 @@ struct TrpPlayAction {
   int line = 0, lineThrough = 0;
 };
 
+// How a page is formed: on its own, or as a sub-report's page, whose data loop records
+// its steps for the sub-report object to replay.
+enum class TrpPageMode : uint8_t { Normal, SubReport };
+
 class TrpPageRun {
 public:
   TrpPageRun(TrpPage& page, TrpReportBuild& build) : page_(page), build_(build) {}
@@ -35,6 +42,8 @@ public:
 
   TrpPage& Page() const { return page_; }
   QObject* Owner() const;
+  // The language state the page's scripts and expressions run with: its build's.
+  TrpBuildContext& Context() const;
   TrpBand* Band(int type) const { return bands_[static_cast<size_t>(type)].get(); }
 
   void InitReport();
@@ -73,7 +82,7 @@ public:
   int CurPosition = 1;  // CURRENT#
   int ColumnTop = 0;    // y below the column header
   TrpBand* LastPrinted = nullptr;
-  int Mode = 0;          // 1: a sub-report's page
+  TrpPageMode Mode = TrpPageMode::Normal;
   bool Skip = false;     // formed by its sub-report only
   bool Closing = false;  // the column footer and summary close the page
   int PageNumber = 0;    // 1-based position in the report
@@ -88,6 +97,19 @@ private:
     bool pending;
   };
 
+  // The steps of PrepareObjects, in order.
+  void CompileObjectScripts();
+  void TakeCrossBandObjects();
+  void MakeBandChain(int type, std::vector<bool>& placed);
+  void ConfigureBand(TrpBand& band, TrpBandView& view);
+  void PlaceObjects(TrpBand& band, std::vector<bool>& placed);
+  void CollectObjectsOutsideBands(const std::vector<bool>& placed);
+  void LinkLevelHeadersAndFooters();
+  std::vector<TrpBand*> PairGroupHeadersAndFooters();
+  void TakeCrossColumnSources();
+  void LinkChildBands();
+  void JoinGroupsToDataBands(const std::vector<TrpBand*>& headers);
+  void SetUpColumns();
   // Views whose text is one bracketed data field are bound to it.
   void BindDataFields();
   // Walks the cross-tab column data sets once, so that a band printed before any other
@@ -121,6 +143,15 @@ private:
   void DrawBand(TrpBand& band);
   void DrawObjects(TrpBand& band, int bandY, int bandHeight);
   void DrawSplit(TrpBand& band);
+  // The steps of DrawSplit.
+  struct SplitPiece;
+  struct SplitState;
+  void DrawUnsplit(TrpBand& band, int measured);
+  std::vector<SplitPiece> MeasurePieces(TrpBand& band, int measured);
+  void PlacePiece(SplitState& split, SplitPiece& piece, int usable, bool fresh);
+  void PrintPiece(SplitState& split, SplitPiece& piece, int top, int height, bool part);
+  void ContinueMemo(SplitState& split, SplitPiece& piece, int usable, int end);
+  bool CloseSplitPage(SplitState& split, int usable);
   // False when the object's text or script failed (the error is reported).
   bool WriteObject(TrpView& view, TrpBand& band, int bandY, int bandHeight);
   bool CheckNewPage(int y, int height, bool noBreak);
@@ -211,6 +242,9 @@ public:
   void BeforePrint(TrpView& view);
 
   TrpReport& Report() const { return report_; }
+  // The report's context: the parser, interpreter, variables and libraries this build
+  // runs with (the build hooks the parser and is the context's current report).
+  TrpBuildContext& Context() const;
   // The run-time side of the report's page of that index, or null.
   TrpPageRun* PageRun(int index) const {
     return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)].get() : nullptr;

@@ -4,6 +4,7 @@
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_DSet.h"
 #include "report/engine/RP_Errors.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Globals.h"
 #include "report/engine/RP_MemoView.h"
 #include "report/engine/RP_Page.h"
@@ -150,7 +151,7 @@ void TrpReportBuild::FormPages(const std::vector<TrpPageRun*>& reportPages) {
       continue;
     }
     if (page->Skip) continue;
-    page->Mode = 0;
+    page->Mode = TrpPageMode::Normal;
     page->FormPage();
     Append = false;
     if (i + 1 < reportPages.size() && reportPages[i + 1]->Page().PrintToPrevPage) {
@@ -197,7 +198,7 @@ void TrpPageRun::FormPage() {
     }
   }
   Closing = false;
-  if (Mode == 0) RunPageScript();
+  if (Mode == TrpPageMode::Normal) RunPageScript();
   if (build_.Append && build_.SavedY == build_.SavedBottom) {
     build_.Append = build_.AppendFooter = false;
     build_.PrepPage = build_.Sink().Count();
@@ -214,7 +215,7 @@ void TrpPageRun::FormPage() {
     PrintBand(Band(rpBand::None));
   }
   // A manual build leaves every band to its handler.
-  const bool manual = Mode == 0 && static_cast<bool>(build_.OnManualBuild);
+  const bool manual = Mode == TrpPageMode::Normal && static_cast<bool>(build_.OnManualBuild);
   if (!manual && !PrintBand(Band(rpBand::ReportTitle))) {
     if (Band(rpBand::PageHeader)->Flags & rpBandFlag::OnFirstPage) PrintBand(Band(rpBand::PageHeader));
     PrintBand(Band(rpBand::ColumnHeader));
@@ -225,7 +226,7 @@ void TrpPageRun::FormPage() {
     if (Band(rpBandLevel::Data[level])->Exists()) deepest = level;
   }
   if (!manual && deepest > 0) DataLoop(1, deepest);
-  if (Mode == 0) {
+  if (Mode == TrpPageMode::Normal) {
     if (manual) {
       build_.OnManualBuild(page_);
     } else {
@@ -334,7 +335,7 @@ void TrpPageRun::DataLoop(int level, int deepest) {
           break;
         }
         if (steppedBack) Move(*data, TrpPlayAction::Next);
-        if (Mode == 0 && breaking->NewPageAfter && breaking->Visible) StartNewPage(nullptr);
+        if (Mode == TrpPageMode::Normal && breaking->NewPageAfter && breaking->Visible) StartNewPage(nullptr);
         for (TrpBand* g = breaking; g; g = g->NextGroup) {
           ++g->LineNo;
           ++g->LineThrough;
@@ -346,7 +347,7 @@ void TrpPageRun::DataLoop(int level, int deepest) {
         ++CurPosition;
         ++band->LineNo;
         ++band->LineThrough;
-        if (Mode == 0 && !data->Eof() && band->NewPageAfter && band->Visible) StartNewPage(band);
+        if (Mode == TrpPageMode::Normal && !data->Eof() && band->NewPageAfter && band->Visible) StartNewPage(band);
       }
     }
     if (!queue_.empty()) {
@@ -362,7 +363,7 @@ void TrpPageRun::RunPageScript() {
   if (!pageScriptCompiled_) {
     QStringList errors;
     pageScript_.clear();
-    rpGlobals().Interpreter().CompileScript(page_.Script, pageScript_, errors);
+    Context().Interpreter().CompileScript(page_.Script, pageScript_, errors);
     pageScriptCompiled_ = true;
   }
   RunCompiled(pageScript_);
@@ -371,7 +372,7 @@ void TrpPageRun::RunPageScript() {
 void TrpPageRun::ExecuteScript(const QStringList& lines) {
   if (lines.isEmpty()) return;
   QStringList coded, errors;
-  rpGlobals().Interpreter().CompileScript(lines, coded, errors);
+  Context().Interpreter().CompileScript(lines, coded, errors);
   for (const QString& error : errors) build_.ReportCalcError(error);
   if (!errors.isEmpty()) return;  // half a script could do half its work
   TrpPageRun* const previous = build_.CurrentPage;
@@ -384,7 +385,7 @@ void TrpPageRun::ExecuteScript(const QStringList& lines) {
 
 void TrpPageRun::RunCompiled(const QStringList& coded) {
   try {
-    rpGlobals().Interpreter().RunScript(coded);
+    Context().Interpreter().RunScript(coded);
   } catch (const ErpError& error) {
     build_.ReportCalcError(error.Message());
   }

@@ -1,14 +1,18 @@
 // The build as the language's host: the names only a build can answer (LINE#, PAGE#,
 // TOTALPAGES, ...), the requests scripts make of it (NEWPAGE, NEWCOLUMN, STOPREPORT,
 // SHOWBAND) and the aggregates; everything else goes to the callbacks installed before.
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
-#include "report/engine/RP_Globals.h"
 #include "report/engine/RP_Page.h"
 #include "report/engine/RP_PageBuild.h"
 #include "report/engine/RP_Utils.h"
 
+TrpBuildContext& TrpReportBuild::Context() const { return report_.Context(); }
+
+TrpBuildContext& TrpPageRun::Context() const { return build_.Context(); }
+
 void TrpReportBuild::HookParser() {
-  TrpParser& parser = rpGlobals().Parser();
+  TrpParser& parser = Context().Parser();
   previousGetValue_ = parser.OnGetValue;
   previousFunction_ = parser.OnFunction;
   parser.OnGetValue = [this](const QString& name, TrpValue& value) {
@@ -24,17 +28,17 @@ void TrpReportBuild::HookParser() {
     else
       Function(name, p1, p2, p3, value);
   };
-  rpGlobals().SetCurrentReport(this);
+  Context().SetCurrentReport(this);
 }
 
 void TrpReportBuild::UnhookParser() {
   if (!previousGetValue_ && !previousFunction_) return;
-  TrpParser& parser = rpGlobals().Parser();
+  TrpParser& parser = Context().Parser();
   parser.OnGetValue = std::move(previousGetValue_);
   parser.OnFunction = std::move(previousFunction_);
   previousGetValue_ = nullptr;
   previousFunction_ = nullptr;
-  if (rpGlobals().CurrentReport() == this) rpGlobals().SetCurrentReport(nullptr);
+  if (Context().CurrentReport() == this) Context().SetCurrentReport(nullptr);
 }
 
 bool TrpReportBuild::CounterValue(const QString& upper, TrpValue& value) {
@@ -102,7 +106,7 @@ void TrpReportBuild::GetValue(const QString& name, TrpValue& value) {
   if (previousGetValue_)
     previousGetValue_(name, value);
   else
-    rpGlobals().DefaultGetValue(name, value);
+    Context().DefaultGetValue(name, value);
 }
 
 void TrpReportBuild::Function(const QString& name, const QString& p1, const QString& p2, const QString& p3,
@@ -111,7 +115,7 @@ void TrpReportBuild::Function(const QString& name, const QString& p1, const QStr
   if (previousFunction_)
     previousFunction_(name, p1, p2, p3, value);
   else
-    rpGlobals().DefaultFunction(name, p1, p2, p3, value);
+    Context().DefaultFunction(name, p1, p2, p3, value);
 }
 
 bool TrpReportBuild::BoundFieldValue(const QString& name, TrpValue& value) {
@@ -133,7 +137,14 @@ void TrpReportBuild::BeforePrint(TrpView& view) {
   if (OnBeforePrint) OnBeforePrint(view);
 }
 
-bool TrpReportBuild::SetDictionaryVariable(const QString&, const TrpValue&) { return false; }
+// A dictionary variable reads the script variable of its name before its own text (the
+// text is the design, which a build leaves as it was): setting one is setting that
+// script variable. A name that is a data field, or no dictionary name, is none.
+bool TrpReportBuild::SetDictionaryVariable(const QString& name, const TrpValue& value) {
+  if (name.startsWith(u' ') || report_.Dictionary.Variables.IndexOf(name) < 0) return false;
+  Context().Variables().SetVariable(name, value);
+  return true;
+}
 
 void TrpReportBuild::SetCurY(int y) {
   if (CurrentPage) CurrentPage->CurY = y;

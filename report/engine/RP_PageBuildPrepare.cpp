@@ -1,10 +1,10 @@
 // A page before and after a build: its bands made from the band views, objects placed
 // in them, the links between bands, and the aggregates registered with data bands.
 #include "report/engine/RP_BandView.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_DSet.h"
 #include "report/engine/RP_Errors.h"
-#include "report/engine/RP_Globals.h"
 #include "report/engine/RP_MemoView.h"
 #include "report/engine/RP_Page.h"
 #include "report/engine/RP_PageBuild.h"
@@ -88,14 +88,29 @@ void TrpPageRun::DoneReport() {
 }
 
 void TrpPageRun::PrepareObjects() {
-  const auto& objects = page_.Objects();
-  std::vector<bool> placed(objects.size(), false);
-  // 1. Scripts compiled for the run; the designed text comes back in DoneReport.
-  for (size_t i = 0; i < objects.size(); ++i) {
-    TrpView& view = *objects[i];
+  CompileObjectScripts();
+  TakeCrossBandObjects();
+  std::vector<bool> placed(page_.Objects().size(), false);
+  for (int type = 0; type < rpBand::Count; ++type) {
+    if (type == rpBand::None || (type >= rpBand::CrossHeader && type <= rpBand::CrossFooter)) continue;
+    MakeBandChain(type, placed);
+  }
+  CollectObjectsOutsideBands(placed);
+  LinkLevelHeadersAndFooters();
+  const std::vector<TrpBand*> headers = PairGroupHeadersAndFooters();
+  TakeCrossColumnSources();
+  LinkChildBands();
+  JoinGroupsToDataBands(headers);
+  SetUpColumns();
+}
+
+// Scripts compiled for the run; the designed text comes back in DoneReport.
+void TrpPageRun::CompileObjectScripts() {
+  for (const auto& object : page_.Objects()) {
+    TrpView& view = *object;
     if (!view.Script.isEmpty()) {
       QStringList coded, errors;
-      rpGlobals().Interpreter().CompileScript(view.Script, coded, errors);
+      Context().Interpreter().CompileScript(view.Script, coded, errors);
       savedScripts_.emplace_back(&view, view.Script);
       view.Script = coded;
     }
@@ -105,7 +120,11 @@ void TrpPageRun::PrepareObjects() {
       if (TrpPageRun* target = build_.PageRun(sub->SubPage); target && target != this) target->Skip = true;
     }
   }
-  // 2. Cross bands cut down the page: each takes the objects lying across its width.
+}
+
+// Cross bands cut down the page: each takes the objects lying across its width.
+void TrpPageRun::TakeCrossBandObjects() {
+  const auto& objects = page_.Objects();
   crossOf_.clear();
   for (int type = rpBand::CrossHeader; type <= rpBand::CrossFooter; ++type) {
     for (const auto& object : objects) {
@@ -126,68 +145,85 @@ void TrpPageRun::PrepareObjects() {
       break;
     }
   }
-  // 3. One band per band view, chained by type in y order.
-  for (int type = 0; type < rpBand::Count; ++type) {
-    if (type == rpBand::None || (type >= rpBand::CrossHeader && type <= rpBand::CrossFooter)) continue;
-    std::vector<TrpBandView*> views;
-    for (const auto& object : objects) {
-      auto* bandView = dynamic_cast<TrpBandView*>(object.get());
-      if (bandView && bandView->BandType() == type) views.push_back(bandView);
-    }
-    // Stable: a later band moves forward only when strictly higher.
-    std::stable_sort(views.begin(), views.end(),
-                     [](const TrpBandView* a, const TrpBandView* b) { return a->Top < b->Top; });
-    TrpBand* previous = nullptr;
-    for (TrpBandView* view : views) {
-      TrpBand* band = Band(type);
-      if (previous) {
-        previous->NextOwned = std::make_unique<TrpBand>(type, this);
-        band = previous->NextOwned.get();
-        band->Prev = previous;
-      }
-      TakeDesign(*band, *view);
-      band->Y = view->Top;
-      band->DesignY = view->Top;
-      band->Height = view->Height;
-      // Only the flags the band type offers: a page header asking for a new page after
-      // itself would start pages for ever.
-      int flags = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        if ((view->Flags & (1 << bit)) && TrpBandView::OffersFlag(type, bit)) flags |= 1 << bit;
-      }
-      band->Flags = flags;
-      band->ColumnCounter = 1;
-      band->Stretched = flags & rpBandFlag::Stretched;
-      band->PrintIfSubsetEmpty = flags & rpBandFlag::PrintIfSubsetEmpty;
-      band->PrintChildIfInvisible = flags & rpBandFlag::PrintChildIfInvisible;
-      band->NewPageAfter = !Skip && (flags & rpBandFlag::FormNewPage);
-      band->Breaked = !Skip && (flags & rpBandFlag::Breaked);
-      band->SetDataSource(view->DataSource());
-      if (type == rpBand::MasterData && !band->DataSet && !build_.MultipleReport) band->DataSet = build_.ReportDataset;
-      view->RunTimeDataSet = band->DataSet;
-      // Ordinary objects first, then sub-reports, each taken by the first band reaching it.
-      for (int round = 0; round < 2; ++round) {
-        for (size_t i = 0; i < objects.size(); ++i) {
-          TrpView* object = objects[i].get();
-          if (placed[i] || dynamic_cast<TrpBandView*>(object)) continue;
-          const bool subReport = dynamic_cast<TrpSubReportView*>(object) != nullptr;
-          if (subReport != (round == 1) || !InBand(*object, *band)) continue;
-          placed[i] = true;
-          band->Objects.push_back(object);
-          if (crossOf_.count(object)) band->CrossObjects = true;
-        }
-      }
-      previous = band;
-    }
-    if (previous) Band(type)->LastBand = previous;
+}
+
+// One band per band view of the type, chained in y order, each taking the objects it
+// reaches first.
+void TrpPageRun::MakeBandChain(int type, std::vector<bool>& placed) {
+  std::vector<TrpBandView*> views;
+  for (const auto& object : page_.Objects()) {
+    auto* bandView = dynamic_cast<TrpBandView*>(object.get());
+    if (bandView && bandView->BandType() == type) views.push_back(bandView);
   }
-  // 4. Objects outside every band.
+  // Stable: a later band moves forward only when strictly higher.
+  std::stable_sort(views.begin(), views.end(),
+                   [](const TrpBandView* a, const TrpBandView* b) { return a->Top < b->Top; });
+  TrpBand* previous = nullptr;
+  for (TrpBandView* view : views) {
+    TrpBand* band = Band(type);
+    if (previous) {
+      previous->NextOwned = std::make_unique<TrpBand>(type, this);
+      band = previous->NextOwned.get();
+      band->Prev = previous;
+    }
+    ConfigureBand(*band, *view);
+    PlaceObjects(*band, placed);
+    previous = band;
+  }
+  if (previous) Band(type)->LastBand = previous;
+}
+
+void TrpPageRun::ConfigureBand(TrpBand& band, TrpBandView& view) {
+  const int type = band.Type;
+  TakeDesign(band, view);
+  band.Y = view.Top;
+  band.DesignY = view.Top;
+  band.Height = view.Height;
+  // Only the flags the band type offers: a page header asking for a new page after
+  // itself would start pages for ever.
+  int flags = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    if ((view.Flags & (1 << bit)) && TrpBandView::OffersFlag(type, bit)) flags |= 1 << bit;
+  }
+  band.Flags = flags;
+  band.ColumnCounter = 1;
+  band.Stretched = flags & rpBandFlag::Stretched;
+  band.PrintIfSubsetEmpty = flags & rpBandFlag::PrintIfSubsetEmpty;
+  band.PrintChildIfInvisible = flags & rpBandFlag::PrintChildIfInvisible;
+  band.NewPageAfter = !Skip && (flags & rpBandFlag::FormNewPage);
+  band.Breaked = !Skip && (flags & rpBandFlag::Breaked);
+  band.SetDataSource(view.DataSource());
+  if (type == rpBand::MasterData && !band.DataSet && !build_.MultipleReport) band.DataSet = build_.ReportDataset;
+  view.RunTimeDataSet = band.DataSet;
+}
+
+// Ordinary objects first, then sub-reports, each taken by the first band reaching it.
+void TrpPageRun::PlaceObjects(TrpBand& band, std::vector<bool>& placed) {
+  const auto& objects = page_.Objects();
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+      TrpView* object = objects[i].get();
+      if (placed[i] || dynamic_cast<TrpBandView*>(object)) continue;
+      const bool subReport = dynamic_cast<TrpSubReportView*>(object) != nullptr;
+      if (subReport != (round == 1) || !InBand(*object, band)) continue;
+      placed[i] = true;
+      band.Objects.push_back(object);
+      if (crossOf_.count(object)) band.CrossObjects = true;
+    }
+  }
+}
+
+void TrpPageRun::CollectObjectsOutsideBands(const std::vector<bool>& placed) {
+  const auto& objects = page_.Objects();
   TrpBand* none = Band(rpBand::None);
   for (size_t i = 0; i < objects.size(); ++i) {
     if (placed[i] || dynamic_cast<TrpBandView*>(objects[i].get())) continue;
     none->Objects.push_back(objects[i].get());
   }
-  // 5. Headers and footers of each level.
+}
+
+// The headers and footers of each level find their data bands.
+void TrpPageRun::LinkLevelHeadersAndFooters() {
   for (int level = 1; level <= 3; ++level) {
     TrpBand* firstData = Band(rpBandLevel::Data[level]);
     if (!firstData->Exists()) continue;
@@ -207,34 +243,42 @@ void TrpPageRun::PrepareObjects() {
       if (found && !found->Footer) found->Footer = footer;
     }
   }
-  // 6. Group headers paired with footers from the inside out.
+}
+
+// Group headers paired with footers from the inside out; the headers in y order.
+std::vector<TrpBand*> TrpPageRun::PairGroupHeadersAndFooters() {
   std::vector<TrpBand*> headers, footers;
   for (TrpBand* b = Band(rpBand::GroupHeader); b && b->Exists(); b = b->Next()) headers.push_back(b);
   for (TrpBand* b = Band(rpBand::GroupFooter); b && b->Exists(); b = b->Next()) footers.push_back(b);
   for (size_t i = 0; i < headers.size() && i < footers.size(); ++i)
     headers[headers.size() - 1 - i]->Footer = footers[i];
-  // 7. A cross data band naming "band=source;" pairs gives those bands their column source.
-  if (TrpBand* crossData = Band(rpBand::CrossData);
-      crossData->Exists() && crossData->View->DataSource().contains(u';')) {
-    for (const QString& pair : crossData->View->DataSource().split(u';', Qt::SkipEmptyParts)) {
-      const QString bandName = pair.section(u'=', 0, 0).trimmed();
-      const QString source = pair.section(u'=', 1).trimmed();
-      for (int type = rpBand::MasterHeader; type <= rpBand::Child; ++type) {
-        for (TrpBand* b = Band(type); b && b->Exists(); b = b->Next()) {
-          if (b->BandName.compare(bandName, Qt::CaseInsensitive) != 0) continue;
-          b->CrossSource = source;
-          try {
-            TrpFoundDataSet found = rpGetDataSet(Owner(), source);
-            b->CrossDataSet = found.dataSet;
-            b->OwnedCrossDataSet = std::move(found.owned);
-          } catch (...) {
-            b->CrossDataSet = nullptr;  // an unknown source leaves the band without columns
-          }
+  return headers;
+}
+
+// A cross data band naming "band=source;" pairs gives those bands their column source.
+void TrpPageRun::TakeCrossColumnSources() {
+  TrpBand* crossData = Band(rpBand::CrossData);
+  if (!crossData->Exists() || !crossData->View->DataSource().contains(u';')) return;
+  for (const QString& pair : crossData->View->DataSource().split(u';', Qt::SkipEmptyParts)) {
+    const QString bandName = pair.section(u'=', 0, 0).trimmed();
+    const QString source = pair.section(u'=', 1).trimmed();
+    for (int type = rpBand::MasterHeader; type <= rpBand::Child; ++type) {
+      for (TrpBand* b = Band(type); b && b->Exists(); b = b->Next()) {
+        if (b->BandName.compare(bandName, Qt::CaseInsensitive) != 0) continue;
+        b->CrossSource = source;
+        try {
+          TrpFoundDataSet found = rpGetDataSet(Owner(), source);
+          b->CrossDataSet = found.dataSet;
+          b->OwnedCrossDataSet = std::move(found.owned);
+        } catch (...) {
+          b->CrossDataSet = nullptr;  // an unknown source leaves the band without columns
         }
       }
     }
   }
-  // 8. Child links.
+}
+
+void TrpPageRun::LinkChildBands() {
   for (const auto& band : bands_) {
     for (TrpBand* b = band.get(); b && b->Exists(); b = b->Next()) {
       // The "None" band has no view, so no child either.
@@ -248,7 +292,10 @@ void TrpPageRun::PrepareObjects() {
       if (!cycle) b->Child = candidate;
     }
   }
-  // 9. Each group header joins the group list of its data band, outermost first.
+}
+
+// Each group header joins the group list of its data band, outermost first.
+void TrpPageRun::JoinGroupsToDataBands(const std::vector<TrpBand*>& headers) {
   for (TrpBand* header : headers) {
     TrpBand* data = Band(rpBand::MasterData);
     if (!header->View->Master.isEmpty()) {
@@ -264,7 +311,9 @@ void TrpPageRun::PrepareObjects() {
       data->FirstGroup = header;
     data->LastGroup = header;
   }
-  // 10. Columns.
+}
+
+void TrpPageRun::SetUpColumns() {
   ColumnCount = std::max(1, static_cast<int>(page_.Columns));
   ColumnGap = page_.ColumnGap;
   ColumnWidth = (RightMargin() - LeftMargin() - (ColumnCount - 1) * ColumnGap) / ColumnCount;
@@ -291,7 +340,7 @@ void TrpPageRun::BindDataFields() {
             alias >= 0 && !dictionary.FieldAliases.Value(alias).isEmpty())
           field = dictionary.FieldAliases.Value(alias);
         build_.CurrentBand = band;
-        const TrpDataSetAndField found = rpGetDataSetAndField(field);
+        const TrpDataSetAndField found = rpGetDataSetAndField(Context().CurrentReport(), field);
         if (!found.dataSet || found.fieldName.isEmpty()) continue;
         view->BoundDataSet = found.dataSet;
         view->BoundField = found.fieldName;

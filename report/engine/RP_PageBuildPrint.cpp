@@ -4,7 +4,7 @@
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_DSet.h"
 #include "report/engine/RP_Errors.h"
-#include "report/engine/RP_Globals.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_MemoView.h"
 #include "report/engine/RP_Page.h"
 #include "report/engine/RP_PageBuild.h"
@@ -28,7 +28,7 @@ bool TrpPageRun::MayBreak(const TrpBand& band) const { return !StartsPages(band.
 void TrpPageRun::RunBandScript(TrpBand& band) {
   if (band.ScriptRun || !band.View || band.View->Script.isEmpty()) return;
   try {
-    rpGlobals().Interpreter().RunScript(band.View->Script);
+    Context().Interpreter().RunScript(band.View->Script);
   } catch (const ErpError& error) {
     build_.ReportCalcError(error.Message());
   }
@@ -36,7 +36,7 @@ void TrpPageRun::RunBandScript(TrpBand& band) {
 
 TrpValue TrpPageRun::GroupValue(TrpBand& header) {
   try {
-    return rpGlobals().Parser().Calc(header.GroupCondition);
+    return Context().Parser().Calc(header.GroupCondition);
   } catch (const ErpError& error) {
     // A condition that cannot be computed never changes: the group does not break.
     build_.ReportCalcError(error.Message());
@@ -86,7 +86,7 @@ bool TrpPageRun::PrintBand(TrpBand* band) {
           // Nothing gained by a new page: print it split (or clipped) here.
           band->Breaked = true;
         } else {
-          if (Mode == 1) {
+          if (Mode == TrpPageMode::SubReport) {
             band->Breaked = savedBreaked;
             build_.CurrentBand = previousCurrent;
             return true;
@@ -265,7 +265,7 @@ bool TrpPageRun::CheckNewPage(int y, int height, bool noBreak) {
 }
 
 void TrpPageRun::NewColumn(TrpBand* band) {
-  if (Mode == 1) return;  // a sub-report's page breaks with the page it is printed on
+  if (Mode == TrpPageMode::SubReport) return;  // a sub-report's page breaks with the page it is printed on
   TrpBand* current = build_.CurrentBand;
   if (ColPos < ColumnCount - 1) {
     const bool wasStarting = startingPage_;
@@ -305,7 +305,7 @@ void TrpPageRun::NewColumn(TrpBand* band) {
 }
 
 void TrpPageRun::NewPage() {
-  if (Mode == 1) return;
+  if (Mode == TrpPageMode::SubReport) return;
   TrpBand* current = build_.CurrentBand;
   const bool wasStarting = startingPage_;
   startingPage_ = true;
@@ -344,7 +344,7 @@ void TrpPageRun::PrintPageFooters() {
 void TrpPageRun::Accumulate(TrpBand& band) {
   const bool visible = band.Visible;
   try {
-    band.Values.Accumulate(visible, [](const QString& expression) { return rpGlobals().Parser().Calc(expression); });
+    band.Values.Accumulate(visible, [this](const QString& expression) { return Context().Parser().Calc(expression); });
   } catch (const ErpError& error) {
     build_.ReportCalcError(error.Message());
   }
@@ -353,7 +353,7 @@ void TrpPageRun::Accumulate(TrpBand& band) {
 void TrpPageRun::AccumulateColumn(TrpBand& band, int column) {
   try {
     band.Values.AccumulateColumn(column, band.Visible,
-                                 [](const QString& expression) { return rpGlobals().Parser().Calc(expression); });
+                                 [this](const QString& expression) { return Context().Parser().Calc(expression); });
   } catch (const ErpError& error) {
     build_.ReportCalcError(error.Message());
   }

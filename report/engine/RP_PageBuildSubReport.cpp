@@ -12,7 +12,7 @@
 
 void TrpPageRun::Emit(TrpBand* band) {
   if (!band || !band->Exists()) return;
-  if (Mode == 0) {
+  if (Mode == TrpPageMode::Normal) {
     PrintBand(band);
     return;
   }
@@ -35,11 +35,11 @@ void TrpPageRun::Move(TrpDataset& data, TrpPlayAction::Kind kind) {
     case TrpPlayAction::Print:
       return;
   }
-  if (Mode == 1) playList_.push_back({kind, &data, nullptr, 0, 0});
+  if (Mode == TrpPageMode::SubReport) playList_.push_back({kind, &data, nullptr, 0, 0});
 }
 
 void TrpPageRun::RecordSubReport() {
-  Mode = 1;
+  Mode = TrpPageMode::SubReport;
   playList_.clear();
   playPos_ = 0;
   queue_.clear();
@@ -128,7 +128,7 @@ void TrpPageRun::RunSubReports(TrpBand& band, int bandY, size_t first) {
   for (Running& sub : subs) {
     sub.run->playList_.clear();
     sub.run->playPos_ = 0;
-    sub.run->Mode = 0;
+    sub.run->Mode = TrpPageMode::Normal;
     sub.run->inSubReport_ = false;
   }
   inSubReport_ = false;

@@ -2,6 +2,7 @@
 #include "report/engine/RP_PictureView.h"
 
 #include "report/engine/RP_Errors.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Globals.h"
 #include "report/engine/RP_StringTable.h"
 #include "report/engine/RP_Utils.h"
@@ -78,7 +79,7 @@ TrpValue TrpPictureView::GetPropValue(const QString& name) {
 
 TrpValue TrpPictureView::DoMethod(const QString& name, const QString& p1, const QString& p2, const QString& p3) {
   if (name.toUpper() == QLatin1String("LOADFROMFILE")) {
-    const QString file = rpGlobals().Parser().Calc(p1).ToString();
+    const QString file = Context().Parser().Calc(p1).ToString();
     if (file.isEmpty() || !QFileInfo(file).isFile() || !Picture.LoadFromFile(file)) Picture.Clear();
     return TrpValue::Null();
   }

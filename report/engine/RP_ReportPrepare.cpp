@@ -1,5 +1,6 @@
 // Building a report's prepared pages: the form kept aside and read back, one or two
 // passes inside the progress window or directly, and the progress texts.
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_Context.h"
 #include "report/engine/RP_DSet.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-// The report whose build, print job or export runs: the engine's current state is one
-// for the whole program, so a second one waits until the first is done.
+// The report whose build, print job or export runs: the progress window and the printer
+// are one for the whole program, so a second one waits until the first is done.
 const TrpReport*& Running() {
   static const TrpReport* running = nullptr;
   return running;
@@ -54,9 +55,12 @@ void TrpReport::ShowError(const QString& text) const {
 
 bool TrpReport::PrepareReport() {
   // A nested event (a script's message box, a preview's print command) cannot start a
-  // second build over the engine's one state.
+  // second build in the one progress window.
   if (Busy()) return false;
   RunningMark running(this);
+  // Variables, libraries and the parser's hooks start afresh: nothing of an earlier
+  // build reaches this one.
+  RenewContext();
   SelectPrinter(PrinterName);
   building_ = true;
   buildDate_ = Now ? Now() : 0;
@@ -169,7 +173,7 @@ bool TrpReport::RunPasses(TrpProgressView* progress) {
     Stop();
   };
   // Scripts end with the build: Cancel in the progress window, or a step limit without it.
-  TInterpretator& interpreter = rpGlobals().Interpreter();
+  TInterpretator& interpreter = Context().Interpreter();
   const qint64 stepLimit = interpreter.StepLimit();
   interpreter.SetStopFlag(&build.Terminated, progress ? std::function<void()>([progress] { progress->ProcessEvents(); })
                                                       : std::function<void()>());

@@ -1,6 +1,7 @@
 // What expressions and scripts read and call during a build: the report's name
 // resolution in its fixed order, its functions and procedures, and the text a memo's
 // bracketed expression becomes (evaluation, then display format).
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_Errors.h"
 #include "report/engine/RP_Format.h"
@@ -27,8 +28,8 @@ constexpr uint32_t Pack(uint32_t category, uint32_t kind, uint32_t decimals, cha
 }
 
 // The index of a SETARRAY/GETARRAY element: a string's text, else the integer.
-QString ArrayIndex(const QString& expression) {
-  const TrpValue index = rpGlobals().Parser().Calc(expression);
+QString ArrayIndex(TrpParser& parser, const QString& expression) {
+  const TrpValue index = parser.Calc(expression);
   return index.IsString() ? index.StringValue() : QString::number(index.ToInteger());
 }
 
@@ -108,9 +109,9 @@ void TrpReport::GetVariableValue(const QString& name, TrpValue& value) {
       value = TrpValue(view->Width);
     return;
   }
-  TrpGlobals& globals = rpGlobals();
-  if (const int i = globals.Variables().IndexOf(name); i >= 0) {
-    value = globals.Variables().Value(i);
+  TrpBuildContext& context = Context();
+  if (const int i = context.Variables().IndexOf(name); i >= 0) {
+    value = context.Variables().Value(i);
     return;
   }
   if (build_ && build_->PositionValue(upper, value)) return;
@@ -121,8 +122,8 @@ void TrpReport::GetVariableValue(const QString& name, TrpValue& value) {
       return;
     }
   }
-  if (const int k = globals.Constants().IndexOf(name); k >= 0) {
-    value = globals.Constants().Value(k);
+  if (const int k = context.Constants().IndexOf(name); k >= 0) {
+    value = context.Constants().Value(k);
     return;
   }
   // A view bound to a data field takes its value from it.
@@ -134,16 +135,16 @@ void TrpReport::GetVariableValue(const QString& name, TrpValue& value) {
     throw EParserError(rpLoadStr(rpStrings::UndefinedSymbol) + QStringLiteral(" \"") + name + u'"');
   }
   EvaluatingScope scope(evaluating_, name);
-  value = globals.Parser().Calc(name);
+  value = context.Parser().Calc(name);
 }
 
 void TrpReport::CallFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
                              TrpValue& value) {
   value = TrpValue(QStringLiteral("0"));
-  if (rpCallFunctionLibraries(name, p1, p2, p3, value)) return;
+  if (Context().CallLibraries(name, p1, p2, p3, value)) return;
   ExecScriptProc(name, p1, p2, p3, value);
   if (OnUserFunction) {
-    TrpParser& parser = rpGlobals().Parser();
+    TrpParser& parser = Context().Parser();
     auto argument = [&parser](const QString& text) { return text.isEmpty() ? TrpValue() : parser.Calc(text); };
     OnUserFunction(name, argument(p1), argument(p2), argument(p3), value);
   }
@@ -157,15 +158,15 @@ void TrpReport::ExecScriptProc(const QString& name, const QString& p1, const QSt
     return;
   }
   if (build_ && build_->ScriptProcedure(upper, p1)) return;
-  TrpGlobals& globals = rpGlobals();
+  TrpBuildContext& context = Context();
   if (Is(upper, "INC") || Is(upper, "DEC")) {
     const QString variable = p1.trimmed();
     TrpValue current;
-    if (globals.Parser().OnGetValue) globals.Parser().OnGetValue(variable, current);
+    if (context.Parser().OnGetValue) context.Parser().OnGetValue(variable, current);
     const int step = Is(upper, "INC") ? 1 : -1;
     const TrpValue next = current.Kind() == TrpValueKind::Float ? TrpValue(current.FloatValue() + step)
                                                                  : TrpValue(current.ToInteger() + step);
-    globals.Interpreter().SetValue(variable, next);
+    context.Interpreter().SetValue(variable, next);
     return;
   }
   if (Is(upper, "SETARRAY") || Is(upper, "GETARRAY")) {
@@ -173,19 +174,19 @@ void TrpReport::ExecScriptProc(const QString& name, const QString& p1, const QSt
     const QString array = p1.trimmed();
     const qsizetype dot = array.indexOf(u'.');
     if (dot < 0) {
-      const QString element = QStringLiteral("Arr_") + array + u'_' + ArrayIndex(p2);
+      const QString element = QStringLiteral("Arr_") + array + u'_' + ArrayIndex(context.Parser(), p2);
       if (set)
-        globals.Variables().SetVariable(element, globals.Parser().Calc(p3));
-      else if (const int i = globals.Variables().IndexOf(element); i >= 0)
-        value = globals.Variables().Value(i);
+        context.Variables().SetVariable(element, context.Parser().Calc(p3));
+      else if (const int i = context.Variables().IndexOf(element); i >= 0)
+        value = context.Variables().Value(i);
       return;
     }
     TrpView* view = FindObject(array.left(dot));
     if (!view) return;
     const QString property = array.mid(dot + 1).toUpper();
-    const QString index = globals.Parser().Calc(p2).ToString();
+    const QString index = context.Parser().Calc(p2).ToString();
     if (set)
-      view->DoMethod(QStringLiteral("SETINDEXPROPERTY"), property, index, globals.Parser().Calc(p3).ToString());
+      view->DoMethod(QStringLiteral("SETINDEXPROPERTY"), property, index, context.Parser().Calc(p3).ToString());
     else
       value = view->DoMethod(QStringLiteral("GETINDEXPROPERTY"), property, index, QString());
     return;

@@ -105,7 +105,7 @@ TDatabaseFunctionLibrary::TDatabaseFunctionLibrary() { AddFunction(QStringLitera
 
 void TDatabaseFunctionLibrary::CallLibraryFunction(int, const QString& p1, const QString&, const QString&,
                                                    TrpValue& value) {
-  const TrpDataSetAndField found = rpGetDataSetAndField(Host().Calc(p1).ToString());
+  const TrpDataSetAndField found = rpGetDataSetAndField(Host().CurrentReport(), Host().Calc(p1).ToString());
   TrpField* field = found.dataSet && !found.fieldName.isEmpty() ? found.dataSet->FindField(found.fieldName) : nullptr;
   value = TrpValue(!field || field->IsNull());
 }

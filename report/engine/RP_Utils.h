@@ -138,8 +138,9 @@ struct TrpDataSetAndField {
 };
 // «field» in the current data set, «dataset.field» in the report's owner,
 // «form.dataset.field», «form.frame.dataset.field»; a part that begins with a double
-// quote runs to the end. Nothing found is no data set (it does not raise).
-TrpDataSetAndField rpGetDataSetAndField(const QString& text);
+// quote runs to the end, looked up for the report being built (host; may be null).
+// Nothing found is no data set (it does not raise).
+TrpDataSetAndField rpGetDataSetAndField(TrpReportHost* host, const QString& text);
 // The field's value, its data set opened first: the display text for a field with a
 // text handler or a wide-string field; a null value is "" for string fields, false for
 // boolean ones and 0 otherwise.
@@ -157,8 +158,8 @@ struct TrpFoundDataSet {
 // called on it.
 TrpFoundDataSet rpGetDataSet(QObject* owner, const QString& name);
 // The table data set behind the band being printed (or the report's default data set);
-// null unless that is a TrpDBDataSet.
-TrpTableDataSet* rpCurrentDataSet();
+// null unless that is a TrpDBDataSet, or when no report is built (host null).
+TrpTableDataSet* rpCurrentDataSet(TrpReportHost* host);
 
 // A font for text written upward: escapement and orientation in tenths of a degree.
 struct TrpRotatedFont {

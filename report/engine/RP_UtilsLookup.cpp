@@ -1,7 +1,7 @@
 // Components, data sets and fields by name.
 #include "report/engine/RP_Errors.h"
 #include "report/engine/RP_Format.h"
-#include "report/engine/RP_Globals.h"
+#include "report/engine/RP_Host.h"
 #include "report/engine/RP_StringTable.h"
 #include "report/engine/RP_Utils.h"
 
@@ -104,16 +104,15 @@ QObject* rpFindComponent(QObject* owner, const QString& name) {
   return found;
 }
 
-TrpDataSetAndField rpGetDataSetAndField(const QString& text) {
+TrpDataSetAndField rpGetDataSetAndField(TrpReportHost* host, const QString& text) {
   TrpDataSetAndField result;
   const QStringList parts = SplitName(text);
-  TrpReportHost* host = rpGlobals().CurrentReport();
   QObject* owner = host ? host->Owner() : nullptr;
   QString field;
   try {
     switch (parts.size()) {
       case 1:
-        result.dataSet = rpCurrentDataSet();
+        result.dataSet = rpCurrentDataSet(host);
         field = parts[0];
         break;
       case 2:
@@ -194,8 +193,7 @@ TrpFoundDataSet rpGetDataSet(QObject* owner, const QString& name) {
   return found;
 }
 
-TrpTableDataSet* rpCurrentDataSet() {
-  TrpReportHost* host = rpGlobals().CurrentReport();
+TrpTableDataSet* rpCurrentDataSet(TrpReportHost* host) {
   if (!host) return nullptr;
   const int dataBand = DataBandFor(host->CurrentBandType());
   TrpDataset* dataSet = dataBand >= 0 ? host->DataBandDataSet(dataBand) : nullptr;

@@ -2,6 +2,7 @@
 #include "report/engine/RP_View.h"
 
 #include "report/engine/RP_BandView.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_ObjectRegistry.h"
 #include "report/engine/RP_Page.h"
@@ -14,6 +15,11 @@ TrpView::TrpView() : Format(rpDefaultFormat()), serial_(rpNextSerialNumber()) {}
 TrpView::~TrpView() = default;
 
 TrpReport* TrpView::Report() const { return parent_ ? parent_->Report() : nullptr; }
+
+TrpBuildContext& TrpView::Context() const {
+  const TrpReport* report = Report();
+  return report ? report->Context() : rpDetachedContext();
+}
 
 QStringList rpSplitLines(const QString& text) {
   static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
@@ -130,7 +136,7 @@ TrpValue TrpView::GetPropValue(const QString& name) {
 
 TrpValue TrpView::DoMethod(const QString& name, const QString& p1, const QString& p2, const QString& p3) {
   TrpValue result = TrpValue::Null();
-  if (rpStringListMethod(Memo, QStringLiteral("MEMO"), name, p1, p2, p3, result)) return result;
+  if (rpStringListMethod(Context().Parser(), Memo, QStringLiteral("MEMO"), name, p1, p2, p3, result)) return result;
   const QString n = name.toUpper();
   if (n == QLatin1String("HIDE")) {
     Visible = false;

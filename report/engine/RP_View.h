@@ -25,6 +25,7 @@ class QPainter;
 class TrpPage;
 class TrpReport;
 class TrpBandView;
+class TrpBuildContext;
 
 namespace rpObjectType {
 constexpr int Memo = 0, Picture = 1, Band = 2, SubReport = 3, Line = 4, AddIn = 10;
@@ -110,6 +111,9 @@ public:
   TrpPage* Parent() const { return parent_; }
   void SetParent(TrpPage* page) { parent_ = page; }
   TrpReport* Report() const;
+  // What its scripts and expressions run with: its report's context, or the detached
+  // one for a view on no report.
+  TrpBuildContext& Context() const;
 
   // --- the property protocol ---
   void SetPropValue(const QString& name, const TrpValue& value) override;

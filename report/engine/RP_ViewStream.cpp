@@ -1,6 +1,6 @@
 // The common object record, and printing one object into a prepared page.
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
-#include "report/engine/RP_Globals.h"
 #include "report/engine/RP_Utils.h"
 #include "report/engine/RP_View.h"
 
@@ -75,7 +75,7 @@ void TrpView::Print(QIODevice& stream, const TrpPrintBand* band) {
   BeginDraw(nullptr);  // no canvas: the record is all a prepared page takes
   Memo1 = Memo;
   ExpandMemo();
-  if (!Script.isEmpty()) rpGlobals().Interpreter().RunScript(Script);
+  if (!Script.isEmpty()) Context().Interpreter().RunScript(Script);
   if (!Visible) return;
 
   // Tag, position and width are this output's only; the object keeps its own.

@@ -3,6 +3,7 @@
 // for its bands to run over, shared by the tests that build pages from bands.
 #include "ReportTestSupport.h"
 #include "report/engine/RP_BandView.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_DSet.h"
 #include "report/engine/RP_Page.h"
@@ -43,15 +44,16 @@ public:  // table cases build their forms through it
 
   // Scripts read field (upper case) as the number of the data set's current record,
   // from 1; every other name reaches what answered it before.
-  static void NumberRecordsAs(const QString& field, TrpUserDataset* records) {
-    TrpParser::GetValueEvent before = rpGlobals().Parser().OnGetValue;
-    rpGlobals().Parser().OnGetValue = [field, records, before](const QString& name, TrpValue& value) {
+  void NumberRecordsAs(const QString& field, TrpUserDataset* records) {
+    TrpBuildContext& context = report.Context();
+    TrpParser::GetValueEvent before = context.Parser().OnGetValue;
+    context.Parser().OnGetValue = [field, records, before, &context](const QString& name, TrpValue& value) {
       if (name.toUpper() == field)
         value = TrpValue(records->RecNo() + 1);
       else if (before)
         before(name, value);
       else
-        rpGlobals().DefaultGetValue(name, value);
+        context.DefaultGetValue(name, value);
     };
   }
 

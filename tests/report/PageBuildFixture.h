@@ -44,14 +44,14 @@ public:  // the table cases build their forms through it
   void SetUp() override {
     BandFormTest::SetUp();
     SetRows(3);
-    rpGlobals().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
+    report.Context().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
       const int i = rows->RecNo();
       if (name.toUpper() == QLatin1String("ROW"))
         value = TrpValue(values.value(i, i + 1));
       else if (name.toUpper() == QLatin1String("GRP"))
         value = TrpValue(groups.value(i));
       else
-        rpGlobals().DefaultGetValue(name, value);
+        report.Context().DefaultGetValue(name, value);
     };
   }
 

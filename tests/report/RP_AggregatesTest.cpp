@@ -2,6 +2,7 @@
 #include "ReportFakes.h"
 #include "ReportTestSupport.h"
 #include "report/engine/RP_Aggregates.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Splitter.h"
 
 namespace {
@@ -12,7 +13,9 @@ protected:
   static void Feed(TrpAggregateValues& values, std::initializer_list<TrpValue> records, bool visible = true) {
     for (const TrpValue& record : records) values.Accumulate(visible, [&record](const QString&) { return record; });
   }
-  TrpValue Calc(const char* text) { return rpGlobals().Parser().Calc(QString::fromUtf8(text)); }
+  TrpValue Calc(const char* text) { return context.Parser().Calc(QString::fromUtf8(text)); }
+
+  TrpBuildContext context;
 };
 
 TEST_F(AggregateTest, KeysSeparateTheirFieldsWithCharacterOne) {
@@ -83,7 +86,7 @@ TEST_F(AggregateTest, CallsRegisterWhileBindingAndReadWhilePrinting) {
   FakeBand data(QStringLiteral("MasterData1"), rpBand::MasterData);
   FakeBand footer(QStringLiteral("Footer1"), rpBand::MasterFooter);
   FakeBand detail(QStringLiteral("DetailData1"), rpBand::DetailData);
-  rpGlobals().SetCurrentReport(&host);
+  context.SetCurrentReport(&host);
 
   host.binding = true;
   host.current = &footer;
@@ -100,7 +103,7 @@ TEST_F(AggregateTest, CallsRegisterWhileBindingAndReadWhilePrinting) {
   EXPECT_EQ(Calc("SUM([Qty])").ToInteger(), 7);
   EXPECT_EQ(Calc("COUNT(MasterData1)").ToInteger(), 2);
   EXPECT_EQ(Calc("MAX([Qty], OtherBand)").ToString(), QStringLiteral("0"));  // never registered
-  rpGlobals().SetCurrentReport(nullptr);
+  context.SetCurrentReport(nullptr);
 }
 
 TEST_F(AggregateTest, SplitterFindsCallsThroughBracketsArgumentsAndVariables) {

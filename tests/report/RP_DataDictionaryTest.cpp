@@ -12,23 +12,24 @@ class DataDictionaryTest : public ReportEngineTest {
 protected:
   void SetUp() override {
     ReportEngineTest::SetUp();
-    rpGlobals().SetCurrentReport(&host);
+    context.SetCurrentReport(&host);
+    dictionary.SetContext(&context);
     table = new MemoryTable(&host.owner);
     table->setObjectName(QStringLiteral("Table1"));
     table->AddField(QStringLiteral("Name"), TrpFieldType::String);
     table->AddField(QStringLiteral("Qty"), TrpFieldType::Integer);
     table->AddRow({{QStringLiteral("Name"), TrpValue(QStringLiteral("Ann"))}, {QStringLiteral("Qty"), TrpValue(3)}});
     // Names the parser meets are dictionary variables when the dictionary has them.
-    rpGlobals().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
+    context.Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
       if (dictionary.IsVariable(name)) {
         value = dictionary.GetValue(name);
       } else {
-        rpGlobals().DefaultGetValue(name, value);
+        context.DefaultGetValue(name, value);
       }
     };
   }
   void TearDown() override {
-    rpGlobals().SetCurrentReport(nullptr);
+    context.SetCurrentReport(nullptr);
     ReportEngineTest::TearDown();
   }
 
@@ -40,6 +41,7 @@ protected:
 
   FakeHost host;
   MemoryTable* table = nullptr;
+  TrpBuildContext context;
   TrpDataDictionary dictionary;
 };
 
@@ -122,7 +124,7 @@ TEST_F(DataDictionaryTest, VariablesAndFieldsResolveAndAreCached) {
   EXPECT_FALSE(dictionary.IsVariable(QStringLiteral("Orders.Missing")));
 
   // An engine variable of the same name wins over the stored text.
-  rpGlobals().Variables().SetVariable(QStringLiteral("Double"), 99);
+  context.Variables().SetVariable(QStringLiteral("Double"), 99);
   EXPECT_EQ(dictionary.GetValue(QStringLiteral("Double")).ToInteger(), 99);
 }
 

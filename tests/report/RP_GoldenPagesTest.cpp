@@ -25,14 +25,14 @@ protected:
     page->PaperHeight = 1000;  // 360 units
     rows->SetRangeEndCount(25);
     // ROW counts from 1; a week holds seven tasks.
-    rpGlobals().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
+    report.Context().Parser().OnGetValue = [this](const QString& name, TrpValue& value) {
       const QString upper = name.toUpper();
       if (upper == QLatin1String("ROW"))
         value = TrpValue(rows->RecNo() + 1);
       else if (upper == QLatin1String("WEEK"))
         value = TrpValue(rows->RecNo() / 7 + 1);
       else
-        rpGlobals().DefaultGetValue(name, value);
+        report.Context().DefaultGetValue(name, value);
     };
   }
 

@@ -306,7 +306,7 @@ namespace {
 class ColumnHeightView : public TestTextView {
 public:
   int CalcHeight() override {
-    return 10 * static_cast<int>(rpGlobals().Parser().Calc(QStringLiteral("COL")).ToInteger());
+    return 10 * static_cast<int>(Context().Parser().Calc(QStringLiteral("COL")).ToInteger());
   }
   int MinHeight() override { return 10; }
 };

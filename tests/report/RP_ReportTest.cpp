@@ -1,6 +1,7 @@
 // The report component: what a build answers for names, formats and functions, one and
 // two passes, builds that cannot nest or hang, the preview, and the form property.
 #include "ReportComponentFixture.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_PageBuild.h"
 #include "report/engine/RP_PreviewView.h"
 #include "report/engine/RP_StringTable.h"
@@ -163,25 +164,35 @@ TEST_F(ReportComponentTest, AnEndlessScriptStopsAtTheStepLimitWithoutTheProgress
 // A progress window whose user presses Cancel as soon as it serves events.
 class CancelledProgress : public FakeProgress {
 public:
+  explicit CancelledProgress(const TrpReport& report) : report_(report) {}
   void ProcessEvents() override {
     FakeProgress::ProcessEvents();
     // Pressed once the script runs (it sets its variable first).
-    if (OnCancel && rpGlobals().Variables().IndexOf(QStringLiteral("a")) >= 0) OnCancel();
+    if (OnCancel && report_.Context().Variables().IndexOf(QStringLiteral("a")) >= 0) OnCancel();
   }
   bool Run(std::function<void()> work) override {
     work();
     return false;
   }
+
+private:
+  const TrpReport& report_;
 };
 
 class CancellingWindows : public FakeWindows {
 public:
-  std::unique_ptr<TrpProgressView> CreateProgressWindow() override { return std::make_unique<CancelledProgress>(); }
+  explicit CancellingWindows(const TrpReport& report) : report_(report) {}
+  std::unique_ptr<TrpProgressView> CreateProgressWindow() override {
+    return std::make_unique<CancelledProgress>(report_);
+  }
+
+private:
+  const TrpReport& report_;
 };
 
 TEST_F(ReportComponentTest, CancelInTheProgressWindowEndsAnEndlessScript) {
   windows.reset();
-  windows = std::make_unique<CancellingWindows>();
+  windows = std::make_unique<CancellingWindows>(report);
   rpResetGlobals();
   report.SetShowProgress(true);
   TrpMemoView* memo = AddRowBand(60, {QStringLiteral("row")});
@@ -313,7 +324,7 @@ TEST_F(ReportComponentTest, ArraysLiveInScriptVariablesByIndex) {
   EXPECT_EQ(second.ToString(), "42");
   EXPECT_EQ(keyed.ToString(), "text");
   EXPECT_EQ(missing.ToString(), "0") << "a function's result starts as \"0\"";
-  EXPECT_GE(rpGlobals().Variables().IndexOf(QStringLiteral("Arr_Totals_2")), 0);
+  EXPECT_GE(report.Context().Variables().IndexOf(QStringLiteral("Arr_Totals_2")), 0);
 }
 
 TEST_F(ReportComponentTest, UnknownFunctionsReachOnUserFunctionWithTheirValues) {

@@ -1,6 +1,7 @@
 // The function libraries, the globals and the report-side interpreter.
 #include "ReportFakes.h"
 #include "ReportTestSupport.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Errors.h"
 #include "report/engine/RP_StdLib.h"
 #include "report/engine/RP_StringTable.h"
@@ -9,15 +10,17 @@ namespace {
 
 class LibraryTest : public ReportEngineTest {
 protected:
-  TrpValue Calc(const char* text) { return rpGlobals().Parser().Calc(QString::fromUtf8(text)); }
+  TrpValue Calc(const char* text) { return context.Parser().Calc(QString::fromUtf8(text)); }
   void RunScript(const char* script) {
-    TrpInterpretator& interpreter = rpGlobals().Interpreter();
+    TrpInterpretator& interpreter = context.Interpreter();
     QStringList coded;
     QStringList errors;
     interpreter.CompileScript({QString::fromUtf8(script)}, coded, errors);
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
     interpreter.RunScript(coded);
   }
+
+  TrpBuildContext context;
 };
 
 TEST_F(LibraryTest, StandardFunctions) {
@@ -81,12 +84,12 @@ TEST_F(LibraryTest, FieldIsNullLooksTheFieldUp) {
   orders->AddField(QStringLiteral("Note"), TrpFieldType::String);
   orders->AddField(QStringLiteral("Amount"), TrpFieldType::Float);
   orders->AddRow({{QStringLiteral("Amount"), TrpValue(5)}});
-  rpGlobals().SetCurrentReport(&host);
+  context.SetCurrentReport(&host);
   EXPECT_TRUE(Calc("FIELDISNULL('NoSuchSet.Field')").BooleanValue());
   EXPECT_TRUE(Calc("FIELDISNULL('Orders.Note')").BooleanValue());
   EXPECT_FALSE(Calc("FIELDISNULL('orders.AMOUNT')").BooleanValue());
   EXPECT_TRUE(Calc("FIELDISNULL('Orders.Missing')").BooleanValue());
-  rpGlobals().SetCurrentReport(nullptr);
+  context.SetCurrentReport(nullptr);
 }
 
 TEST_F(LibraryTest, ConstantsAndVariablesAnswerNames) {
@@ -123,7 +126,7 @@ TEST_F(LibraryTest, AssignmentsReachTheReport) {
   memo.properties.insert(QStringLiteral("VISIBLE"), TrpValue(true));
   host.objects[QStringLiteral("MEMO1")] = &memo;
   host.dictionary.insert(QStringLiteral("RATE"), TrpValue());
-  rpGlobals().SetCurrentReport(&host);
+  context.SetCurrentReport(&host);
 
   RunScript("begin Rate := 3; ModalResult := mrCancel; CurY := 120; Progress := 'Page 2'; "
             "Memo1.Visible := False; Memo1.Unknown := 1; Fresh := 'new' end");
@@ -136,11 +139,11 @@ TEST_F(LibraryTest, AssignmentsReachTheReport) {
   EXPECT_TRUE(memo.properties.value(QStringLiteral("VISIBLE")).SameAs(TrpValue(false)));
   EXPECT_FALSE(memo.properties.contains(QStringLiteral("UNKNOWN")));
   // What is none of the report's names becomes a script variable.
-  TrpVariables& variables = rpGlobals().Variables();
+  TrpVariables& variables = context.Variables();
   EXPECT_EQ(variables.Variable(QStringLiteral("Memo1.Unknown")).ToInteger(), 1);
   EXPECT_EQ(variables.Variable(QStringLiteral("fresh")).ToString(), QStringLiteral("new"));
   EXPECT_EQ(variables.IndexOf(QStringLiteral("Rate")), -1);
-  rpGlobals().SetCurrentReport(nullptr);
+  context.SetCurrentReport(nullptr);
   rpResetGlobals();
 }
 
@@ -216,9 +219,9 @@ TEST_F(LibraryTest, LoadStrAsksTheTranslationFirst) {
 }
 
 TEST_F(LibraryTest, ResetStartsTheGlobalsAfresh) {
-  rpGlobals().Variables().SetVariable(QStringLiteral("x"), TrpValue(1));
+  rpDetachedContext().Variables().SetVariable(QStringLiteral("x"), TrpValue(1));
   rpResetGlobals();
-  EXPECT_EQ(rpGlobals().Variables().Count(), 0);
+  EXPECT_EQ(rpDetachedContext().Variables().Count(), 0);
 }
 
 }  // namespace

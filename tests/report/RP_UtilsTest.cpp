@@ -151,7 +151,6 @@ class LookupTest : public ReportEngineTest {
 protected:
   void SetUp() override {
     ReportEngineTest::SetUp();
-    rpGlobals().SetCurrentReport(&host);
     form.setObjectName(QStringLiteral("Form1"));
     rpRegisterTopLevelComponent(&form);
     auto* frame = new QObject(&form);
@@ -169,7 +168,6 @@ protected:
   }
   void TearDown() override {
     rpUnregisterTopLevelComponent(&form);
-    rpGlobals().SetCurrentReport(nullptr);
     ReportEngineTest::TearDown();
   }
 
@@ -213,14 +211,14 @@ TEST_F(LookupTest, DataSetAndFieldByName) {
       {"Nowhere.Name", nullptr, ""},
   };
   for (const auto& c : cases) {
-    const TrpDataSetAndField found = rpGetDataSetAndField(QString::fromUtf8(c.text));
+    const TrpDataSetAndField found = rpGetDataSetAndField(&host, QString::fromUtf8(c.text));
     EXPECT_EQ(found.dataSet, c.dataSet) << c.text;
     EXPECT_EQ(found.fieldName, QString::fromUtf8(c.field)) << c.text;
   }
   host.bandType = rpBand::DetailData;  // no detail data set: the report's default, none here
-  EXPECT_EQ(rpCurrentDataSet(), nullptr);
+  EXPECT_EQ(rpCurrentDataSet(&host), nullptr);
   host.defaultDataSet = &master;
-  EXPECT_EQ(rpCurrentDataSet(), local);
+  EXPECT_EQ(rpCurrentDataSet(&host), local);
 }
 
 TEST_F(LookupTest, FieldValuesOpenTheirDataSetAndReplaceNull) {

@@ -32,9 +32,10 @@ protected:
 
   void RunScript(const QStringList& source) {
     QStringList coded, errors;
-    rpGlobals().Interpreter().CompileScript(source, coded, errors);
+    TInterpretator& interpreter = report.Context().Interpreter();
+    interpreter.CompileScript(source, coded, errors);
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    rpGlobals().Interpreter().RunScript(coded);
+    interpreter.RunScript(coded);
   }
 
   TrpReport report;
@@ -232,7 +233,7 @@ TEST_F(ViewTest, InvisibleObjectWritesNothingIntoAPreparedPage) {
 
 TEST_F(ViewTest, PrintExpandsFieldsAndTagAndAlignsToTheBand) {
   WireParserToReport(report);
-  rpGlobals().Variables().SetVariable(QStringLiteral("V"), 7);
+  report.Context().Variables().SetVariable(QStringLiteral("V"), 7);
   TestTextView* view = AddText(QStringLiteral("Memo1"), 0, 5, 10, 10);
   view->Memo = QStringList{QStringLiteral("n=[V+1]")};
   view->Tag = QStringLiteral("[V]");
@@ -268,13 +269,14 @@ TEST_F(ViewTest, ScriptsReadWriteAndCallObjectProperties) {
   EXPECT_EQ(memo->Left, 60);
   EXPECT_EQ(memo->Flags, 0x0E);  // only bit 0 cleared
   EXPECT_EQ(memo->Memo, QStringList{QStringLiteral("xy")});
-  EXPECT_EQ(rpGlobals().Variables().Variable(QStringLiteral("n")).ToInteger(), 1);
-  EXPECT_EQ(rpGlobals().Variables().Variable(QStringLiteral("c")).ToInteger(), 1);
+  EXPECT_EQ(report.Context().Variables().Variable(QStringLiteral("n")).ToInteger(), 1);
+  EXPECT_EQ(report.Context().Variables().Variable(QStringLiteral("c")).ToInteger(), 1);
   EXPECT_FALSE(memo->Visible);
 
   TrpValue result;
-  EXPECT_TRUE(rpStringListMethod(memo->Memo, QStringLiteral("MEMO"), QStringLiteral("SETINDEXPROPERTY"),
-                                 QStringLiteral("Memo"), QStringLiteral("0"), QStringLiteral("z"), result));
+  EXPECT_TRUE(rpStringListMethod(report.Context().Parser(), memo->Memo, QStringLiteral("MEMO"),
+                                 QStringLiteral("SETINDEXPROPERTY"), QStringLiteral("Memo"), QStringLiteral("0"),
+                                 QStringLiteral("z"), result));
   EXPECT_EQ(memo->GetPropValue(QStringLiteral("memo")).ToString(), QStringLiteral("z"));
   EXPECT_TRUE(memo->GetPropValue(QStringLiteral("NoSuchProperty")).IsNull());
   memo->SetPropValue(QStringLiteral("Memo"), QStringLiteral("a\r\nb\nc"));
@@ -549,7 +551,7 @@ TEST_F(ViewTest, CheckBoxDefaultsAndOldStreams) {
   EXPECT_EQ(box.Typ, rpObjectType::AddIn);
   EXPECT_EQ(box.FrameTyp, rpFrameSide::All);
   EXPECT_EQ(box.FrameWidth, 2.0);
-  EXPECT_EQ(rpGlobals().Variables().Variable(QStringLiteral("csCheck")).ToInteger(), 1);
+  EXPECT_EQ(box.Context().Variables().Variable(QStringLiteral("csCheck")).ToInteger(), 1);
   const TrpPropRec* style = box.FindProperty(QStringLiteral("checkstyle"));
   ASSERT_NE(style, nullptr);
   EXPECT_EQ(style->enumNames, (QStringList{QStringLiteral("csCross"), QStringLiteral("csCheck")}));

@@ -3,6 +3,7 @@
 // memo (type 0), a report wired to the parser so scripts reach its objects as the
 // report component wires them, and byte helpers.
 #include "report/engine/RP_Class.h"
+#include "report/engine/RP_BuildContext.h"
 #include "report/engine/RP_Globals.h"
 #include "report/engine/RP_ObjectRegistry.h"
 #include "report/engine/RP_Utils.h"
@@ -44,7 +45,7 @@ struct TextObjectFactory {
 
 // Names with a dot reach the report's objects, calls with a dot their methods.
 inline void WireParserToReport(TrpReport& report) {
-  TrpParser& parser = rpGlobals().Parser();
+  TrpParser& parser = report.Context().Parser();
   parser.OnGetValue = [&report](const QString& name, TrpValue& value) {
     if (name.contains(u'.')) {
       const TrpObjectProperty target = rpGetObjectByName(report, name);
@@ -53,7 +54,7 @@ inline void WireParserToReport(TrpReport& report) {
         return;
       }
     }
-    rpGlobals().DefaultGetValue(name, value);
+    report.Context().DefaultGetValue(name, value);
   };
   parser.OnFunction = [&report](const QString& name, const QString& p1, const QString& p2, const QString& p3,
                                 TrpValue& value) {
@@ -64,15 +65,15 @@ inline void WireParserToReport(TrpReport& report) {
         return;
       }
     }
-    rpGlobals().DefaultFunction(name, p1, p2, p3, value);
+    report.Context().DefaultFunction(name, p1, p2, p3, value);
   };
 }
 
 // The report as the language's host: assignments reach its objects.
 class ObjectHost : public TrpReportHost {
 public:
-  explicit ObjectHost(TrpReport& report) : report_(report) { rpGlobals().SetCurrentReport(this); }
-  ~ObjectHost() override { rpGlobals().SetCurrentReport(nullptr); }
+  explicit ObjectHost(TrpReport& report) : report_(report) { report_.Context().SetCurrentReport(this); }
+  ~ObjectHost() override { report_.Context().SetCurrentReport(nullptr); }
   bool SetDictionaryVariable(const QString&, const TrpValue&) override { return false; }
   bool SetModalResult(int) override { return false; }
   void SetCurY(int) override {}
