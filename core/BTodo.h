@@ -247,6 +247,14 @@ QString ReminderTypeTextOf(int32_t reminderType);
 int PriorityImageIndex(int32_t priority, int defaultIndex);
 int StatusImageIndex(int32_t status, int defaultIndex);
 int ReminderTypeImageIndex(int32_t reminderType, int defaultIndex);
+// Fixed images of the shared task image list besides the priority, status and reminder ones.
+constexpr int kFlagImage = 5;
+constexpr int kRecurringImage = 54;
+inline int FlagImage(bool flagged) { return flagged ? kFlagImage : 0; }
+inline int RecurringImage(bool templateOrFromTemplate) { return templateOrFromTemplate ? kRecurringImage : 0; }
+// The glyphs of the print wizard's font and colour buttons, in the same list.
+constexpr int kFontGlyphImage = 13;
+constexpr int kColorGlyphImage = 14;
 
 constexpr int kColumnCount = 19;
 // The task tree's column captions, empty outside 0..18.
