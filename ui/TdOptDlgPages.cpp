@@ -7,6 +7,7 @@
 #include "core/BCat.h"
 #include "core/BRes.h"
 #include "core/BType.h"
+#include "ui/QuickFilterTabs.h"
 #include "ui/TdComboFill.h"
 #include "ui/TdFontOption.h"
 #include "ui/TdGlyphListBox.h"
@@ -221,11 +222,8 @@ void TTdOptionDialog::BuildTabFilterPage(TClTabPage* page) {
   filter->setObjectName(QStringLiteral("TabFilterGroup"));
   auto* filterLayout = new QGridLayout(filter);
   tabFilter_ = new QButtonGroup(this);
-  const char* modes[kQuickFilterModeCount] = {"None",         "Status",           "Priority",      "Category",
-                                              "Resource",     "Type",             "Time By Days",  "Time By Weekdays",
-                                              "Time By Weeks", "Time By Months",  "Time By Years"};
   for (int i = 0; i < kQuickFilterModeCount; ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(modes[i]), filter);
+    auto* radio = new QRadioButton(QString::fromLatin1(QuickFilterKind(i)->Name), filter);
     tabFilter_->addButton(radio, i);
     filterLayout->addWidget(radio, i % 6, i / 6);
   }
