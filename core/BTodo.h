@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -247,6 +248,14 @@ QString ReminderTypeTextOf(int32_t reminderType);
 int PriorityImageIndex(int32_t priority, int defaultIndex);
 int StatusImageIndex(int32_t status, int defaultIndex);
 int ReminderTypeImageIndex(int32_t reminderType, int defaultIndex);
+// Fixed images of the shared task image list besides the priority, status and reminder ones.
+constexpr int kFlagImage = 5;
+constexpr int kRecurringImage = 54;
+inline int FlagImage(bool flagged) { return flagged ? kFlagImage : 0; }
+inline int RecurringImage(bool templateOrFromTemplate) { return templateOrFromTemplate ? kRecurringImage : 0; }
+// The glyphs of the print wizard's font and colour buttons, in the same list.
+constexpr int kFontGlyphImage = 13;
+constexpr int kColorGlyphImage = 14;
 
 constexpr int kColumnCount = 19;
 // The task tree's column captions, empty outside 0..18.
@@ -447,23 +456,63 @@ public:
   void RenumberResource(int32_t k) { Renumber(&TTdTodo::Resource, k); }
   void RenumberType(int32_t k) { Renumber(&TTdTodo::Type, k); }
 
-  // Counts; templates count only when withTemplates is set.
-  int CountByStatus(int32_t status, bool withTemplates) const;
-  int CountByPriority(int32_t priority, bool withTemplates) const;
-  int CountByType(int32_t type, bool withTemplates) const;
-  int CountByCategory(int32_t category, bool withTemplates) const;
-  int CountByResource(int32_t resource, bool withTemplates) const;
-  // Open tasks (status not 4 or 5) in the group.
-  int CountOpenInDayGroup(int group, bool withTemplates) const;
-  int CountOpenInWeekdayGroup(int group, bool withTemplates) const;
-  int CountOpenInWeekGroup(int group, bool withTemplates) const;
-  int CountOpenInMonthGroup(int group, bool withTemplates) const;
-  int CountOpenInYearGroup(int group, bool withTemplates) const;
-  int ClosedCount() const;
+  // Which tasks a count takes: templates only with WithTemplates; with OpenOnly only the
+  // open ones (status not 4 or 5).
+  struct TCountScope {
+    bool WithTemplates = true;
+    bool OpenOnly = false;
+  };
+  // The one count of the store: how many tasks of the scope the key (task -> int) sends
+  // to each value 0..size-1; other values are not counted. One pass over the tasks.
+  template <typename Key>
+  std::vector<int> CountPerValue(int size, TCountScope scope, Key key) const {
+    std::vector<int> counts(static_cast<size_t>(std::max(size, 0)), 0);
+    for (const auto& task : list_) {
+      if ((!scope.WithTemplates && task->IsTemplate()) || (scope.OpenOnly && task->IsClosed())) continue;
+      const int value = key(*task);
+      if (value >= 0 && value < size) ++counts[static_cast<size_t>(value)];
+    }
+    return counts;
+  }
+
+  // The counting questions, by name; templates count only when withTemplates is set.
+  int CountByStatus(int32_t status, bool withTemplates) const {
+    return CountField(&TTdTodo::Status, status, withTemplates);
+  }
+  int CountByPriority(int32_t priority, bool withTemplates) const {
+    return CountField(&TTdTodo::Priority, priority, withTemplates);
+  }
+  int CountByType(int32_t type, bool withTemplates) const { return CountField(&TTdTodo::Type, type, withTemplates); }
+  int CountByCategory(int32_t category, bool withTemplates) const {
+    return CountField(&TTdTodo::Category, category, withTemplates);
+  }
+  int CountByResource(int32_t resource, bool withTemplates) const {
+    return CountField(&TTdTodo::Resource, resource, withTemplates);
+  }
+  // Open tasks (status not 4 or 5) in the due-date group.
+  int CountOpenInDayGroup(int group, bool withTemplates) const {
+    return CountOpenInGroup<&TTdTodo::DayGroup>(group, withTemplates);
+  }
+  int CountOpenInWeekdayGroup(int group, bool withTemplates) const {
+    return CountOpenInGroup<&TTdTodo::WeekdayGroup>(group, withTemplates);
+  }
+  int CountOpenInWeekGroup(int group, bool withTemplates) const {
+    return CountOpenInGroup<&TTdTodo::WeekGroup>(group, withTemplates);
+  }
+  int CountOpenInMonthGroup(int group, bool withTemplates) const {
+    return CountOpenInGroup<&TTdTodo::MonthGroup>(group, withTemplates);
+  }
+  int CountOpenInYearGroup(int group, bool withTemplates) const {
+    return CountOpenInGroup<&TTdTodo::YearGroup>(group, withTemplates);
+  }
+  int ClosedCount() const {
+    return CountPerValue(1, {}, [](const TTdTodo& t) { return t.IsClosed() ? 0 : -1; })[0];
+  }
   bool HasCancelled() const;
   bool HasOK() const;
 
-  // Quick-filter tab lists.
+  // The quick-filter tab lists by name, each a thin step over CountPerValue (the main
+  // window builds its tabs in ui/QuickFilterTabs from one table of tab kinds).
   void AddStatusItems(TStringList& list, bool showCounts, bool withTemplates, bool hideEmpty) const;
   void AddPriorityItems(TStringList& list, bool showCounts, bool withTemplates, bool hideEmpty) const;
   void AppendCategoryCounts(TStringList& list, bool withTemplates) const;
@@ -503,6 +552,16 @@ public:
   TDateTime LastCompletedDate() const;
 
 private:
+  int CountField(int32_t TTdTodo::*field, int32_t value, bool withTemplates) const {
+    return CountPerValue(1, {withTemplates, false}, [=](const TTdTodo& t) { return t.*field == value ? 0 : -1; })[0];
+  }
+  template <int (TTdTodo::*Group)(TDateTime) const>
+  int CountOpenInGroup(int group, bool withTemplates) const {
+    const TDateTime today = DateTime::Today();
+    const auto inGroup = [=](const TTdTodo& t) { return (t.*Group)(today) == group ? 0 : -1; };
+    return CountPerValue(1, {withTemplates, true}, inGroup)[0];
+  }
+
   void ReadTasks(BinaryReader& in);
   void WriteTasks(BinaryWriter& out) const;
 

@@ -193,59 +193,6 @@ void TTdTodoHandler::Renumber(int32_t TTdTodo::*field, int32_t k) {
 // ---------------------------------------------------------------------------------------
 // Counts
 
-namespace {
-
-template <typename Predicate>
-int CountIf(const TTdTodoList& list, bool withTemplates, Predicate predicate) {
-  int count = 0;
-  for (const auto& task : list)
-    if ((withTemplates || !task->IsTemplate()) && predicate(*task)) ++count;
-  return count;
-}
-
-}  // namespace
-
-int TTdTodoHandler::CountByStatus(int32_t v, bool t) const {
-  return CountIf(list_, t, [v](const TTdTodo& x) { return x.Status == v; });
-}
-int TTdTodoHandler::CountByPriority(int32_t v, bool t) const {
-  return CountIf(list_, t, [v](const TTdTodo& x) { return x.Priority == v; });
-}
-int TTdTodoHandler::CountByType(int32_t v, bool t) const {
-  return CountIf(list_, t, [v](const TTdTodo& x) { return x.Type == v; });
-}
-int TTdTodoHandler::CountByCategory(int32_t v, bool t) const {
-  return CountIf(list_, t, [v](const TTdTodo& x) { return x.Category == v; });
-}
-int TTdTodoHandler::CountByResource(int32_t v, bool t) const {
-  return CountIf(list_, t, [v](const TTdTodo& x) { return x.Resource == v; });
-}
-
-int TTdTodoHandler::CountOpenInDayGroup(int g, bool t) const {
-  const TDateTime today = DateTime::Today();
-  return CountIf(list_, t, [=](const TTdTodo& x) { return !x.IsClosed() && x.DayGroup(today) == g; });
-}
-int TTdTodoHandler::CountOpenInWeekdayGroup(int g, bool t) const {
-  const TDateTime today = DateTime::Today();
-  return CountIf(list_, t, [=](const TTdTodo& x) { return !x.IsClosed() && x.WeekdayGroup(today) == g; });
-}
-int TTdTodoHandler::CountOpenInWeekGroup(int g, bool t) const {
-  const TDateTime today = DateTime::Today();
-  return CountIf(list_, t, [=](const TTdTodo& x) { return !x.IsClosed() && x.WeekGroup(today) == g; });
-}
-int TTdTodoHandler::CountOpenInMonthGroup(int g, bool t) const {
-  const TDateTime today = DateTime::Today();
-  return CountIf(list_, t, [=](const TTdTodo& x) { return !x.IsClosed() && x.MonthGroup(today) == g; });
-}
-int TTdTodoHandler::CountOpenInYearGroup(int g, bool t) const {
-  const TDateTime today = DateTime::Today();
-  return CountIf(list_, t, [=](const TTdTodo& x) { return !x.IsClosed() && x.YearGroup(today) == g; });
-}
-
-int TTdTodoHandler::ClosedCount() const {
-  return CountIf(list_, true, [](const TTdTodo& x) { return x.IsClosed(); });
-}
-
 bool TTdTodoHandler::HasCancelled() const {
   return std::any_of(list_.begin(), list_.end(), [](const auto& x) { return x->Status == tsCancelled; });
 }

@@ -1,67 +1,43 @@
-// The quick-filter tab lists: captions with counts, emptied entries removed, tab images,
-// group captions, and the date bounds of the filter dialog. Every builder counts in one
-// pass over the tasks.
+// The quick-filter tab lists by name, group captions, and the date bounds of the filter
+// dialog. Every list takes its counts from one CountPerValue pass over the tasks.
 #include "core/BTodo.h"
-
-#include <QHash>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-bool Counted(const TTdTodo& task, bool withTemplates) { return withTemplates || !task.IsTemplate(); }
+using TCounts = std::vector<int>;
 
-// Counts per value 0..size-1 of a small code or group; values outside are ignored.
-template <typename Value>
-std::vector<int> CountCodes(const TTdTodoList& list, int size, bool withTemplates, bool openOnly, Value value) {
-  std::vector<int> counts(static_cast<size_t>(size), 0);
-  for (const auto& task : list) {
-    if (!Counted(*task, withTemplates) || (openOnly && task->IsClosed())) continue;
-    const int v = value(*task);
-    if (v >= 0 && v < size) ++counts[static_cast<size_t>(v)];
-  }
-  return counts;
+int CountAt(const TCounts& counts, int value) {
+  return value >= 0 && static_cast<size_t>(value) < counts.size() ? counts[static_cast<size_t>(value)] : 0;
 }
 
-int CodeCount(const std::vector<int>& counts, int code) {
-  return code >= 0 && static_cast<size_t>(code) < counts.size() ? counts[static_cast<size_t>(code)] : 0;
-}
-
-// Counts of the lookup ids the list's items carry.
-QHash<int, int> CountIds(const TTdTodoList& list, const TStringList& items, bool withTemplates,
-                         int32_t TTdTodo::*field) {
-  QHash<int, int> counts;
-  counts.reserve(items.size());
-  for (const TStringItem& item : items) counts.insert(item.object, 0);
-  for (const auto& task : list) {
-    if (!Counted(*task, withTemplates)) continue;
-    const auto it = counts.find((*task).*field);
-    if (it != counts.end()) ++*it;
-  }
-  return counts;
+// One past the largest object of the list's items: the values the counts must cover.
+int ObjectRange(const TStringList& list) {
+  int size = 0;
+  for (const TStringItem& item : list) size = std::max(size, item.object + 1);
+  return size;
 }
 
 QString WithCount(const QString& text, int count) {
   return text + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
 }
 
-template <typename CountOf>
-void AppendCounts(TStringList& list, CountOf countOf) {
-  for (TStringItem& item : list) item.text = WithCount(item.text, countOf(item.object));
+void AppendCounts(TStringList& list, const TCounts& counts) {
+  for (TStringItem& item : list) item.text = WithCount(item.text, CountAt(counts, item.object));
 }
 
 // From the last item down; the parallel image list loses the same positions.
-template <typename CountOf>
-void RemoveEmpty(TStringList& list, TImageIndexList* images, CountOf countOf) {
+void RemoveEmpty(TStringList& list, TImageIndexList* images, const TCounts& counts) {
   for (qsizetype i = list.size() - 1; i >= 0; --i) {
-    if (countOf(list[i].object) != 0) continue;
+    if (CountAt(counts, list[i].object) != 0) continue;
     list.removeAt(i);
     if (images && i < images->size()) images->removeAt(i);
   }
 }
 
-void AddCodeItems(TStringList& list, const std::vector<int>& counts, QString (*textOf)(int32_t), bool showCounts,
+void AddCodeItems(TStringList& list, const TCounts& counts, QString (*textOf)(int32_t), bool showCounts,
                   bool hideEmpty) {
   for (int code = 0; code < static_cast<int>(counts.size()); ++code) {
     const int count = counts[static_cast<size_t>(code)];
@@ -70,18 +46,10 @@ void AddCodeItems(TStringList& list, const std::vector<int>& counts, QString (*t
   }
 }
 
-void AddTabImages(TImageIndexList& images, const std::vector<int>& counts, int (*imageOf)(int32_t, int),
-                  bool hideEmpty) {
+void AddTabImages(TImageIndexList& images, const TCounts& counts, int (*imageOf)(int32_t, int), bool hideEmpty) {
   images.clear();
   for (int code = 0; code < static_cast<int>(counts.size()); ++code)
     if (!hideEmpty || counts[static_cast<size_t>(code)] > 0) images.append(imageOf(code, -1));
-}
-
-// Open-task counts per due-date group; groups run 0..overdue.
-template <int (TTdTodo::*Group)(TDateTime) const>
-std::vector<int> GroupCounts(const TTdTodoList& list, int overdue, bool withTemplates) {
-  const TDateTime today = DateTime::Today();
-  return CountCodes(list, overdue + 1, withTemplates, true, [today](const TTdTodo& t) { return (t.*Group)(today); });
 }
 
 void AddGroupTail(TStringList& list, int later) {
@@ -91,114 +59,105 @@ void AddGroupTail(TStringList& list, int later) {
 
 }  // namespace
 
+namespace {
+
+// Counts of the field's values 0..size-1.
+TCounts FieldCounts(const TTdTodoHandler& store, int32_t TTdTodo::*field, int size, bool withTemplates) {
+  return store.CountPerValue(size, {withTemplates, false}, [field](const TTdTodo& t) { return t.*field; });
+}
+
+// Open-task counts per due-date group; groups run 0..overdue.
+template <int (TTdTodo::*Group)(TDateTime) const>
+TCounts GroupCounts(const TTdTodoHandler& store, int overdue, bool withTemplates) {
+  const TDateTime today = DateTime::Today();
+  const auto groupOf = [today](const TTdTodo& t) { return (t.*Group)(today); };
+  return store.CountPerValue(overdue + 1, {withTemplates, true}, groupOf);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 // Status and priority tabs
 
 void TTdTodoHandler::AddStatusItems(TStringList& list, bool showCounts, bool withTemplates, bool hideEmpty) const {
-  const auto counts = CountCodes(list_, kStatusCount, withTemplates, false, [](const TTdTodo& t) { return t.Status; });
-  AddCodeItems(list, counts, StatusTextOf, showCounts, hideEmpty);
+  AddCodeItems(list, FieldCounts(*this, &TTdTodo::Status, kStatusCount, withTemplates), StatusTextOf, showCounts,
+               hideEmpty);
 }
 
 void TTdTodoHandler::AddPriorityItems(TStringList& list, bool showCounts, bool withTemplates, bool hideEmpty) const {
-  const auto counts =
-      CountCodes(list_, kPriorityCount, withTemplates, false, [](const TTdTodo& t) { return t.Priority; });
-  AddCodeItems(list, counts, PriorityTextOf, showCounts, hideEmpty);
+  AddCodeItems(list, FieldCounts(*this, &TTdTodo::Priority, kPriorityCount, withTemplates), PriorityTextOf,
+               showCounts, hideEmpty);
 }
 
 void TTdTodoHandler::GetStatusTabImages(TImageIndexList& images, bool hideEmpty, bool withTemplates) const {
-  const auto counts = CountCodes(list_, kStatusCount, withTemplates, false, [](const TTdTodo& t) { return t.Status; });
-  AddTabImages(images, counts, StatusImageIndex, hideEmpty);
+  AddTabImages(images, FieldCounts(*this, &TTdTodo::Status, kStatusCount, withTemplates), StatusImageIndex, hideEmpty);
 }
 
 void TTdTodoHandler::GetPriorityTabImages(TImageIndexList& images, bool hideEmpty, bool withTemplates) const {
-  const auto counts =
-      CountCodes(list_, kPriorityCount, withTemplates, false, [](const TTdTodo& t) { return t.Priority; });
-  AddTabImages(images, counts, PriorityImageIndex, hideEmpty);
+  AddTabImages(images, FieldCounts(*this, &TTdTodo::Priority, kPriorityCount, withTemplates), PriorityImageIndex,
+               hideEmpty);
 }
 
 // ---------------------------------------------------------------------------------------
-// Lookup tabs
+// Lookup tabs: each item's object is the lookup position it counts.
 
 void TTdTodoHandler::AppendCategoryCounts(TStringList& list, bool withTemplates) const {
-  const auto counts = CountIds(list_, list, withTemplates, &TTdTodo::Category);
-  AppendCounts(list, [&](int id) { return counts.value(id); });
+  AppendCounts(list, FieldCounts(*this, &TTdTodo::Category, ObjectRange(list), withTemplates));
 }
-
 void TTdTodoHandler::AppendResourceCounts(TStringList& list, bool withTemplates) const {
-  const auto counts = CountIds(list_, list, withTemplates, &TTdTodo::Resource);
-  AppendCounts(list, [&](int id) { return counts.value(id); });
+  AppendCounts(list, FieldCounts(*this, &TTdTodo::Resource, ObjectRange(list), withTemplates));
 }
-
 void TTdTodoHandler::AppendTypeCounts(TStringList& list, bool withTemplates) const {
-  const auto counts = CountIds(list_, list, withTemplates, &TTdTodo::Type);
-  AppendCounts(list, [&](int id) { return counts.value(id); });
+  AppendCounts(list, FieldCounts(*this, &TTdTodo::Type, ObjectRange(list), withTemplates));
 }
 
 void TTdTodoHandler::RemoveEmptyCategories(TStringList& list, TImageIndexList& images, bool withTemplates) const {
-  const auto counts = CountIds(list_, list, withTemplates, &TTdTodo::Category);
-  RemoveEmpty(list, &images, [&](int id) { return counts.value(id); });
+  RemoveEmpty(list, &images, FieldCounts(*this, &TTdTodo::Category, ObjectRange(list), withTemplates));
 }
-
 void TTdTodoHandler::RemoveEmptyTypes(TStringList& list, TImageIndexList& images, bool withTemplates) const {
-  const auto counts = CountIds(list_, list, withTemplates, &TTdTodo::Type);
-  RemoveEmpty(list, &images, [&](int id) { return counts.value(id); });
+  RemoveEmpty(list, &images, FieldCounts(*this, &TTdTodo::Type, ObjectRange(list), withTemplates));
 }
-
 void TTdTodoHandler::RemoveEmptyResources(TStringList& list, bool withTemplates) const {
-  const auto counts = CountIds(list_, list, withTemplates, &TTdTodo::Resource);
-  RemoveEmpty(list, nullptr, [&](int id) { return counts.value(id); });
+  RemoveEmpty(list, nullptr, FieldCounts(*this, &TTdTodo::Resource, ObjectRange(list), withTemplates));
 }
 
 // ---------------------------------------------------------------------------------------
 // Due-date group tabs
 
-namespace {
-
-template <int (TTdTodo::*Group)(TDateTime) const>
-void AppendGroupCounts(const TTdTodoList& tasks, TStringList& list, int overdue, bool withTemplates) {
-  const auto counts = GroupCounts<Group>(tasks, overdue, withTemplates);
-  AppendCounts(list, [&](int group) { return CodeCount(counts, group); });
-}
-
-template <int (TTdTodo::*Group)(TDateTime) const>
-void RemoveEmptyGroups(const TTdTodoList& tasks, TStringList& list, int overdue, bool withTemplates) {
-  const auto counts = GroupCounts<Group>(tasks, overdue, withTemplates);
-  RemoveEmpty(list, nullptr, [&](int group) { return CodeCount(counts, group); });
-}
-
-}  // namespace
-
 void TTdTodoHandler::AppendDayGroupCounts(TStringList& list, bool withTemplates) const {
-  AppendGroupCounts<&TTdTodo::DayGroup>(list_, list, kDayGroupOverdue, withTemplates);
+  AppendCounts(list, GroupCounts<&TTdTodo::DayGroup>(*this, kDayGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::AppendWeekdayGroupCounts(TStringList& list, bool withTemplates) const {
-  AppendGroupCounts<&TTdTodo::WeekdayGroup>(list_, list, kWeekdayGroupOverdue, withTemplates);
+  AppendCounts(list, GroupCounts<&TTdTodo::WeekdayGroup>(*this, kWeekdayGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::AppendWeekGroupCounts(TStringList& list, bool withTemplates) const {
-  AppendGroupCounts<&TTdTodo::WeekGroup>(list_, list, kWeekGroupOverdue, withTemplates);
+  AppendCounts(list, GroupCounts<&TTdTodo::WeekGroup>(*this, kWeekGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::AppendMonthGroupCounts(TStringList& list, bool withTemplates) const {
-  AppendGroupCounts<&TTdTodo::MonthGroup>(list_, list, kMonthGroupOverdue, withTemplates);
+  AppendCounts(list, GroupCounts<&TTdTodo::MonthGroup>(*this, kMonthGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::AppendYearGroupCounts(TStringList& list, bool withTemplates) const {
-  AppendGroupCounts<&TTdTodo::YearGroup>(list_, list, kYearGroupOverdue, withTemplates);
+  AppendCounts(list, GroupCounts<&TTdTodo::YearGroup>(*this, kYearGroupOverdue, withTemplates));
 }
 
 void TTdTodoHandler::RemoveEmptyDayGroups(TStringList& list, bool withTemplates) const {
-  RemoveEmptyGroups<&TTdTodo::DayGroup>(list_, list, kDayGroupOverdue, withTemplates);
+  RemoveEmpty(list, nullptr, GroupCounts<&TTdTodo::DayGroup>(*this, kDayGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::RemoveEmptyWeekdayGroups(TStringList& list, bool withTemplates) const {
-  RemoveEmptyGroups<&TTdTodo::WeekdayGroup>(list_, list, kWeekdayGroupOverdue, withTemplates);
+  RemoveEmpty(list, nullptr, GroupCounts<&TTdTodo::WeekdayGroup>(*this, kWeekdayGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::RemoveEmptyWeekGroups(TStringList& list, bool withTemplates) const {
-  RemoveEmptyGroups<&TTdTodo::WeekGroup>(list_, list, kWeekGroupOverdue, withTemplates);
+  RemoveEmpty(list, nullptr, GroupCounts<&TTdTodo::WeekGroup>(*this, kWeekGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::RemoveEmptyMonthGroups(TStringList& list, bool withTemplates) const {
-  RemoveEmptyGroups<&TTdTodo::MonthGroup>(list_, list, kMonthGroupOverdue, withTemplates);
+  RemoveEmpty(list, nullptr, GroupCounts<&TTdTodo::MonthGroup>(*this, kMonthGroupOverdue, withTemplates));
 }
 void TTdTodoHandler::RemoveEmptyYearGroups(TStringList& list, bool withTemplates) const {
-  RemoveEmptyGroups<&TTdTodo::YearGroup>(list_, list, kYearGroupOverdue, withTemplates);
+  RemoveEmpty(list, nullptr, GroupCounts<&TTdTodo::YearGroup>(*this, kYearGroupOverdue, withTemplates));
 }
+
+// ---------------------------------------------------------------------------------------
+// Group captions
 
 void TTdTodoHandler::FillDayGroups(TStringList& list) const {
   const QDate today = DateTime::ToQDate(DateTime::Today());

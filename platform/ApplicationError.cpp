@@ -39,22 +39,35 @@ QString CurrentExceptionMessage() {
   }
 }
 
+void ShowCurrentException() noexcept {
+  try {
+    ShowApplicationError(CurrentExceptionMessage());
+  } catch (...) {
+    // Not even the text of the failure may leave a handler's boundary.
+  }
+}
+
+void TRepeatedErrors::ShowCurrent() noexcept {
+  try {
+    const QString message = CurrentExceptionMessage();
+    if (showing_ || message == lastShown_) return;
+    lastShown_ = message;
+    showing_ = true;
+    ShowApplicationError(message);
+  } catch (...) {
+  }
+  showing_ = false;
+}
+
 bool TErrorGate::Run(const std::function<void()>& handler) noexcept {
-  QString message;
   try {
     handler();
-    lastShown_.clear();
+    errors_.Forget();
     return true;
   } catch (...) {
-    message = CurrentExceptionMessage();
+    errors_.ShowCurrent();
+    return false;
   }
-  // While the box is up the event loop runs, and the same source may fail again.
-  if (showing_ || message == lastShown_) return false;
-  lastShown_ = message;
-  showing_ = true;
-  ShowApplicationError(message);
-  showing_ = false;
-  return false;
 }
 
 bool RunGuarded(const std::function<void()>& handler) noexcept {
@@ -62,7 +75,7 @@ bool RunGuarded(const std::function<void()>& handler) noexcept {
     handler();
     return true;
   } catch (...) {
-    ShowApplicationError(CurrentExceptionMessage());
+    ShowCurrentException();
     return false;
   }
 }

@@ -18,6 +18,24 @@ void SendErrorsToStandardError();
 // of our own errors, what() of others, a general text for anything else.
 QString CurrentExceptionMessage();
 
+// Shows the exception being handled in the box; call inside a catch block. Never raises.
+void ShowCurrentException() noexcept;
+
+// Shows the errors of one source of repeated calls: one is held back while a box is up
+// (the event loop runs then, and the same source may fail again) and when its message
+// equals the last one shown, so a fault repeated call after call gives one box.
+class TRepeatedErrors {
+public:
+  // Shows the exception being handled unless held back; call inside a catch block.
+  void ShowCurrent() noexcept;
+  // The next error shows, even one equal to the last.
+  void Forget() noexcept { lastShown_.clear(); }
+
+private:
+  QString lastShown_;
+  bool showing_ = false;
+};
+
 // Runs a handler and shows what it raises. One per source of repeated calls (a timer):
 // an error equal to the last one it showed is not shown again until the handler has
 // once run without error, so a failing tick gives one box, not one per tick.
@@ -27,8 +45,7 @@ public:
   bool Run(const std::function<void()>& handler) noexcept;
 
 private:
-  QString lastShown_;
-  bool showing_ = false;
+  TRepeatedErrors errors_;
 };
 
 // Runs a one-off handler (a button, a menu command) and shows what it raises.

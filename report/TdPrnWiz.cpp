@@ -8,7 +8,6 @@
 #include "report/engine/RP_PageBuild.h"
 #include "report/engine/RP_Printer.h"
 #include "treeview/LazyTreeImageList.h"
-#include "ui/TdCommon.h"
 #include "platform/HelpRequest.h"
 
 #include <QCheckBox>

@@ -18,7 +18,6 @@
 #include "treeview/LazyTreeDrawing.h"
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
-#include "ui/TdCommon.h"
 
 #include <QCheckBox>
 #include <QComboBox>

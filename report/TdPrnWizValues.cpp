@@ -9,7 +9,6 @@
 #include "platform/FormatSettings.h"
 #include "report/TdPrnWizModel.h"
 #include "treeview/LazyStringTree.h"
-#include "ui/TdCommon.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 # depend on. Dependencies point one way (DESIGN.md, Layout):
 #   platform <- core, treeview, controls <- ui <- app; the report engine (report/engine)
 #   depends on platform alone; the report windows, print wizard and preview (report/)
-#   may also use core, treeview, controls and ui/TdCommon.h; ui may use report (the main
-#   window's Print opens the wizard).
+#   may also use core, treeview and controls; ui may use report (the main window's Print
+#   opens the wizard).
 # The widget part of platform (the desktop units in platform/CMakeLists.txt) is out of
 # reach of the libraries that must not link Qt Widgets: platform's own base, core, the
 # report engine and the tree control's core. Tests, benchmarks, fuzz targets and the
@@ -22,7 +22,7 @@ declare -A allowed=(
   [controls]="platform/ controls/"
   [ui]="platform/ core/ treeview/ controls/ report/ ui/"
   [report/engine]="platform/ report/engine/"
-  [report]="platform/ core/ treeview/ controls/ report/ ui/TdCommon.h"
+  [report]="platform/ core/ treeview/ controls/ report/"
 )
 desktop_units="$(sed -n 's/^set(desktop_units \(.*\))/\1/p' platform/CMakeLists.txt)"
 widget_headers=()

@@ -7,77 +7,114 @@
 #include "platform/FormatSettings.h"
 #include "ui/TaskFilter.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
-// Counts per value 0..size-1 in one pass; values outside are not counted.
-std::vector<int> CountByValue(const TTdTodoHandler& tasks, int mode, int size, bool withTemplates, bool openOnly,
-                              TDateTime today) {
-  std::vector<int> counts(static_cast<size_t>(std::max(size, 0)), 0);
-  for (const auto& task : tasks.Todos()) {
-    if ((!withTemplates && task->IsTemplate()) || (openOnly && task->IsClosed())) continue;
-    const int value = TaskTabValue(*task, mode, today);
-    if (value >= 0 && value < size) ++counts[static_cast<size_t>(value)];
-  }
-  return counts;
+using TTabs = std::vector<TQuickFilterTab>;
+using TSources = TQuickFilterSources;
+
+TTabs NoTabs(const TSources&, const TFormatSettings&) { return {}; }
+
+template <QString (*TextOf)(int32_t), int (*ImageOf)(int32_t, int), int Count>
+TTabs CodeTabs(const TSources&, const TFormatSettings&) {
+  TTabs tabs;
+  for (int code = 0; code < Count; ++code) tabs.push_back({TextOf(code), code, ImageOf(code, -1)});
+  return tabs;
 }
 
 template <typename Handler>
-void AddLookupTabs(std::vector<TQuickFilterTab>& tabs, const Handler* handler, bool withImages) {
-  if (!handler) return;
+TTabs LookupTabs(const Handler* handler) {
+  TTabs tabs;
+  if (!handler) return tabs;
   int position = 0;
   for (const auto& entry : handler->Items()) {
     int image = -1;
-    if constexpr (requires { entry->ImageIndex; })
-      if (withImages) image = entry->ImageIndex;
+    if constexpr (requires { entry->ImageIndex; }) image = entry->ImageIndex;
     tabs.push_back({entry->Name, position++, image});
   }
+  return tabs;
 }
+
+TTabs CategoryTabs(const TSources& s, const TFormatSettings&) { return LookupTabs(s.Categories); }
+TTabs ResourceTabs(const TSources& s, const TFormatSettings&) { return LookupTabs(s.Resources); }
+TTabs TypeTabs(const TSources& s, const TFormatSettings&) { return LookupTabs(s.Types); }
+
+TTabs FromGroups(const TStringList& groups) {
+  TTabs tabs;
+  for (const TStringItem& item : groups) tabs.push_back({item.text, item.object, -1});
+  return tabs;
+}
+
+template <void (TTdTodoHandler::*Fill)(TStringList&) const>
+TTabs GroupTabs(const TSources& s, const TFormatSettings&) {
+  TStringList groups;
+  (s.Tasks->*Fill)(groups);
+  return FromGroups(groups);
+}
+
+TTabs WeekdayTabs(const TSources& s, const TFormatSettings& formats) {
+  TStringList groups;
+  s.Tasks->FillWeekdayGroups(groups, formats);
+  return FromGroups(groups);
+}
+
+int NoValue(const TTdTodo&, TDateTime) { return -1; }
+template <int32_t TTdTodo::*Field>
+int FieldValue(const TTdTodo& task, TDateTime) {
+  return task.*Field;
+}
+template <int (TTdTodo::*Group)(TDateTime) const>
+int GroupValue(const TTdTodo& task, TDateTime today) {
+  return (task.*Group)(today);
+}
+
+// By QuickFilterMode.
+constexpr std::array<TQuickFilterKind, kQuickFilterModeCount> kKinds = {{
+    {"None", NoValue, NoTabs, false, false},
+    {"Status", FieldValue<&TTdTodo::Status>, CodeTabs<StatusTextOf, StatusImageIndex, kStatusCount>, false, true},
+    {"Priority", FieldValue<&TTdTodo::Priority>, CodeTabs<PriorityTextOf, PriorityImageIndex, kPriorityCount>, false,
+     true},
+    {"Category", FieldValue<&TTdTodo::Category>, CategoryTabs, false, true},
+    {"Resource", FieldValue<&TTdTodo::Resource>, ResourceTabs, false, false},
+    {"Type", FieldValue<&TTdTodo::Type>, TypeTabs, false, true},
+    {"Time By Days", GroupValue<&TTdTodo::DayGroup>, GroupTabs<&TTdTodoHandler::FillDayGroups>, true, false},
+    {"Time By Weekdays", GroupValue<&TTdTodo::WeekdayGroup>, WeekdayTabs, true, false},
+    {"Time By Weeks", GroupValue<&TTdTodo::WeekGroup>, GroupTabs<&TTdTodoHandler::FillWeekGroups>, true, false},
+    {"Time By Months", GroupValue<&TTdTodo::MonthGroup>, GroupTabs<&TTdTodoHandler::FillMonthGroups>, true, false},
+    {"Time By Years", GroupValue<&TTdTodo::YearGroup>, GroupTabs<&TTdTodoHandler::FillYearGroups>, true, false},
+}};
 
 }  // namespace
 
+const TQuickFilterKind* QuickFilterKind(int mode) {
+  return mode >= 0 && mode < kQuickFilterModeCount ? &kKinds[static_cast<size_t>(mode)] : nullptr;
+}
+
 bool TabsUseImages(const TTdAppOptions& o) {
-  const int mode = o.QuickFilterMode;
-  return o.UseImagesOnTabs && mode != 4 && !(mode >= 6 && mode <= 10);
+  const TQuickFilterKind* kind = QuickFilterKind(o.QuickFilterMode);
+  return o.UseImagesOnTabs && kind && kind->Images;
 }
 
 std::vector<TQuickFilterTab> BuildQuickFilterTabList(const TQuickFilterSources& s, const TTdAppOptions& o,
                                                      const TFormatSettings& formats, TDateTime today) {
-  std::vector<TQuickFilterTab> tabs;
-  const int mode = o.QuickFilterMode;
-  if (mode <= 0 || mode >= kQuickFilterModeCount || !s.Tasks) return tabs;
-
-  TStringList groups;
-  switch (mode) {
-    case 1:
-      for (int code = 0; code < kStatusCount; ++code) tabs.push_back({StatusTextOf(code), code, StatusImageIndex(code, -1)});
-      break;
-    case 2:
-      for (int code = 0; code < kPriorityCount; ++code)
-        tabs.push_back({PriorityTextOf(code), code, PriorityImageIndex(code, -1)});
-      break;
-    case 3: AddLookupTabs(tabs, s.Categories, true); break;
-    case 4: AddLookupTabs(tabs, s.Resources, false); break;
-    case 5: AddLookupTabs(tabs, s.Types, true); break;
-    case 6: s.Tasks->FillDayGroups(groups); break;
-    case 7: s.Tasks->FillWeekdayGroups(groups, formats); break;
-    case 8: s.Tasks->FillWeekGroups(groups); break;
-    case 9: s.Tasks->FillMonthGroups(groups); break;
-    case 10: s.Tasks->FillYearGroups(groups); break;
-  }
-  for (const TStringItem& item : groups) tabs.push_back({item.text, item.object, -1});
+  const TQuickFilterKind* kind = QuickFilterKind(o.QuickFilterMode);
+  if (!kind || !s.Tasks) return {};
+  TTabs tabs = kind->Captions(s, formats);
 
   int size = 0;
   for (const TQuickFilterTab& tab : tabs) size = std::max(size, tab.Value + 1);
-  const bool openOnly = mode >= 6;
-  const std::vector<int> counts = CountByValue(*s.Tasks, mode, size, o.ViewTemplates, openOnly, today);
-  const auto countOf = [&](const TQuickFilterTab& tab) { return counts[static_cast<size_t>(tab.Value)]; };
+  const auto valueOf = [kind, today](const TTdTodo& task) { return kind->ValueOf(task, today); };
+  const std::vector<int> counts = s.Tasks->CountPerValue(size, {o.ViewTemplates, kind->OpenOnly}, valueOf);
+  for (TQuickFilterTab& tab : tabs) tab.Count = counts[static_cast<size_t>(tab.Value)];
 
-  if (o.HideZeroTabs) std::erase_if(tabs, [&](const TQuickFilterTab& tab) { return countOf(tab) == 0; });
-  if (o.ShowNumbersOnTabs)
-    for (TQuickFilterTab& tab : tabs)
-      tab.Text += QStringLiteral(" (") + QString::number(countOf(tab)) + QLatin1Char(')');
-  if (!TabsUseImages(o))
-    for (TQuickFilterTab& tab : tabs) tab.Image = -1;
+  if (o.HideZeroTabs) std::erase_if(tabs, [](const TQuickFilterTab& tab) { return tab.Count == 0; });
+  const bool images = TabsUseImages(o);
+  for (TQuickFilterTab& tab : tabs) {
+    if (o.ShowNumbersOnTabs) tab.Text += QStringLiteral(" (") + QString::number(tab.Count) + QLatin1Char(')');
+    if (!images) tab.Image = -1;
+  }
   return tabs;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/TaskFilter.h"
 
 #include "core/BTodo.h"
+#include "ui/QuickFilterTabs.h"
 
 namespace {
 
@@ -24,19 +25,8 @@ bool PassesModeFilter(int mode, bool has) {
 }  // namespace
 
 int TaskTabValue(const TTdTodo& task, int mode, TDateTime today) {
-  switch (mode) {
-    case 1: return task.Status;
-    case 2: return task.Priority;
-    case 3: return task.Category;
-    case 4: return task.Resource;
-    case 5: return task.Type;
-    case 6: return task.DayGroup(today);
-    case 7: return task.WeekdayGroup(today);
-    case 8: return task.WeekGroup(today);
-    case 9: return task.MonthGroup(today);
-    case 10: return task.YearGroup(today);
-    default: return -1;
-  }
+  const TQuickFilterKind* kind = QuickFilterKind(mode);
+  return kind ? kind->ValueOf(task, today) : -1;
 }
 
 bool PassesTabFilter(const TTdTodo& task, const TTdAppOptions& options, const TTabFilter& tab, TDateTime today) {

@@ -2,8 +2,8 @@
 
 #include "core/BTodo.h"
 #include "core/TdApp.h"
-#include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "ui/TdEdTodo.h"
 #include "ui/TdDialogButtons.h"
@@ -57,14 +57,11 @@ TViewArchiveDialog::TViewArchiveDialog(const QString& archiveFile, TTodoAppHandl
   layout->addLayout(left, 1);
   layout->addLayout(right);
 
-  const auto guarded = [this](void (TViewArchiveDialog::*handler)()) {
-    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-  };
-  connect(lstArchive, &QListWidget::currentRowChanged, this, guarded(&TViewArchiveDialog::UpdateButtons));
-  connect(btnView, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnViewClick));
-  connect(btnDelete, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnDeleteClick));
-  connect(btnRestore, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnRestoreClick));
-  connect(btnHelp, &QPushButton::clicked, this, guarded(&TViewArchiveDialog::btnHelpClick));
+  ConnectGuarded(lstArchive, &QListWidget::currentRowChanged, this, &TViewArchiveDialog::UpdateButtons);
+  ConnectGuarded(btnView, &QPushButton::clicked, this, &TViewArchiveDialog::btnViewClick);
+  ConnectGuarded(btnDelete, &QPushButton::clicked, this, &TViewArchiveDialog::btnDeleteClick);
+  ConnectGuarded(btnRestore, &QPushButton::clicked, this, &TViewArchiveDialog::btnRestoreClick);
+  ConnectGuarded(btnHelp, &QPushButton::clicked, this, &TViewArchiveDialog::btnHelpClick);
   InstallHelpKey(this, [this] { btnHelp->click(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -7,7 +7,9 @@
 //   TaskTreeImages                                     16 x 16, 55 images  tree cells, tabs,
 //       combo boxes, list editors; file-type icons of associations are appended at run time
 //
-// Image 0 of TaskTreeImages is empty. The action images (TActionImage) are the same in
+// Image 0 of TaskTreeImages is empty; the fixed indexes into it (status, priority,
+// reminder, flag, recurring, the wizard's glyphs) live beside the task record in
+// core/BTodo.h, so the print wizard reaches them without this header. The action images (TActionImage) are the same in
 // the large and the small lists; the numbers the options' tool-button list and the filter
 // switch name stand for their buttons' pictures there (see ToolButtons()). Where the
 // desktop's icon theme has an icon for the action that one is used, else our own
@@ -57,13 +59,6 @@ constexpr int kLargeImageCount = 21;
 constexpr int kSmallImageCount = 25;
 constexpr int kTaskTreeImageCount = 55;
 
-// Fixed images of TaskTreeImages besides the priority, status and reminder ones.
-constexpr int kFlagImage = 5;
-constexpr int kRecurringImage = 54;
-// The glyphs of the print wizard's font and colour buttons.
-constexpr int kFontGlyphImage = 13;
-constexpr int kColorGlyphImage = 14;
-
 class TCommonModule : public QObject {
   Q_OBJECT
 
@@ -103,8 +98,6 @@ int PriorityImage(int32_t priority, int defaultIndex = 0);
 int StatusImage(int32_t status, int defaultIndex = 0);
 // 10 beep only, 11 sound without speech, 12 any type with speech.
 int ReminderImage(int32_t reminderType, int defaultIndex = 0);
-inline int FlagImage(bool flagged) { return flagged ? kFlagImage : 0; }
-inline int RecurringImage(bool templateOrFromTemplate) { return templateOrFromTemplate ? kRecurringImage : 0; }
 
 // The freedesktop icon name of an action image, empty where none fits.
 QString ActionThemeIconName(int actionImage);

@@ -1,6 +1,6 @@
 #include "ui/TdDialogButtons.h"
 
-#include "platform/ApplicationError.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 
 #include <QBoxLayout>
@@ -39,8 +39,8 @@ QBoxLayout* OkCommandCancelHelpRow(QDialog& dialog, const QString& commandText, 
   QPushButton* helpButton = DialogButton(QStringLiteral("&Help"), "HelpButton", &dialog);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  QObject::connect(own, &QPushButton::clicked, &dialog, [command = std::move(command)] { RunGuarded(command); });
-  QObject::connect(helpButton, &QPushButton::clicked, &dialog, [help = std::move(help)] { RunGuarded(help); });
+  ConnectGuarded(own, &QPushButton::clicked, &dialog, [command = std::move(command)] { command(); });
+  ConnectGuarded(helpButton, &QPushButton::clicked, &dialog, [help = std::move(help)] { help(); });
   InstallHelpKey(&dialog, [helpButton] { helpButton->click(); });
   auto* row = new QHBoxLayout;
   row->addStretch(1);

@@ -7,6 +7,7 @@
 #include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
 #include "platform/FormatSettings.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "ui/TdDialogButtons.h"
 
@@ -51,8 +52,18 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& options, const TTd
       bounds_(DefaultFilterBounds(todos)) {
   setObjectName(QStringLiteral("FilterDialog"));
   setWindowTitle(QStringLiteral("Edit Filter"));
-  const TTdAppOptions& o = options_;
+  BuildListGroups(categories, resources, types);
+  BuildModeGroups();
+  QGroupBox* datesGroup = BuildDateRows();
+  LayOutGroups(datesGroup);
+  ShowFilter();
+  ready_ = true;
+  UpdateControls();
+}
 
+void TTdEditFilterDialog::BuildListGroups(const TTdCategoryHandler& categories, const TTdResourceHandler& resources,
+                                          const TTdTypeHandler& types) {
+  const TTdAppOptions& o = options_;
   status_ = MakeListGroup(QStringLiteral("Status"), QStringLiteral("Status"),
                           {QStringLiteral("Any status"), QStringLiteral("Only selected status")},
                           TextsOf(FillStatusNames), true);
@@ -70,7 +81,9 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& options, const TTd
   type_ = MakeListGroup(QStringLiteral("Type"), QStringLiteral("Type"),
                         {QStringLiteral("Any type"), QStringLiteral("Only selected types")}, NamesOf(types),
                         o.UseType);
+}
 
+void TTdEditFilterDialog::BuildModeGroups() {
   flagGroup_ = new QGroupBox(QStringLiteral("Flag"), this);
   flagGroup_->setObjectName(QStringLiteral("FlagGroup"));
   flagMode_ = MakeModeGroup(flagGroup_, {QStringLiteral("All"), QStringLiteral("Only Flagged"),
@@ -79,9 +92,11 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& options, const TTd
   notesGroup_->setObjectName(QStringLiteral("NotesGroup"));
   notesMode_ = MakeModeGroup(notesGroup_, {QStringLiteral("All"), QStringLiteral("Only with Notes"),
                                            QStringLiteral("Only without Notes")});
-  flagGroup_->setVisible(o.UseFlagged);
-  notesGroup_->setVisible(o.UseNotes);
+  flagGroup_->setVisible(options_.UseFlagged);
+  notesGroup_->setVisible(options_.UseNotes);
+}
 
+QGroupBox* TTdEditFilterDialog::BuildDateRows() {
   auto* datesGroup = new QGroupBox(QStringLiteral("Dates"), this);
   datesGroup->setObjectName(QStringLiteral("DatesGroup"));
   auto* datesLayout = new QGridLayout(datesGroup);
@@ -102,17 +117,19 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& options, const TTd
       picker->setCalendarPopup(true);
       if (!dateFormat.isEmpty()) picker->setDisplayFormat(dateFormat);
     }
-    connect(row.Use, &QCheckBox::toggled, this, [this] { RunGuarded([this] { UpdateControls(); }); });
+    ConnectGuarded(row.Use, &QCheckBox::toggled, this, &TTdEditFilterDialog::UpdateControls);
     datesLayout->addWidget(row.FirstLabel, k, 0);
     datesLayout->addWidget(row.First, k, 1);
     datesLayout->addWidget(row.LastLabel, k, 2);
     datesLayout->addWidget(row.Last, k, 3);
     datesLayout->addWidget(row.Use, k, 4);
   }
-  dates_[fdDue].InUse = o.UseDTDue;
-  dates_[fdReminder].InUse = o.UseDTReminder;
+  dates_[fdDue].InUse = options_.UseDTDue;
+  dates_[fdReminder].InUse = options_.UseDTReminder;
+  return datesGroup;
+}
 
-
+void TTdEditFilterDialog::LayOutGroups(QGroupBox* datesGroup) {
   // Hidden groups leave no gap: each column's layout closes up over them.
   auto* columns = new QHBoxLayout;
   const QList<QList<QWidget*>> columnGroups = {{status_.Group, priority_.Group},
@@ -131,8 +148,11 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& options, const TTd
   layout->addLayout(columns, 1);
   layout->addWidget(datesGroup);
   layout->addLayout(buttons);
+}
 
-  // Opening: the lists, the date windows and the modes from the options.
+void TTdEditFilterDialog::ShowFilter() {
+  // The lists, the date windows and the modes from the options.
+  const TTdAppOptions& o = options_;
   ShowListGroup(status_, OpenFilterList(o.FilterStatus, {}, status_.List->count()));
   ShowListGroup(priority_, OpenFilterList(o.FilterPriority, {}, priority_.List->count()));
   ShowListGroup(category_, OpenFilterList(o.FilterCategoryIncl, o.FilterCategoryExcl, category_.List->count()));
@@ -144,8 +164,6 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& options, const TTd
   }
   flagMode_->button(o.FilterFlagMode >= 0 && o.FilterFlagMode <= 2 ? o.FilterFlagMode : 0)->setChecked(true);
   notesMode_->button(o.FilterNotesMode >= 0 && o.FilterNotesMode <= 2 ? o.FilterNotesMode : 0)->setChecked(true);
-  ready_ = true;
-  UpdateControls();
 }
 
 TTdEditFilterDialog::~TTdEditFilterDialog() = default;
@@ -175,11 +193,9 @@ TTdEditFilterDialog::TListGroup TTdEditFilterDialog::MakeListGroup(const QString
   g.List->setMinimumHeight(g.List->fontMetrics().height() * 5);
   layout->addWidget(g.List, 1);
   QButtonGroup* choice = g.Choice;
-  connect(choice, &QButtonGroup::idClicked, this, [this, choice] {
-    RunGuarded([&] {
-      for (TListGroup* group : {&status_, &priority_, &category_, &resource_, &type_})
-        if (group->Choice == choice) ChoiceClicked(*group);
-    });
+  ConnectGuarded(choice, &QButtonGroup::idClicked, this, [this, choice] {
+    for (TListGroup* group : {&status_, &priority_, &category_, &resource_, &type_})
+      if (group->Choice == choice) ChoiceClicked(*group);
   });
   return g;
 }

@@ -60,6 +60,14 @@ private:
     bool InUse = true;
   };
 
+  // The steps of the constructor: the controls, their layout, then the options shown.
+  void BuildListGroups(const TTdCategoryHandler& categories, const TTdResourceHandler& resources,
+                       const TTdTypeHandler& types);
+  void BuildModeGroups();
+  QGroupBox* BuildDateRows();
+  void LayOutGroups(QGroupBox* datesGroup);
+  void ShowFilter();
+
   TListGroup MakeListGroup(const QString& title, const QString& name, const QStringList& choices,
                            const QStringList& items, bool inUse);
   QButtonGroup* MakeModeGroup(QGroupBox* group, const QStringList& choices);

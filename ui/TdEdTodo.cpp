@@ -9,9 +9,9 @@
 #include "core/GSapi.h"
 #include "core/TdOption.h"
 #include "core/UtShell.h"
-#include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
 #include "platform/FormatSettings.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "ui/TdComboFill.h"
 #include "ui/TdImageIcons.h"
@@ -190,9 +190,9 @@ TEditTodoDialog::TEditTodoDialog(TTdTodo& task, const TEditTodoSources& sources,
   layout->addWidget(Notebook, 1);
   layout->addLayout(buttons);
 
-  connect(btnOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { CmdOKClick(); }); });
+  ConnectGuarded(btnOK, &QPushButton::clicked, this, &TEditTodoDialog::CmdOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnHelpClick(); }); });
+  ConnectGuarded(btnHelp, &QPushButton::clicked, this, &TEditTodoDialog::btnHelpClick);
   InstallHelpKey(this, [this] { btnHelp->click(); });
   ConnectChanges();
 }
@@ -379,16 +379,15 @@ void TEditTodoDialog::BuildRecurringPage(QWidget* page) {
 }
 
 void TEditTodoDialog::ConnectChanges() {
-  const auto update = [this] { RunGuarded([this] { UpdateControls(); }); };
-  connect(txtHeader, &QLineEdit::textChanged, this, update);
-  connect(txtSoundFile, &QLineEdit::textChanged, this, update);
-  connect(txtLink, &QLineEdit::textChanged, this, update);
+  ConnectGuarded(txtHeader, &QLineEdit::textChanged, this, &TEditTodoDialog::UpdateControls);
+  ConnectGuarded(txtSoundFile, &QLineEdit::textChanged, this, &TEditTodoDialog::UpdateControls);
+  ConnectGuarded(txtLink, &QLineEdit::textChanged, this, &TEditTodoDialog::UpdateControls);
   for (QCheckBox* box : {chkUseReminder, chkBeep, chkSound, chkSpeech, chkTemplate})
-    connect(box, &QCheckBox::toggled, this, update);
-  for (QRadioButton* rb : rbKind) connect(rb, &QRadioButton::toggled, this, update);
-  connect(cmbStatus, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { cmbStatusChange(); }); });
-  connect(cmbPercent, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { cmbPercentChange(); }); });
-  connect(meNotes, &QPlainTextEdit::textChanged, this, [this] {
+    ConnectGuarded(box, &QCheckBox::toggled, this, &TEditTodoDialog::UpdateControls);
+  for (QRadioButton* rb : rbKind) ConnectGuarded(rb, &QRadioButton::toggled, this, &TEditTodoDialog::UpdateControls);
+  ConnectGuarded(cmbStatus, &QComboBox::currentIndexChanged, this, &TEditTodoDialog::cmbStatusChange);
+  ConnectGuarded(cmbPercent, &QComboBox::currentIndexChanged, this, &TEditTodoDialog::cmbPercentChange);
+  ConnectGuarded(meNotes, &QPlainTextEdit::textChanged, this, [this] {
     // The notes hold at most so many characters, as the title's edit does by itself.
     if (meNotes->document()->characterCount() - 1 <= kNotesMaxLength) return;
     const QSignalBlocker block(meNotes);
@@ -399,11 +398,11 @@ void TEditTodoDialog::ConnectChanges() {
     cursor.setPosition(at);
     meNotes->setTextCursor(cursor);
   });
-  connect(btnBrowseSound, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnBrowseSoundClick(); }); });
-  connect(btnBrowseLink, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnBrowseLinkClick(); }); });
-  connect(btnPlaySound, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnPlaySoundClick(); }); });
-  connect(btnRunLink, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnRunLinkClick(); }); });
-  connect(btnTest, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnTestClick(); }); });
+  ConnectGuarded(btnBrowseSound, &QPushButton::clicked, this, &TEditTodoDialog::btnBrowseSoundClick);
+  ConnectGuarded(btnBrowseLink, &QPushButton::clicked, this, &TEditTodoDialog::btnBrowseLinkClick);
+  ConnectGuarded(btnPlaySound, &QPushButton::clicked, this, &TEditTodoDialog::btnPlaySoundClick);
+  ConnectGuarded(btnRunLink, &QPushButton::clicked, this, &TEditTodoDialog::btnRunLinkClick);
+  ConnectGuarded(btnTest, &QPushButton::clicked, this, &TEditTodoDialog::btnTestClick);
   txtHeader->installEventFilter(this);
   meNotes->installEventFilter(this);
 }

@@ -1,6 +1,6 @@
 #include "ui/TdFindDlg.h"
 
-#include "platform/ApplicationError.h"
+#include "platform/GuardedHandler.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -33,11 +33,10 @@ TTdFindDialog::TTdFindDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(row, 1);
   layout->addLayout(buttons);
 
-  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { findButton_->setEnabled(!text.isEmpty()); });
-  connect(findButton_, &QPushButton::clicked, this, [this] {
-    RunGuarded([this] {
-      if (OnFind) OnFind();
-    });
+  ConnectGuarded(edit_, &QLineEdit::textChanged, this,
+                 [this](const QString& text) { findButton_->setEnabled(!text.isEmpty()); });
+  ConnectGuarded(findButton_, &QPushButton::clicked, this, [this] {
+    if (OnFind) OnFind();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

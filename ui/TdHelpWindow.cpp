@@ -1,4 +1,5 @@
 #include "ui/TdHelpWindow.h"
+#include "platform/GuardedHandler.h"
 
 #include "ui/TdHelpContexts.h"
 
@@ -57,7 +58,7 @@ TTdHelpWindow::TTdHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   forward_->setEnabled(false);
   connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
   connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
-  connect(contents_, &QToolButton::clicked, this, [this] { ShowContext(kHelpContents); });
+  ConnectGuarded(contents_, &QToolButton::clicked, this, [this] { ShowContext(kHelpContents); });
   connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
   // Esc closes the help, as it closes a dialog.

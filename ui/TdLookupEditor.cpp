@@ -2,8 +2,8 @@
 
 #include "core/TdApp.h"
 #include "core/UtStrings.h"
-#include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "treeview/LazyTreeImageList.h"
 #include "ui/TdGlyphListBox.h"
@@ -94,19 +94,16 @@ TLookupEditorDialog::TLookupEditorDialog(TLookupKind kind, TTodoAppHandler& app,
   layout->addLayout(left, 1);
   layout->addLayout(right);
 
-  const auto guarded = [this](void (TLookupEditorDialog::*handler)()) {
-    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-  };
-  connect(lstItems, &QListWidget::currentRowChanged, this, guarded(&TLookupEditorDialog::lstItemsClick));
-  connect(txtName, &QLineEdit::textChanged, this, guarded(&TLookupEditorDialog::UpdateButtons));
+  ConnectGuarded(lstItems, &QListWidget::currentRowChanged, this, &TLookupEditorDialog::lstItemsClick);
+  ConnectGuarded(txtName, &QLineEdit::textChanged, this, &TLookupEditorDialog::UpdateButtons);
   // Enter in the name box adds the name typed there, as the Add button would.
-  connect(txtName, &QLineEdit::returnPressed, this, [this] {
-    if (btnAdd->isEnabled()) RunGuarded([this] { btnAddClick(); });
+  ConnectGuarded(txtName, &QLineEdit::returnPressed, this, [this] {
+    if (btnAdd->isEnabled()) btnAddClick();
   });
-  connect(btnAdd, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnAddClick));
-  connect(btnReplace, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnReplaceClick));
-  connect(btnDelete, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnDeleteClick));
-  connect(btnHelp, &QPushButton::clicked, this, guarded(&TLookupEditorDialog::btnHelpClick));
+  ConnectGuarded(btnAdd, &QPushButton::clicked, this, &TLookupEditorDialog::btnAddClick);
+  ConnectGuarded(btnReplace, &QPushButton::clicked, this, &TLookupEditorDialog::btnReplaceClick);
+  ConnectGuarded(btnDelete, &QPushButton::clicked, this, &TLookupEditorDialog::btnDeleteClick);
+  ConnectGuarded(btnHelp, &QPushButton::clicked, this, &TLookupEditorDialog::btnHelpClick);
   InstallHelpKey(this, [this] { btnHelp->click(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }

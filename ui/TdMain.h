@@ -162,8 +162,6 @@ private:
   QAction* MakeAction(const char* name, const QString& caption, const QString& hint, int image);
   // Connects an action that does nothing while a cell is edited.
   void Bind(QAction* action, void (TTodoMainForm::*handler)());
-  // Runs a handler behind the "Application Error" box.
-  void Guarded(void (TTodoMainForm::*handler)());
 
   // ---- View settings (TdMainView.cpp) ----------------------------------------------
   void ApplyToolBarSettings(const TTdAppOptions& o);

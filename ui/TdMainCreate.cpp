@@ -4,8 +4,8 @@
 #include "controls/Menus.h"
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
-#include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/TdCommon.h"
@@ -124,14 +124,10 @@ QAction* TTodoMainForm::MakeAction(const char* name, const QString& caption, con
   return action;
 }
 
-void TTodoMainForm::Guarded(void (TTodoMainForm::*handler)()) {
-  RunGuarded([this, handler] { (this->*handler)(); });
-}
-
 void TTodoMainForm::Bind(QAction* action, void (TTodoMainForm::*handler)()) {
-  connect(action, &QAction::triggered, this, [this, handler] {
+  ConnectGuarded(action, &QAction::triggered, this, [this, handler] {
     if (CellEditing()) return;
-    Guarded(handler);
+    (this->*handler)();
   });
 }
 
@@ -197,7 +193,7 @@ void TTodoMainForm::CreateActions() {
   Bind(acSearchFindNextTree, &TTodoMainForm::acSearchFindNextTreeExecute);
   Bind(acAddTodo, &TTodoMainForm::acAddTodoExecute);
   // The tray's commands work while a cell is edited: the window may not even be shown.
-  connect(acAddTaskPopup, &QAction::triggered, this, [this] { Guarded(&TTodoMainForm::acAddTodoExecute); });
+  ConnectGuarded(acAddTaskPopup, &QAction::triggered, this, &TTodoMainForm::acAddTodoExecute);
   Bind(acEditTodo, &TTodoMainForm::acEditTodoExecute);
   Bind(acDeleteTodo, &TTodoMainForm::acDeleteTodoExecute);
   Bind(acEditDelete, &TTodoMainForm::acDeleteTodoExecute);
@@ -215,9 +211,9 @@ void TTodoMainForm::CreateActions() {
   Bind(acHelpAbout, &TTodoMainForm::acHelpAboutExecute);
   // F1 asks for the window's own help topic.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [] { ShowHelpContext(kHelpMainWindow); });
-  connect(acRestoreFromTray, &QAction::triggered, this, [this] { Guarded(&TTodoMainForm::acRestoreFromTrayExecute); });
-  connect(acTrayExit, &QAction::triggered, this, [this] { Guarded(&TTodoMainForm::acTrayExitExecute); });
+  ConnectGuarded(help, &QShortcut::activated, this, [] { ShowHelpContext(kHelpMainWindow); });
+  ConnectGuarded(acRestoreFromTray, &QAction::triggered, this, &TTodoMainForm::acRestoreFromTrayExecute);
+  ConnectGuarded(acTrayExit, &QAction::triggered, this, &TTodoMainForm::acTrayExitExecute);
 }
 
 void TTodoMainForm::CreateMenus() {

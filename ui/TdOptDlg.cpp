@@ -11,6 +11,7 @@
 #include "core/TdDataFolder.h"
 #include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "ui/TdFontOption.h"
 #include "ui/TdOptSample.h"
@@ -43,10 +44,6 @@ int TTdOptionDialog::lastPage_ = 0;
 
 int TTdOptionDialog::LastPage() { return lastPage_; }
 void TTdOptionDialog::ResetLastPage() { lastPage_ = 0; }
-
-std::function<void()> TTdOptionDialog::Guarded(std::function<void()> handler) {
-  return [handler = std::move(handler)] { RunGuarded(handler); };
-}
 
 TTdOptionDialog::TTdOptionDialog(const TTdAppOptions& options, const TOptionDialogSources& sources, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -86,7 +83,7 @@ TTdOptionDialog::TTdOptionDialog(const TTdAppOptions& options, const TOptionDial
   help_->setObjectName(QStringLiteral("HelpButton"));
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, Guarded([this] { btnHelpClick(); }));
+  ConnectGuarded(help_, &QPushButton::clicked, this, [this] { btnHelpClick(); });
   InstallHelpKey(this, [this] { help_->click(); });
 
   auto* buttons = new QHBoxLayout;

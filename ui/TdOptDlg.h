@@ -122,8 +122,6 @@ private:
   void ChooseSoundFile();
   void TabPositionClick(int position);
   void btnHelpClick();
-  // A handler for a signal: what escapes goes to the error box.
-  static std::function<void()> Guarded(std::function<void()> handler);
 
   TTdAppOptions options_;
   const TOptionDialogSources sources_;

@@ -3,10 +3,11 @@
 #include "ui/TdOptDlg.h"
 
 #include "controls/clnbk.h"
-#include "platform/ApplicationError.h"
 #include "core/BCat.h"
 #include "core/BRes.h"
 #include "core/BType.h"
+#include "platform/GuardedHandler.h"
+#include "ui/QuickFilterTabs.h"
 #include "ui/TdComboFill.h"
 #include "ui/TdFontOption.h"
 #include "ui/TdGlyphListBox.h"
@@ -50,7 +51,7 @@ QCheckBox* TTdOptionDialog::Bind(QWidget* parent, const TBoxSpec& spec) {
   auto* box = new QCheckBox(QString::fromLatin1(spec.Caption), parent);
   box->setObjectName(QString::fromLatin1(spec.Key));
   boxes_.push_back({box, spec.Flag});
-  connect(box, &QCheckBox::toggled, this, Guarded([this] { UpdateOptionControls(); }));
+  ConnectGuarded(box, &QCheckBox::toggled, this, [this] { UpdateOptionControls(); });
   return box;
 }
 
@@ -64,9 +65,9 @@ QPushButton* TTdOptionDialog::FontButton(QWidget* parent, const char* key, TFont
   auto* button = new QPushButton(QStringLiteral("Font..."), parent);
   button->setObjectName(QString::fromLatin1(key) + QStringLiteral("FontButton"));
   glyphButtons_.push_back({button, [this, font] { return ColorOfOption(font->Color); }});
-  connect(button, &QPushButton::clicked, this, Guarded([this, font] {
+  ConnectGuarded(button, &QPushButton::clicked, this, [this, font] {
             if (EditFontOption(*font, QStringLiteral("Font"), this)) UpdateGlyphs();
-          }));
+          });
   return button;
 }
 
@@ -74,9 +75,9 @@ QPushButton* TTdOptionDialog::ColorButton(QWidget* parent, const char* key, int3
   auto* button = new QPushButton(QStringLiteral("Color..."), parent);
   button->setObjectName(QString::fromLatin1(key) + QStringLiteral("ColorButton"));
   glyphButtons_.push_back({button, [color] { return ColorOfOption(*color); }});
-  connect(button, &QPushButton::clicked, this, Guarded([this, color] {
+  ConnectGuarded(button, &QPushButton::clicked, this, [this, color] {
             if (EditColorOption(*color, QStringLiteral("Color"), this)) UpdateGlyphs();
-          }));
+          });
   return button;
 }
 
@@ -140,7 +141,7 @@ void TTdOptionDialog::BuildGeneralPage(TClTabPage* page) {
   databaseBrowse_ = new QPushButton(QStringLiteral(".."), database);
   databaseBrowse_->setObjectName(QStringLiteral("DatabaseFolderButton"));
   databaseBrowse_->setMaximumWidth(databaseBrowse_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  connect(databaseBrowse_, &QPushButton::clicked, this, Guarded([this] { ChooseDatabaseFolder(); }));
+  ConnectGuarded(databaseBrowse_, &QPushButton::clicked, this, [this] { ChooseDatabaseFolder(); });
   dbLayout->addWidget(databaseFolder_, 1, 1);
   dbLayout->addWidget(databaseBrowse_, 1, 2);
   dbLayout->addWidget(new QLabel(QStringLiteral("Save frequency (minutes):"), database), 2, 0);
@@ -206,14 +207,14 @@ void TTdOptionDialog::BuildToolbarPage(TClTabPage* page) {
     layout->addWidget(box, row++, 0, 1, 3);
   layout->setRowStretch(2, 1);
 
-  connect(select_, &QToolButton::clicked, this, Guarded([this] { SelectToolButton(); }));
-  connect(deselect_, &QToolButton::clicked, this, Guarded([this] { DeselectToolButton(); }));
-  connect(moveUp_, &QToolButton::clicked, this, Guarded([this] { MoveToolButton(-1); }));
-  connect(moveDown_, &QToolButton::clicked, this, Guarded([this] { MoveToolButton(1); }));
+  ConnectGuarded(select_, &QToolButton::clicked, this, [this] { SelectToolButton(); });
+  ConnectGuarded(deselect_, &QToolButton::clicked, this, [this] { DeselectToolButton(); });
+  ConnectGuarded(moveUp_, &QToolButton::clicked, this, [this] { MoveToolButton(-1); });
+  ConnectGuarded(moveDown_, &QToolButton::clicked, this, [this] { MoveToolButton(1); });
   for (TGlyphListBox* list : {available_, selected_})
-    connect(list, &QListWidget::itemSelectionChanged, this, Guarded([this] { UpdateToolbarControls(); }));
-  connect(available_, &QListWidget::itemDoubleClicked, this, Guarded([this] { SelectToolButton(); }));
-  connect(selected_, &QListWidget::itemDoubleClicked, this, Guarded([this] { DeselectToolButton(); }));
+    ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, [this] { UpdateToolbarControls(); });
+  ConnectGuarded(available_, &QListWidget::itemDoubleClicked, this, [this] { SelectToolButton(); });
+  ConnectGuarded(selected_, &QListWidget::itemDoubleClicked, this, [this] { DeselectToolButton(); });
 }
 
 void TTdOptionDialog::BuildTabFilterPage(TClTabPage* page) {
@@ -221,11 +222,8 @@ void TTdOptionDialog::BuildTabFilterPage(TClTabPage* page) {
   filter->setObjectName(QStringLiteral("TabFilterGroup"));
   auto* filterLayout = new QGridLayout(filter);
   tabFilter_ = new QButtonGroup(this);
-  const char* modes[kQuickFilterModeCount] = {"None",         "Status",           "Priority",      "Category",
-                                              "Resource",     "Type",             "Time By Days",  "Time By Weekdays",
-                                              "Time By Weeks", "Time By Months",  "Time By Years"};
   for (int i = 0; i < kQuickFilterModeCount; ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(modes[i]), filter);
+    auto* radio = new QRadioButton(QString::fromLatin1(QuickFilterKind(i)->Name), filter);
     tabFilter_->addButton(radio, i);
     filterLayout->addWidget(radio, i % 6, i / 6);
   }
@@ -240,7 +238,7 @@ void TTdOptionDialog::BuildTabFilterPage(TClTabPage* page) {
     positionLayout->addWidget(radio);
   }
   positionLayout->addStretch(1);
-  connect(tabPosition_, &QButtonGroup::idClicked, this, [this](int id) { RunGuarded([&] { TabPositionClick(id); }); });
+  ConnectGuarded(tabPosition_, &QButtonGroup::idClicked, this, &TTdOptionDialog::TabPositionClick);
 
   auto* layout = new QGridLayout(page);
   layout->addWidget(filter, 0, 0);
@@ -347,7 +345,7 @@ void TTdOptionDialog::BuildListPage(TClTabPage* page) {
   headerStyle_->setObjectName(QStringLiteral("HeaderStyle"));
   headerStyle_->addItems({QStringLiteral("Thick buttons"), QStringLiteral("Flat buttons"), QStringLiteral("Plates"),
                           QStringLiteral("XP style")});
-  connect(headerStyle_, &QComboBox::currentIndexChanged, this, Guarded([this] { UpdateOptionControls(); }));
+  ConnectGuarded(headerStyle_, &QComboBox::currentIndexChanged, this, [this] { UpdateOptionControls(); });
   headerLayout->addWidget(headerStyle_, 0, 1);
   headerLayout->addWidget(FontButton(header, "ColHeader", &options_.ColHeaderFont), 1, 0, 1, 2);
   headerLayout->addWidget(Bind(header, {"Hot track", &O::HeaderHotTrack, "HeaderHotTrack"}), 2, 0, 1, 2);
@@ -433,7 +431,7 @@ void TTdOptionDialog::BuildDefaultsPage(TClTabPage* page) {
   auto* soundBrowse = new QPushButton(QStringLiteral(".."), reminder);
   soundBrowse->setObjectName(QStringLiteral("SoundFileButton"));
   soundBrowse->setMaximumWidth(soundBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  connect(soundBrowse, &QPushButton::clicked, this, Guarded([this] { ChooseSoundFile(); }));
+  ConnectGuarded(soundBrowse, &QPushButton::clicked, this, [this] { ChooseSoundFile(); });
   auto* soundRow = new QHBoxLayout;
   soundRow->addWidget(soundPath_, 1);
   soundRow->addWidget(soundBrowse);

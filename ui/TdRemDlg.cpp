@@ -2,9 +2,9 @@
 
 #include "core/BTodo.h"
 #include "core/GSapi.h"
-#include "platform/ApplicationError.h"
 #include "platform/DateTime.h"
 #include "platform/Desktop.h"
+#include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 
 #include <QFrame>
@@ -80,9 +80,9 @@ TReminderDialog::TReminderDialog(TTdTodoHandler& store, TTdTodo& task, int snooz
   snooze_->setObjectName(QStringLiteral("SnoozeButton"));
   help_ = new QPushButton(QStringLiteral("&Help"), this);
   help_->setObjectName(QStringLiteral("HelpButton"));
-  connect(ok_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnOKClick(); }); });
-  connect(snooze_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSnoozeClick(); }); });
-  connect(help_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnHelpClick(); }); });
+  ConnectGuarded(ok_, &QPushButton::clicked, this, &TReminderDialog::btnOKClick);
+  ConnectGuarded(snooze_, &QPushButton::clicked, this, &TReminderDialog::btnSnoozeClick);
+  ConnectGuarded(help_, &QPushButton::clicked, this, &TReminderDialog::btnHelpClick);
   InstallHelpKey(this, [this] { help_->click(); });
 
   notice_ = new QLabel(this);
@@ -103,7 +103,7 @@ QSpinBox* TReminderDialog::AddField(const QString& name, int maximum, const QStr
   field->setObjectName(name);
   field->setRange(0, maximum);
   field->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  connect(field, &QSpinBox::valueChanged, this, &TReminderDialog::SnoozeFieldChange);
+  ConnectGuarded(field, &QSpinBox::valueChanged, this, &TReminderDialog::SnoozeFieldChange);
   *unitLabel = new QLabel(unit, this);
   return field;
 }
@@ -184,9 +184,10 @@ void TReminderDialog::FormShow() {
 
 void TReminderDialog::StartAlert() {
   alert_ = new TReminderAlert(this);
-  connect(alert_, &TReminderAlert::playbackTrouble, this, [this](TPlaybackTrouble trouble, const QString& message) {
-    if (FirstNoticeOf(trouble)) ShowNotice(message);
-  });
+  ConnectGuarded(alert_, &TReminderAlert::playbackTrouble, this,
+                 [this](TPlaybackTrouble trouble, const QString& message) {
+                   if (FirstNoticeOf(trouble)) ShowNotice(message);
+                 });
   alert_->Start(task_.ReminderType, task_.Title, task_.ReminderPath);
   emit alertStarted();
 }

@@ -8,6 +8,7 @@
 #include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
 #include "platform/FormatSettings.h"
+#include "platform/GuardedHandler.h"
 #include "treeview/LazyTreeColumns.h"
 #include "treeview/LazyTreeHeader.h"
 #include "ui/NotesPaneText.h"
@@ -125,6 +126,15 @@ void TTaskTreeView::RepaintNode(PLazyNode node) {
 // Set-up
 
 void TTaskTreeView::Setup() {
+  AddColumns();
+  SetFixedTreeOptions();
+  ConnectTreeEvents();
+  ConnectNotesAndTabs();
+  tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
+  ReinitAll();
+}
+
+void TTaskTreeView::AddColumns() {
   TLTHeader& header = tree_->Header();
   TLazyTreeColumns& columns = header.Columns();
   columns.BeginUpdate();
@@ -139,7 +149,9 @@ void TTaskTreeView::Setup() {
   header.SetMainColumn(tcDone);
   header.SetOptions({hoColumnResize, hoDrag, hoRestrictDrag, hoShowHint, hoShowImages, hoShowSortGlyphs, hoVisible});
   header.SetSortColumn(NoColumn);
+}
 
+void TTaskTreeView::SetFixedTreeOptions() {
   TCustomLazyTreeOptions& o = tree_->TreeOptions();
   o.SetPaintOptions({toHideFocusRect, toShowHorzGridLines, toShowVertGridLines, toThemeAware});
   o.SetSelectionOptions({toFullRowSelect, toExtendedFocus});
@@ -153,32 +165,43 @@ void TTaskTreeView::Setup() {
   tree_->SetShowHint(true);
   tree_->SetMargin(0);
   tree_->SetImages(common_.TaskTreeImages());
+}
 
+void TTaskTreeView::ConnectTreeEvents() {
   // Each event runs guarded: an error shows in the error box instead of crossing the tree.
-  tree_->OnInitNode = [this](TBaseLazyTree*, PLazyNode, PLazyNode node, TLazyNodeInitStates& states) {
-    TaskTreeInitNode(node, states);
-  };
-  tree_->OnGetText = [this](TBaseLazyTree*, PLazyNode node, int column, TLSTTextType type, QString& text) {
-    if (type == ttNormal) text = TaskTreeGetText(node, column);
-  };
-  tree_->OnGetImageIndex = [this](TBaseLazyTree*, PLazyNode node, TLTImageKind kind, int column, bool&, int& index) {
-    index = TaskTreeGetImageIndex(node, kind, column);
-  };
-  tree_->OnGetHint = [this](TBaseLazyTree*, PLazyNode node, int column, QString& hint) {
+  // The events of a paint, a sort or a search run once per row: one fault shows once.
+  TRepeatedErrors& perRow = rowErrors_;
+  tree_->OnInitNode = GuardedHandler(
+      perRow, [this](TBaseLazyTree*, PLazyNode, PLazyNode node, TLazyNodeInitStates& states) {
+        TaskTreeInitNode(node, states);
+      });
+  tree_->OnGetText =
+      GuardedHandler(perRow, [this](TBaseLazyTree*, PLazyNode node, int column, TLSTTextType type, QString& text) {
+        if (type == ttNormal) text = TaskTreeGetText(node, column);
+      });
+  tree_->OnGetImageIndex = GuardedHandler(
+      perRow, [this](TBaseLazyTree*, PLazyNode node, TLTImageKind kind, int column, bool&, int& index) {
+        index = TaskTreeGetImageIndex(node, kind, column);
+      });
+  tree_->OnGetHint = GuardedHandler(perRow, [this](TBaseLazyTree*, PLazyNode node, int column, QString& hint) {
     hint = TaskTreeGetHint(node, column);
-  };
-  tree_->OnPaintText = [this](TBaseLazyTree*, QPainter& canvas, PLazyNode node, int column, TLSTTextType) {
-    TaskTreePaintText(canvas, node, column);
-  };
-  tree_->OnBeforeItemErase = [this](TBaseLazyTree*, QPainter&, PLazyNode node, QRect, QColor& color,
-                                    TItemEraseAction& action) { TaskTreeBeforeItemErase(node, color, action); };
-  tree_->OnCompareNodes = [this](TBaseLazyTree*, PLazyNode a, PLazyNode b, int column, int& result) {
-    result = TaskTreeCompareNodes(a, b, column);
-  };
+  });
+  tree_->OnPaintText =
+      GuardedHandler(perRow, [this](TBaseLazyTree*, QPainter& canvas, PLazyNode node, int column, TLSTTextType) {
+        TaskTreePaintText(canvas, node, column);
+      });
+  tree_->OnBeforeItemErase =
+      GuardedHandler(perRow, [this](TBaseLazyTree*, QPainter&, PLazyNode node, QRect, QColor& color,
+                                    TItemEraseAction& action) { TaskTreeBeforeItemErase(node, color, action); });
+  tree_->OnCompareNodes =
+      GuardedHandler(perRow, [this](TBaseLazyTree*, PLazyNode a, PLazyNode b, int column, int& result) {
+        result = TaskTreeCompareNodes(a, b, column);
+      });
   // In a sort of ours the comparison orders by a number first (the title's order
   // number, an ID, a date): the tree puts the rows in that order without comparing
   // pairs, and compares only rows with equal numbers.
-  tree_->OnGetSortKey = [this](TBaseLazyTree*, PLazyNode node, int, std::int64_t& key, bool& known) {
+  tree_->OnGetSortKey = GuardedHandler(perRow, [this](TBaseLazyTree*, PLazyNode node, int, std::int64_t& key,
+                                                      bool& known) {
     if (!ranksReady_ || !sortDataOffset_) return;
     const TTaskNode* data = TaskNodeAt(node, sortDataOffset_);
     if (titleSort_) {
@@ -190,41 +213,41 @@ void TTaskTreeView::Setup() {
     } else {
       known = comparer_->SortNumber(sortColumn_ >= 0 ? sortColumn_ : Options().SortElement1, *data->Task, key);
     }
-  };
-  tree_->OnHeaderClick = [this](TBaseLazyTree*, TColumnIndex column, Qt::MouseButton button, TShiftState, int, int) {
-    RunGuarded([&] { TaskTreeHeaderClick(column, button); });
-  };
-  tree_->OnEditing = [this](TBaseLazyTree*, PLazyNode node, int column, bool& allowed) {
+  });
+  tree_->OnIncrementalSearch =
+      GuardedHandler(perRow, [this](TBaseLazyTree*, PLazyNode node, const QString& text, int& result) {
+        result = TaskTreeIncrementalSearch(node, text);
+      });
+  tree_->OnHeaderClick = GuardedHandler(
+      [this](TBaseLazyTree*, TColumnIndex column, Qt::MouseButton button, TShiftState, int, int) {
+        TaskTreeHeaderClick(column, button);
+      });
+  tree_->OnEditing = GuardedHandler([this](TBaseLazyTree*, PLazyNode node, int column, bool& allowed) {
     allowed = TaskTreeEditing(node, column);
-  };
-  tree_->OnNewText = [this](TBaseLazyTree*, PLazyNode node, int column, const QString& text) {
-    RunGuarded([&] { TaskTreeNewText(node, column, text); });
-  };
-  tree_->OnChecked = [this](TBaseLazyTree*, PLazyNode node) { RunGuarded([&] { TaskTreeChecked(node); }); };
-  tree_->OnKeyAction = [this](TBaseLazyTree*, int& key, TShiftState&, bool& doDefault) {
-    RunGuarded([&] { doDefault = TaskTreeKeyDown(key); });
-  };
-  tree_->OnIncrementalSearch = [this](TBaseLazyTree*, PLazyNode node, const QString& text, int& result) {
-    result = TaskTreeIncrementalSearch(node, text);
-  };
-  tree_->OnFocusChanged = [this](TBaseLazyTree*, PLazyNode node, int) {
-    RunGuarded([&] { TaskTreeFocusChanged(node); });
-  };
+  });
+  tree_->OnNewText = GuardedHandler([this](TBaseLazyTree*, PLazyNode node, int column, const QString& text) {
+    TaskTreeNewText(node, column, text);
+  });
+  tree_->OnChecked = GuardedHandler([this](TBaseLazyTree*, PLazyNode node) { TaskTreeChecked(node); });
+  tree_->OnKeyAction = GuardedHandler([this](TBaseLazyTree*, int& key, TShiftState&, bool& doDefault) {
+    doDefault = TaskTreeKeyDown(key);
+  });
+  tree_->OnFocusChanged = GuardedHandler([this](TBaseLazyTree*, PLazyNode node, int) { TaskTreeFocusChanged(node); });
+}
+
+void TTaskTreeView::ConnectNotesAndTabs() {
   treeViewport_ = tree_->viewport();
   treeViewport_->installEventFilter(this);
   if (notes_) {
     notes_->installEventFilter(this);
-    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-      if (tree_) RunGuarded([this] { meNotesChange(); });
+    ConnectGuarded(notes_.get(), &QPlainTextEdit::textChanged, this, [this] {
+      if (tree_) meNotesChange();
     });
   }
   if (tabs_bar_)
-    connect(tabs_bar_, &QTabBar::currentChanged, this, [this] {
-      if (!building_ && tree_) RunGuarded([this] { TabControlChange(); });
+    ConnectGuarded(tabs_bar_.get(), &QTabBar::currentChanged, this, [this] {
+      if (!building_ && tree_) TabControlChange();
     });
-
-  tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
-  ReinitAll();
 }
 
 void TTaskTreeView::ApplyViewSettings() {
@@ -495,14 +518,12 @@ void TTaskTreeView::TaskTreeNewText(PLazyNode node, int column, const QString& t
   // follows on the next turn of the event loop.
   QMetaObject::invokeMethod(
       this,
-      [this] {
+      GuardedHandler([this] {
         if (!tree_) return;
-        RunGuarded([this] {
-          ApplySorting(false);
-          if (Options().AutoFitColumns) FitColumnWidths();
-          StatusChanged();
-        });
-      },
+        ApplySorting(false);
+        if (Options().AutoFitColumns) FitColumnWidths();
+        StatusChanged();
+      }),
       Qt::QueuedConnection);
 }
 
@@ -618,7 +639,9 @@ bool TTaskTreeView::eventFilter(QObject* watched, QEvent* event) {
         // The tree's own handling of the click comes first (focus and selection).
         const int column = hit.HitColumn;
         QMetaObject::invokeMethod(
-            this, [this, column] { if (tree_) RunGuarded([&] { TaskTreeDblClick(column); }); },
+            this, GuardedHandler([this, column] {
+              if (tree_) TaskTreeDblClick(column);
+            }),
             Qt::QueuedConnection);
       }
     }

@@ -32,6 +32,7 @@
 //
 // The tab bar is a QTabBar: the control library's notebook is made of pages, and the
 // quick-filter tabs have none (the one tree below them is filtered instead).
+#include "platform/ApplicationError.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/ColumnFit.h"
 #include "ui/QuickFilterTabs.h"
@@ -188,6 +189,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The steps of Setup.
+  void AddColumns();
+  void SetFixedTreeOptions();
+  void ConnectTreeEvents();
+  void ConnectNotesAndTabs();
   TTdAppOptions& Options() const;
   void SyncComparer();
   void StatusChanged();
@@ -215,6 +221,8 @@ private:
   // events while the tree is half destroyed, when its typed pointer must not be used.
   QPointer<QWidget> treeViewport_;
   TCommonModule& common_;
+  // The errors of the tree's events that run once per row (paint, sort, search).
+  TRepeatedErrors rowErrors_;
 
   std::vector<TQuickFilterTab> tabs_;
   std::unique_ptr<TTaskComparer> comparer_;

@@ -1,4 +1,5 @@
 #include "ui/TdUpDownEdit.h"
+#include "platform/GuardedHandler.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,9 +35,9 @@ TUpDownEdit::TUpDownEdit(int minimum, int maximum, QWidget* parent)
   setFocusProxy(edit_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   edit_->installEventFilter(this);
-  connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
-  connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
-  connect(edit_, &QLineEdit::textChanged, this, [this] {
+  ConnectGuarded(up_, &QToolButton::clicked, this, [this] { Step(1); });
+  ConnectGuarded(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+  ConnectGuarded(edit_, &QLineEdit::textChanged, this, [this] {
     SetMarked(false);
     emit changed();
   });

@@ -177,3 +177,27 @@ TEST(TodoStore, CountsHonourTemplates) {
   EXPECT_TRUE(store.HasOK());
   EXPECT_FALSE(store.HasCancelled());
 }
+
+TEST(TodoStore, CountPerValueTakesTheScopeAndIgnoresValuesOutsideTheRange) {
+  TTdTodoHandler store("/x/todo.tbl");
+  for (int32_t priority : {0, 2, 2, 4, 7, -1}) AddTask(store, "open")->Priority = priority;
+  AddTask(store, "done", tsOK)->Priority = 2;
+  TTdTodo* templ = AddTask(store, "template");
+  templ->Priority = 2;
+  templ->SetIsTemplate(true);
+  const auto priority = [](const TTdTodo& t) { return t.Priority; };
+  struct Case {
+    const char* name;
+    TTdTodoHandler::TCountScope scope;
+    int size;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {"every task", {true, false}, 5, {1, 0, 4, 0, 1}},
+      {"without templates", {false, false}, 5, {1, 0, 3, 0, 1}},
+      {"open ones only", {true, true}, 5, {1, 0, 3, 0, 1}},
+      {"open ones without templates", {false, true}, 3, {1, 0, 2}},
+      {"no values", {true, false}, 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(store.CountPerValue(c.size, c.scope, priority), c.want) << c.name;
+}

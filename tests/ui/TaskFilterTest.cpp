@@ -197,6 +197,43 @@ TEST_F(QuickFilterTabsTest, TabsForEachMode) {
   }
 }
 
+TEST_F(QuickFilterTabsTest, EveryTabCarriesItsCountWithOrWithoutNumbersInItsCaption) {
+  options.QuickFilterMode = 1;
+  options.HideZeroTabs = false;
+  options.ShowNumbersOnTabs = false;
+  QList<int> counts;
+  for (const auto& tab : Tabs()) counts << tab.Count;
+  EXPECT_EQ(counts, (QList<int>{0, 2, 1, 0, 0, 1}));
+}
+
+TEST(QuickFilterKindTest, TheTableNamesEachModeAndTheAttributeItComparesWith) {
+  TTdTodo task;
+  task.Status = tsWaiting;
+  task.Priority = 3;
+  task.Category = 4;
+  task.Resource = 5;
+  task.Type = 6;
+  const TDateTime today = DateTime::EncodeDate(2024, 3, 11);  // a Monday: due in the same week
+  task.Due = today + 2;
+  const struct {
+    int mode;
+    const char* name;
+    int value;
+  } cases[] = {
+      {0, "None", -1},          {1, "Status", tsWaiting},   {2, "Priority", 3},      {3, "Category", 4},
+      {4, "Resource", 5},       {5, "Type", 6},             {6, "Time By Days", 2},  {7, "Time By Weekdays", 2},
+      {8, "Time By Weeks", 0},  {9, "Time By Months", 0},   {10, "Time By Years", 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(QuickFilterKind(c.mode), nullptr) << c.mode;
+    EXPECT_STREQ(QuickFilterKind(c.mode)->Name, c.name);
+    EXPECT_EQ(TaskTabValue(task, c.mode, today), c.value) << c.name;
+  }
+  EXPECT_EQ(QuickFilterKind(kQuickFilterModeCount), nullptr);
+  EXPECT_EQ(QuickFilterKind(-1), nullptr);
+  EXPECT_EQ(TaskTabValue(task, kQuickFilterModeCount, today), -1);
+}
+
 TEST_F(QuickFilterTabsTest, DayGroupsCountOpenTasksAndTheirCaptions) {
   options.QuickFilterMode = 6;
   options.HideZeroTabs = false;
