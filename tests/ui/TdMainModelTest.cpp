@@ -45,9 +45,8 @@ protected:
     return *model;
   }
 
-  FakeDesktop desktop;
+  FakeDesktop desktop;  // answers the questions; no box shows
   DataFolderPin data;
-  FormatPin formats;
   FakeMainDialogs dialogs;
   std::unique_ptr<TTodoAppHandler> handler;
   std::unique_ptr<TMainWindowModel> model;
