@@ -596,6 +596,23 @@ TEST_F(MainWindowTest, TheListEditorsWriteBackTheirFilterLists) {
   EXPECT_EQ(f.AppHandler().Options().FilterCategoryIncl, (TIdArray{2, 3}));
 }
 
+// The editor takes a type out of the type filter: the list shows the filter's new result
+// at once, not at the next re-filter.
+TEST_F(MainWindowTest, AListEditorThatNarrowsTheFilterFiltersAtOnce) {
+  WriteTasks({{"Water the plants"}, {"Pay the rent"}});
+  TTodoMainForm& f = Start([](TTdAppOptions& o) {
+    o.FilterOn = true;
+    o.FilterType = {0, 1};
+  });
+  ASSERT_EQ(Panel(0), QStringLiteral("Tasks: 2/2"));
+  dialogs.onLookup = [](int32_t&, TIdArray& include, TIdArray&) {
+    include = {1};
+    return true;
+  };
+  f.Action("acEditType")->trigger();
+  EXPECT_EQ(Panel(0), QStringLiteral("Tasks: 0/2"));
+}
+
 // ---- Find ----------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, FindLooksInTitlesAndNotesAndSearchAgainGoesOn) {
