@@ -168,7 +168,7 @@ void RunSize(int size, int rounds) {
       rounds,
       [&] {
         return TimedFrame(ourWatch, [&] {
-          QMetaObject::invokeMethod(ours.form->acAddTodo, &QAction::trigger, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(ours.form->Action("acAddTodo"), &QAction::trigger, Qt::QueuedConnection);
         });
       },
       [&] {

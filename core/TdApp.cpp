@@ -141,7 +141,11 @@ TWindowBounds TTodoAppHandler::CurrentBounds() const {
 
 TTdAppOptions TTodoAppHandler::GetOptions() const { return Options(); }
 
-void TTodoAppHandler::PutOptions(const TTdAppOptions& options) { options_->Options() = options; }
+TChangeGroups TTodoAppHandler::PutOptions(const TTdAppOptions& options) { return options_->PutOptions(options); }
+
+TChangeGroups TTodoAppHandler::EditOptions(const std::function<void(TTdAppOptions&)>& edit) {
+  return options_->EditOptions(edit);
+}
 
 const TTdAppOptions& TTodoAppHandler::Options() const { return options_->Options(); }
 

@@ -75,8 +75,13 @@ public:
   void RequestStop();
   bool StopRequested() const { return stopRequested_; }
 
+  // A copy of the options, for a dialog to edit.
   TTdAppOptions GetOptions() const;
-  void PutOptions(const TTdAppOptions& options);
+  // Every change of the options comes in here, as a whole record or as an edit of a copy
+  // (see TTdAppOptionsHandler); both answer the groups that changed, which the main
+  // window refreshes by.
+  TChangeGroups PutOptions(const TTdAppOptions& options);
+  TChangeGroups EditOptions(const std::function<void(TTdAppOptions&)>& edit);
   const TTdAppOptions& Options() const;
 
   // Moves the closed tasks into archive.tbl; returns how many moved.

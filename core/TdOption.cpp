@@ -84,6 +84,18 @@ void TTdAppOptionsHandler::WriteOptionsTo(TExtendedIniFile& ini, int32_t left, i
   WriteKeys(o, ini);
 }
 
+TChangeGroups TTdAppOptionsHandler::PutOptions(const TTdAppOptions& options) {
+  const TChangeGroups changed = ChangedGroups(options_, options);
+  options_ = options;
+  return changed;
+}
+
+TChangeGroups TTdAppOptionsHandler::EditOptions(const std::function<void(TTdAppOptions&)>& edit) {
+  TTdAppOptions copy = options_;
+  edit(copy);
+  return PutOptions(copy);
+}
+
 bool TTdAppOptionsHandler::HasFilterCriteria() const {
   const TTdAppOptions& o = options_;
   return o.FilterFlagMode != 0 || o.FilterNotesMode != 0 || !o.FilterStatus.isEmpty() ||

@@ -2,6 +2,7 @@
 // Every user setting in one plain record, and the handler that reads it from and writes
 // it to the settings file "pendra.ini". Fields are named by their keys; the sections,
 // keys and defaults are the table in TdOptionKeys.cpp. Dialogs edit copies.
+#include "core/TdChangeGroups.h"
 #include "platform/DateTime.h"
 
 #include <QList>
@@ -258,6 +259,11 @@ public:
   const QString& FileName() const { return fileName_; }
   TTdAppOptions& Options() { return options_; }
   const TTdAppOptions& Options() const { return options_; }
+  // The one way a change comes in: a whole record (a dialog's copy on OK), or an edit of
+  // a copy that is taken in once the edit returned (an edit that raises changes nothing).
+  // Both answer the groups whose keys changed.
+  TChangeGroups PutOptions(const TTdAppOptions& options);
+  TChangeGroups EditOptions(const std::function<void(TTdAppOptions&)>& edit);
 
   // Every field to its default; DatabaseFolder is the default data folder.
   void SetDefaultOptions();

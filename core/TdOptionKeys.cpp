@@ -8,12 +8,19 @@
 namespace {
 
 using O = TTdAppOptions;
+using G = TChangeGroup;
 
 class TableBuilder {
 public:
   explicit TableBuilder(std::vector<TOptionKey>& keys) : keys_(keys) {}
 
-  void Section(const char* name) { section_ = QString::fromLatin1(name); }
+  // A section whose keys all fall in one group.
+  void Section(const char* name, TChangeGroup group) {
+    section_ = QString::fromLatin1(name);
+    group_ = group;
+  }
+  // The group of the keys that follow (General holds keys of several groups).
+  void Group(TChangeGroup group) { group_ = group; }
 
   template <typename T>
   void Key(const char* key, T O::*field, std::type_identity_t<T> def) {
@@ -47,11 +54,12 @@ private:
   }
 
   void Add(QString key, TOptionValue def, std::function<TOptionField(O&)> field) {
-    keys_.push_back({section_, std::move(key), std::move(def), std::move(field)});
+    keys_.push_back({section_, std::move(key), std::move(def), std::move(field), group_});
   }
 
   std::vector<TOptionKey>& keys_;
   QString section_;
+  TChangeGroup group_ = TChangeGroup::Window;
 };
 
 constexpr int32_t kBlue = 16711680, kWhite = 16777215, kRed = 255, kYellow = 65535;
@@ -64,28 +72,37 @@ std::vector<TOptionKey> BuildTable() {
   std::vector<TOptionKey> keys;
   TableBuilder t(keys);
 
-  t.Section("General");
+  t.Section("General", G::Window);
   t.Key("Left", &O::Left, -1);
   t.Key("Top", &O::Top, -1);
   t.Key("Height", &O::Height, -1);
   t.Key("Width", &O::Width, -1);
+  t.Group(G::View);
   t.Key("MenuXPStyle", &O::MenuXPStyle, true);
   t.Key("MenuShadows", &O::MenuShadows, true);
+  t.Group(G::Window);
   t.Key("SplitterPercent", &O::SplitterPercent, 80);
+  t.Group(G::Confirm);
   t.Key("ConfirmExit", &O::ConfirmExit, false);
   t.Key("ConfirmDelete", &O::ConfirmDelete, true);
   t.Key("ConfirmArchive", &O::ConfirmArchive, true);
   t.Key("ConfirmUndoDelete", &O::ConfirmUndoDelete, true);
   t.Key("ConfirmRestore", &O::ConfirmRestore, true);
+  t.Group(G::DataFolder);
   t.Key("SpecialDbLocation", &O::SpecialDbLocation, false);
   t.Key("DatabaseFolder", &O::DatabaseFolder, QString());  // the default data folder: see SetDefaultOptions
+  t.Group(G::Files);
   t.Key("ExportPath", &O::ExportPath, QString());
   t.Key("SaveMinutes", &O::SaveMinutes, 2);
   t.Key("BackupFolder", &O::BackupFolder, QString());
+  t.Group(G::StayOnTop);
   t.Key("AlwaysOnTop", &O::AlwaysOnTop, false);
+  t.Group(G::AutoStart);
   t.Key("AutoStart", &O::AutoStart, false);
+  t.Group(G::Tray);
   t.Key("MinimizeOnStart", &O::MinimizeOnStart, false);
   t.Key("UseSystemTray", &O::UseSystemTray, false);
+  t.Group(G::View);
   t.Key("ShowNotesAsHint", &O::ShowNotesAsHint, true);
   t.Key("ShowNotesInMemo", &O::ShowNotesInMemo, true);
   t.Key("ShowSortMarkers", &O::ShowSortMarkers, true);
@@ -98,17 +115,21 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("AlwaysCapitalizeFirst", &O::AlwaysCapitalizeFirst, true);
   t.Key("HeaderHotTrack", &O::HeaderHotTrack, true);
   t.Key("HeaderStyle", &O::HeaderStyle, 3);
+  t.Group(G::Tabs);
   t.Key("QuickFilterMode", &O::QuickFilterMode, 0);
+  t.Group(G::Templates);
   t.Key("ViewTemplates", &O::ViewTemplates, true);
+  t.Group(G::Tabs);
   t.Key("HideZeroTabs", &O::HideZeroTabs, true);
   t.Key("MultiTabLines", &O::MultiTabLines, false);
   t.Key("TabHotTrack", &O::TabHotTrack, true);
   t.Key("TabPosition", &O::TabPosition, 1);
   t.Key("UseImagesOnTabs", &O::UseImagesOnTabs, true);
   t.Key("ShowNumbersOnTabs", &O::ShowNumbersOnTabs, true);
+  t.Group(G::Window);
   t.Key("CurrentTabIndex", &O::CurrentTabIndex, -1);
 
-  t.Section("Defaults");
+  t.Section("Defaults", G::Defaults);
   t.Key("DefaultCategoryIndex", &O::DefaultCategoryIndex, 0);
   t.Key("DefaultResourceIndex", &O::DefaultResourceIndex, 0);
   t.Key("DefaultDueDateDelta", &O::DefaultDueDateDelta, 7);
@@ -122,14 +143,14 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("DefaultReminderType", &O::DefaultReminderType, 1);
   t.Key("DefaultRepeatReminderInMins", &O::DefaultRepeatReminderInMins, 60);
 
-  t.Section("Toolbar");
+  t.Section("Toolbar", G::Toolbar);
   t.Key("ShowToolbar", &O::ShowToolbar, true);
   t.Key("FlatButtons", &O::FlatButtons, true);
   t.Key("ButtonText", &O::ButtonText, true);
   t.Key("ShowToolTips", &O::ShowToolTips, true);
   t.Slots("ToolBarButtons", &O::ToolBarButtons, 0);  // the standard choice: see the read rules
 
-  t.Section("Printing");
+  t.Section("Printing", G::Printing);
   t.Key("PrinterName", &O::PrinterName, QString());
   t.Key("Orientation", &O::Orientation, 0);
   t.Key("PaperName", &O::PaperName, QString());
@@ -154,7 +175,7 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("PreviewWindowWidth", &O::PreviewWindowWidth, 400);
   t.Key("PreviewZoomMode", &O::PreviewZoomMode, 1);
 
-  t.Section("Properties");
+  t.Section("Properties", G::Fields);
   t.Key("UseNotes", &O::UseNotes, true);
   t.Key("UsePriority", &O::UsePriority, true);
   t.Key("UseType", &O::UseType, true);
@@ -196,7 +217,7 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("DisplayDaysLeft", &O::DisplayDaysLeft, false);
   t.Key("DisplayRecurring", &O::DisplayRecurring, false);
 
-  t.Section("Fonts");
+  t.Section("Fonts", G::Fonts);
   TFontOption completed = ScreenFont(), overDue = ScreenFont(), urgent = ScreenFont();
   completed.StrikeOut = true;
   overDue.Color = kRed;
@@ -210,7 +231,7 @@ std::vector<TOptionKey> BuildTable() {
   t.Font("Low", &O::LowFont, ScreenFont());
   t.Font("None", &O::NoneFont, ScreenFont());
 
-  t.Section("BkColors");
+  t.Section("BkColors", G::Colors);
   t.Key("CompletedBkColor", &O::CompletedBkColor, kLightGreen);
   t.Key("OverDueBkColor", &O::OverDueBkColor, kWhite);
   t.Key("UrgentBkColor", &O::UrgentBkColor, kYellow);
@@ -220,7 +241,7 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("NoneBkColor", &O::NoneBkColor, kWhite);
   t.Key("SelectedBkColor", &O::SelectedBkColor, kLightAqua);
 
-  t.Section("Sorting");
+  t.Section("Sorting", G::Sort);
   t.Key("AutoSort", &O::AutoSort, false);
   t.Key("SortElement1", &O::SortElement1, 2);
   t.Key("SortElement2", &O::SortElement2, 5);
@@ -229,11 +250,11 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("SortAsc2", &O::SortAsc2, true);
   t.Key("SortAsc3", &O::SortAsc3, true);
 
-  t.Section("Notes");
+  t.Section("Notes", G::Notes);
   t.Font("Notes", &O::NotesFont, ScreenFont());
   t.Key("NotesBkColor", &O::NotesBkColor, kWhite);
 
-  t.Section("Positions");
+  t.Section("Positions", G::Positions);
   t.Key("PosDone", &O::PosDone, 0);
   t.Key("PosTitle", &O::PosTitle, 4);
   t.Key("PosID", &O::PosID, 14);
@@ -254,8 +275,9 @@ std::vector<TOptionKey> BuildTable() {
   t.Key("PosDaysLeft", &O::PosDaysLeft, 15);
   t.Key("PosRecurring", &O::PosRecurring, 17);
 
-  t.Section("Filter");
+  t.Section("Filter", G::FilterSwitch);
   t.Key("FilterOn", &O::FilterOn, false);
+  t.Group(G::Filter);
   t.Key("FilterFlagMode", &O::FilterFlagMode, 0);
   t.Key("FilterNotesMode", &O::FilterNotesMode, 0);
   t.Key("FilterStatus", &O::FilterStatus, {});

@@ -1,6 +1,7 @@
 #pragma once
 // The one table of the settings file: every key with its section, type, default and the
 // record field it fills, in file order. Defaults, reading and writing all walk it.
+#include "core/TdChangeGroups.h"
 #include "core/TdOption.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ struct TOptionKey {
   QString Key;
   TOptionValue Default;
   std::function<TOptionField(TTdAppOptions&)> Field;
+  // What a change of the key's value calls for (see TdChangeGroups.h).
+  TChangeGroup Group;
 };
 
 // Sections in the order General, Defaults, Toolbar, Printing, Properties, Fonts,

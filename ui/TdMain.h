@@ -2,15 +2,19 @@
 // The main window: the menu bar, the tool bar, the quick-filter tabs over the task tree
 // and the notes pane, the four-panel status bar, the tray icon and its menu, the tree's
 // popup menu and the find dialog; every command of the program as an action, and the
-// flows behind them. It is given the application handler for the run (and the dialogs it
-// opens); it makes neither.
+// flows behind them: the rules of each command are TMainWindowModel's, what the window
+// does after a change of the options is Refresh's. It is given the application handler
+// for the run (and the dialogs it opens); it makes neither.
 #include "core/TdApp.h"
 #include "core/TdMainLink.h"
 #include "treeview/LazyTreeTypes.h"
+#include "ui/TdLookupEditorModel.h"
+#include "ui/TdMainActions.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +29,7 @@ class TActionManager;
 class TFmSplitter;
 class TLazyStringTree;
 class TMainDialogs;
+class TMainWindowModel;
 class TPopupActionBarEx;
 class TTdFindDialog;
 class TTaskTreeView;
@@ -66,6 +71,9 @@ public:
   TWindowBounds WindowBounds() const override;
   int AddTaskImage(const QIcon& icon) override;
 
+  // What must follow a change of these groups (RefreshSteps), in one place for every
+  // command.
+  void Refresh(TChangeGroups changed);
   // Sorts by the first sort key when there is one; otherwise repaints when asked.
   void ApplySorting(bool repaint);
   void UpdateStatusAndActions();
@@ -87,34 +95,9 @@ public:
   // The tasks in the tree's order, for tests and the print wizard.
   std::vector<TTdTodo*> TasksInTreeOrder() const;
 
-  // The actions, as the menus, the tool bar and the tray menu show them.
-  QAction* acFilePrint = nullptr;
-  QAction* acFileBackup = nullptr;
-  QAction* acFileExport = nullptr;
-  QAction* acFileExit = nullptr;
-  QAction* acEditUndoDelete = nullptr;
-  QAction* acViewTemplates = nullptr;
-  QAction* acSearchFindTree = nullptr;
-  QAction* acSearchFindNextTree = nullptr;
-  QAction* acAddTodo = nullptr;
-  QAction* acAddTaskPopup = nullptr;
-  QAction* acEditTodo = nullptr;
-  QAction* acDeleteTodo = nullptr;
-  QAction* acEditDelete = nullptr;
-  QAction* acEditCategory = nullptr;
-  QAction* acEditResource = nullptr;
-  QAction* acEditType = nullptr;
-  QAction* acArchiveTasks = nullptr;
-  QAction* acViewArchive = nullptr;
-  QAction* acEditTodoFilter = nullptr;
-  QAction* acFilterOnOff = nullptr;
-  QAction* acSortTodo = nullptr;
-  QAction* acEditTodoOptions = nullptr;
-  QAction* acHelpContents = nullptr;
-  QAction* acWebLink = nullptr;
-  QAction* acHelpAbout = nullptr;
-  QAction* acRestoreFromTray = nullptr;
-  QAction* acTrayExit = nullptr;
+  // The actions by name ("acAddTodo"), as the menus, the tool bar and the tray menu show
+  // them; a name that is none raises.
+  QAction* Action(const char* name) const { return actions_[name]; }
 
   QToolBar* ToolBar() const { return toolBar_; }
   // The tool button of a code (1 to 11).
@@ -161,7 +144,11 @@ private:
   void ApplyTrayOptions(bool atStart);
   QAction* MakeAction(const char* name, const QString& caption, const QString& hint, int image);
   // Connects an action that does nothing while a cell is edited.
-  void Bind(QAction* action, void (TTodoMainForm::*handler)());
+  void Bind(const char* action, std::function<void()> handler);
+  // Connects a tray menu action: it works while a cell is edited, as the window may not
+  // even be shown.
+  void BindTray(const char* action, std::function<void()> handler);
+  QList<QAction*> ActionList(std::initializer_list<const char*> names) const;
 
   // ---- View settings (TdMainView.cpp) ----------------------------------------------
   void ApplyToolBarSettings(const TTdAppOptions& o);
@@ -183,9 +170,8 @@ private:
   void acAddTodoExecute();
   void acEditTodoExecute();
   void acDeleteTodoExecute();
-  void acEditCategoryExecute();
-  void acEditResourceExecute();
-  void acEditTypeExecute();
+  // Edit Categories, Edit Resources and Edit Types.
+  void EditLookupListExecute(LookupEditor::TLookupKind kind);
   void acArchiveTasksExecute();
   void acViewArchiveExecute();
   void acEditTodoFilterExecute();
@@ -224,6 +210,8 @@ private:
   TTodoAppHandler& handler_;
   TMainDialogs* dialogs_;
   std::unique_ptr<TMainDialogs> ownDialogs_;
+  std::unique_ptr<TMainWindowModel> model_;
+  TMainActions actions_;
 
   QToolBar* toolBar_ = nullptr;
   std::array<QAction*, kToolButtonCount> toolActions_{};

@@ -13,6 +13,7 @@
 #include "ui/TdHelpContexts.h"
 #include "ui/TdMain.h"
 #include "ui/TdMainDialogs.h"
+#include "ui/TdMainModel.h"
 #include "ui/TdTaskTree.h"
 
 #include <QAction>
@@ -62,6 +63,7 @@ TTodoMainForm::TTodoMainForm(TTodoAppHandler& handler, TMainDialogs* dialogs, QW
     ownDialogs_ = std::make_unique<TNotAvailableDialogs>();
     dialogs_ = ownDialogs_.get();
   }
+  model_ = std::make_unique<TMainWindowModel>(handler_, *dialogs_);
   FormCreate();
 }
 
@@ -81,7 +83,7 @@ void TTodoMainForm::FormCreate() {
   resize(kDesignWidth, kDesignHeight);
   setMinimumSize(kMinWidth, kMinHeight);
   CreateActions();
-  acWebLink->setText(QStringLiteral("Visit ") + kSiteName + QStringLiteral(" on the Internet"));
+  Action("acWebLink")->setText(QStringLiteral("Visit ") + kSiteName + QStringLiteral(" on the Internet"));
   setWindowTitle(QStringLiteral("Velmora"));
   CreateMenus();
   CreateToolBar();
@@ -121,130 +123,140 @@ QAction* TTodoMainForm::MakeAction(const char* name, const QString& caption, con
   action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
   if (image != aiNone) action->setIcon(ActionIcon(image));
   addAction(action);
+  actions_.Add(action);
   return action;
 }
 
-void TTodoMainForm::Bind(QAction* action, void (TTodoMainForm::*handler)()) {
-  ConnectGuarded(action, &QAction::triggered, this, [this, handler] {
+void TTodoMainForm::Bind(const char* action, std::function<void()> handler) {
+  ConnectGuarded(Action(action), &QAction::triggered, this, [this, handler = std::move(handler)] {
     if (CellEditing()) return;
-    (this->*handler)();
+    handler();
   });
 }
 
-void TTodoMainForm::CreateActions() {
-  acFilePrint = MakeAction("acFilePrint", QStringLiteral("&Print..."), QString(), aiPrint);
-  acFilePrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-  acFileBackup = MakeAction("acFileBackup", QStringLiteral("&Backup..."), QString(), aiBackup);
-  acFileExport = MakeAction("acFileExport", QStringLiteral("&Export..."), QString(), aiExport);
-  acFileExit = MakeAction("acFileExit", QStringLiteral("E&xit"), QStringLiteral("Exit|Exit Velmora"), aiExit);
-  acEditUndoDelete = MakeAction("acEditUndoDelete", QStringLiteral("&Undo Delete"),
-                                QStringLiteral("Undo Delete|Restores last deleted Task"), aiUndoDelete);
-  acEditUndoDelete->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-  acViewTemplates = MakeAction("acViewTemplates", QStringLiteral("&View templates"), QStringLiteral("View templates"), aiNone);
-  acViewTemplates->setCheckable(true);
-  acSearchFindTree = MakeAction("acSearchFindTree", QStringLiteral("&Find..."),
-                                QStringLiteral("Find|Find the specified text"), aiFind);
-  acSearchFindTree->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-  acSearchFindNextTree = MakeAction("acSearchFindNextTree", QStringLiteral("Search &Again"),
-                                    QStringLiteral("Search Again|Repeat the last search"), aiSearchAgain);
-  acSearchFindNextTree->setShortcut(QKeySequence(Qt::Key_F3));
-  acAddTodo = MakeAction("acAddTodo", QStringLiteral("&Add Task..."), QStringLiteral("Add Task"), aiAddTask);
-  acAddTodo->setShortcut(QKeySequence(Qt::Key_F4));
-  acAddTaskPopup = MakeAction("acAddTaskPopup", QStringLiteral("Add Task..."), QStringLiteral("Add Task"), aiAddTask);
-  acEditTodo = MakeAction("acEditTodo", QStringLiteral("&Edit Task..."), QStringLiteral("Edit Task"), aiEditTask);
-  acEditTodo->setShortcut(QKeySequence(Qt::Key_F5));
-  acDeleteTodo = MakeAction("acDeleteTodo", QStringLiteral("&Delete Task"), QStringLiteral("Delete Task"), aiDeleteTask);
-  // The menu's item carries the key; one action per key, or neither would fire.
-  acEditDelete = MakeAction("acEditDelete", QStringLiteral("De&lete Task"), QStringLiteral("Delete Task (Del)"), aiDeleteTask);
-  acEditDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-  acEditCategory = MakeAction("acEditCategory", QStringLiteral("Edit &Categories..."),
-                              QStringLiteral("Edit Categories"), aiCategories);
-  acEditCategory->setShortcut(QKeySequence(Qt::Key_F6));
-  acEditResource = MakeAction("acEditResource", QStringLiteral("E&dit Resources..."),
-                              QStringLiteral("Edit Resources"), aiResources);
-  acEditResource->setShortcut(QKeySequence(Qt::Key_F7));
-  acEditType = MakeAction("acEditType", QStringLiteral("Ed&it Types..."), QString(), aiTypes);
-  acArchiveTasks = MakeAction("acArchiveTasks", QStringLiteral("Archive &Tasks"),
-                              QStringLiteral("Archive completed Tasks"), aiArchiveTasks);
-  acArchiveTasks->setShortcut(QKeySequence(Qt::Key_F8));
-  acViewArchive = MakeAction("acViewArchive", QStringLiteral("&View Archive"), QString(), aiViewArchive);
-  acViewArchive->setShortcut(QKeySequence(Qt::Key_F9));
-  acEditTodoFilter = MakeAction("acEditTodoFilter", QStringLiteral("Edit &Filter..."), QStringLiteral("Edit Filter"), aiEditFilter);
-  acEditTodoFilter->setShortcut(QKeySequence(Qt::Key_F10));
-  acFilterOnOff = MakeAction("acFilterOnOff", QStringLiteral("F&ilter is OFF"), QStringLiteral("Click to activate filter"), aiFilterOff);
-  acFilterOnOff->setCheckable(true);
-  acSortTodo = MakeAction("acSortTodo", QStringLiteral("&Sort.."), QString(), aiSort);
-  acSortTodo->setShortcut(QKeySequence(Qt::Key_F11));
-  acEditTodoOptions = MakeAction("acEditTodoOptions", QStringLiteral("&Options..."), QStringLiteral("Edit Options"), aiOptions);
-  acEditTodoOptions->setShortcut(QKeySequence(Qt::Key_F12));
-  acHelpContents = MakeAction("acHelpContents", QStringLiteral("&Contents"), QStringLiteral("Help Contents"), aiHelp);
-  acWebLink = MakeAction("acWebLink", QString(), QString(), aiWebLink);
-  acHelpAbout = MakeAction("acHelpAbout", QStringLiteral("&About.."), QString(), aiAbout);
-  acRestoreFromTray = MakeAction("acRestoreFromTray", QStringLiteral("&Restore"), QStringLiteral("Restore the window"), aiRestore);
-  acTrayExit = MakeAction("acTrayExit", QStringLiteral("&Exit"), QStringLiteral("Exit Velmora"), aiExit);
+void TTodoMainForm::BindTray(const char* action, std::function<void()> handler) {
+  ConnectGuarded(Action(action), &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
 
-  Bind(acFilePrint, &TTodoMainForm::acFilePrintExecute);
-  Bind(acFileBackup, &TTodoMainForm::acFileBackupExecute);
-  Bind(acFileExport, &TTodoMainForm::acFileExportExecute);
-  Bind(acFileExit, &TTodoMainForm::acFileExitExecute);
-  Bind(acEditUndoDelete, &TTodoMainForm::acEditUndoDeleteExecute);
-  Bind(acViewTemplates, &TTodoMainForm::acViewTemplatesExecute);
-  Bind(acSearchFindTree, &TTodoMainForm::acSearchFindTreeExecute);
-  Bind(acSearchFindNextTree, &TTodoMainForm::acSearchFindNextTreeExecute);
-  Bind(acAddTodo, &TTodoMainForm::acAddTodoExecute);
-  // The tray's commands work while a cell is edited: the window may not even be shown.
-  ConnectGuarded(acAddTaskPopup, &QAction::triggered, this, &TTodoMainForm::acAddTodoExecute);
-  Bind(acEditTodo, &TTodoMainForm::acEditTodoExecute);
-  Bind(acDeleteTodo, &TTodoMainForm::acDeleteTodoExecute);
-  Bind(acEditDelete, &TTodoMainForm::acDeleteTodoExecute);
-  Bind(acEditCategory, &TTodoMainForm::acEditCategoryExecute);
-  Bind(acEditResource, &TTodoMainForm::acEditResourceExecute);
-  Bind(acEditType, &TTodoMainForm::acEditTypeExecute);
-  Bind(acArchiveTasks, &TTodoMainForm::acArchiveTasksExecute);
-  Bind(acViewArchive, &TTodoMainForm::acViewArchiveExecute);
-  Bind(acEditTodoFilter, &TTodoMainForm::acEditTodoFilterExecute);
-  Bind(acFilterOnOff, &TTodoMainForm::acFilterOnOffExecute);
-  Bind(acSortTodo, &TTodoMainForm::acSortTodoExecute);
-  Bind(acEditTodoOptions, &TTodoMainForm::acEditTodoOptionsExecute);
-  Bind(acHelpContents, &TTodoMainForm::acHelpContentsExecute);
-  Bind(acWebLink, &TTodoMainForm::acWebLinkExecute);
-  Bind(acHelpAbout, &TTodoMainForm::acHelpAboutExecute);
+void TTodoMainForm::CreateActions() {
+  auto withKey = [](QAction* action, const QKeySequence& key) { action->setShortcut(key); };
+  withKey(MakeAction("acFilePrint", QStringLiteral("&Print..."), QString(), aiPrint), QKeySequence(QStringLiteral("Ctrl+P")));
+  MakeAction("acFileBackup", QStringLiteral("&Backup..."), QString(), aiBackup);
+  MakeAction("acFileExport", QStringLiteral("&Export..."), QString(), aiExport);
+  MakeAction("acFileExit", QStringLiteral("E&xit"), QStringLiteral("Exit|Exit Velmora"), aiExit);
+  withKey(MakeAction("acEditUndoDelete", QStringLiteral("&Undo Delete"),
+                     QStringLiteral("Undo Delete|Restores last deleted Task"), aiUndoDelete),
+          QKeySequence(QStringLiteral("Ctrl+Z")));
+  MakeAction("acViewTemplates", QStringLiteral("&View templates"), QStringLiteral("View templates"), aiNone)
+      ->setCheckable(true);
+  withKey(MakeAction("acSearchFindTree", QStringLiteral("&Find..."), QStringLiteral("Find|Find the specified text"),
+                     aiFind),
+          QKeySequence(QStringLiteral("Ctrl+F")));
+  withKey(MakeAction("acSearchFindNextTree", QStringLiteral("Search &Again"),
+                     QStringLiteral("Search Again|Repeat the last search"), aiSearchAgain),
+          QKeySequence(Qt::Key_F3));
+  withKey(MakeAction("acAddTodo", QStringLiteral("&Add Task..."), QStringLiteral("Add Task"), aiAddTask),
+          QKeySequence(Qt::Key_F4));
+  MakeAction("acAddTaskPopup", QStringLiteral("Add Task..."), QStringLiteral("Add Task"), aiAddTask);
+  withKey(MakeAction("acEditTodo", QStringLiteral("&Edit Task..."), QStringLiteral("Edit Task"), aiEditTask),
+          QKeySequence(Qt::Key_F5));
+  MakeAction("acDeleteTodo", QStringLiteral("&Delete Task"), QStringLiteral("Delete Task"), aiDeleteTask);
+  // The menu's item carries the key; one action per key, or neither would fire.
+  withKey(MakeAction("acEditDelete", QStringLiteral("De&lete Task"), QStringLiteral("Delete Task (Del)"), aiDeleteTask),
+          QKeySequence(Qt::Key_Delete));
+  withKey(MakeAction("acEditCategory", QStringLiteral("Edit &Categories..."), QStringLiteral("Edit Categories"),
+                     aiCategories),
+          QKeySequence(Qt::Key_F6));
+  withKey(MakeAction("acEditResource", QStringLiteral("E&dit Resources..."), QStringLiteral("Edit Resources"),
+                     aiResources),
+          QKeySequence(Qt::Key_F7));
+  MakeAction("acEditType", QStringLiteral("Ed&it Types..."), QString(), aiTypes);
+  withKey(MakeAction("acArchiveTasks", QStringLiteral("Archive &Tasks"), QStringLiteral("Archive completed Tasks"),
+                     aiArchiveTasks),
+          QKeySequence(Qt::Key_F8));
+  withKey(MakeAction("acViewArchive", QStringLiteral("&View Archive"), QString(), aiViewArchive),
+          QKeySequence(Qt::Key_F9));
+  withKey(MakeAction("acEditTodoFilter", QStringLiteral("Edit &Filter..."), QStringLiteral("Edit Filter"), aiEditFilter),
+          QKeySequence(Qt::Key_F10));
+  MakeAction("acFilterOnOff", QStringLiteral("F&ilter is OFF"), QStringLiteral("Click to activate filter"), aiFilterOff)
+      ->setCheckable(true);
+  withKey(MakeAction("acSortTodo", QStringLiteral("&Sort.."), QString(), aiSort), QKeySequence(Qt::Key_F11));
+  withKey(MakeAction("acEditTodoOptions", QStringLiteral("&Options..."), QStringLiteral("Edit Options"), aiOptions),
+          QKeySequence(Qt::Key_F12));
+  MakeAction("acHelpContents", QStringLiteral("&Contents"), QStringLiteral("Help Contents"), aiHelp);
+  MakeAction("acWebLink", QString(), QString(), aiWebLink);
+  MakeAction("acHelpAbout", QStringLiteral("&About.."), QString(), aiAbout);
+  MakeAction("acRestoreFromTray", QStringLiteral("&Restore"), QStringLiteral("Restore the window"), aiRestore);
+  MakeAction("acTrayExit", QStringLiteral("&Exit"), QStringLiteral("Exit Velmora"), aiExit);
+
+  using LookupEditor::TLookupKind;
+  Bind("acFilePrint", [this] { acFilePrintExecute(); });
+  Bind("acFileBackup", [this] { acFileBackupExecute(); });
+  Bind("acFileExport", [this] { acFileExportExecute(); });
+  Bind("acFileExit", [this] { acFileExitExecute(); });
+  Bind("acEditUndoDelete", [this] { acEditUndoDeleteExecute(); });
+  Bind("acViewTemplates", [this] { acViewTemplatesExecute(); });
+  Bind("acSearchFindTree", [this] { acSearchFindTreeExecute(); });
+  Bind("acSearchFindNextTree", [this] { acSearchFindNextTreeExecute(); });
+  Bind("acAddTodo", [this] { acAddTodoExecute(); });
+  BindTray("acAddTaskPopup", [this] { acAddTodoExecute(); });
+  Bind("acEditTodo", [this] { acEditTodoExecute(); });
+  Bind("acDeleteTodo", [this] { acDeleteTodoExecute(); });
+  Bind("acEditDelete", [this] { acDeleteTodoExecute(); });
+  Bind("acEditCategory", [this] { EditLookupListExecute(TLookupKind::Category); });
+  Bind("acEditResource", [this] { EditLookupListExecute(TLookupKind::Resource); });
+  Bind("acEditType", [this] { EditLookupListExecute(TLookupKind::Type); });
+  Bind("acArchiveTasks", [this] { acArchiveTasksExecute(); });
+  Bind("acViewArchive", [this] { acViewArchiveExecute(); });
+  Bind("acEditTodoFilter", [this] { acEditTodoFilterExecute(); });
+  Bind("acFilterOnOff", [this] { acFilterOnOffExecute(); });
+  Bind("acSortTodo", [this] { acSortTodoExecute(); });
+  Bind("acEditTodoOptions", [this] { acEditTodoOptionsExecute(); });
+  Bind("acHelpContents", [this] { acHelpContentsExecute(); });
+  Bind("acWebLink", [this] { acWebLinkExecute(); });
+  Bind("acHelpAbout", [this] { acHelpAboutExecute(); });
   // F1 asks for the window's own help topic.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   ConnectGuarded(help, &QShortcut::activated, this, [] { ShowHelpContext(kHelpMainWindow); });
-  ConnectGuarded(acRestoreFromTray, &QAction::triggered, this, &TTodoMainForm::acRestoreFromTrayExecute);
-  ConnectGuarded(acTrayExit, &QAction::triggered, this, &TTodoMainForm::acTrayExitExecute);
+  BindTray("acRestoreFromTray", [this] { acRestoreFromTrayExecute(); });
+  BindTray("acTrayExit", [this] { acTrayExitExecute(); });
+}
+
+QList<QAction*> TTodoMainForm::ActionList(std::initializer_list<const char*> names) const {
+  QList<QAction*> list;
+  for (const char* name : names) list << Action(name);
+  return list;
 }
 
 void TTodoMainForm::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("ActionMainMenuBar"));
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->addActions({acFilePrint, acFileBackup, acFileExport});
+  file->addActions(ActionList({"acFilePrint", "acFileBackup", "acFileExport"}));
   file->addSeparator();
-  file->addAction(acFileExit);
+  file->addAction(Action("acFileExit"));
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->addAction(acEditUndoDelete);
+  edit->addAction(Action("acEditUndoDelete"));
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  view->addAction(acViewTemplates);
+  view->addAction(Action("acViewTemplates"));
   view->addSeparator();
-  view->addActions({acSearchFindTree, acSearchFindNextTree});
+  view->addActions(ActionList({"acSearchFindTree", "acSearchFindNextTree"}));
   QMenu* actions = bar->addMenu(QStringLiteral("&Actions"));
-  actions->addActions({acAddTodo, acEditTodo, acEditDelete});
+  actions->addActions(ActionList({"acAddTodo", "acEditTodo", "acEditDelete"}));
   actions->addSeparator();
-  actions->addActions({acEditCategory, acEditResource, acEditType});
+  actions->addActions(ActionList({"acEditCategory", "acEditResource", "acEditType"}));
   actions->addSeparator();
-  actions->addActions({acArchiveTasks, acViewArchive});
+  actions->addActions(ActionList({"acArchiveTasks", "acViewArchive"}));
   QMenu* filter = bar->addMenu(QStringLiteral("F&ilter"));
-  filter->addActions({acEditTodoFilter, acFilterOnOff});
+  filter->addActions(ActionList({"acEditTodoFilter", "acFilterOnOff"}));
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
-  tools->addActions({acSortTodo, acEditTodoOptions});
+  tools->addActions(ActionList({"acSortTodo", "acEditTodoOptions"}));
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  help->addAction(acHelpContents);
+  help->addAction(Action("acHelpContents"));
   help->addSeparator();
-  help->addAction(acWebLink);
+  help->addAction(Action("acWebLink"));
   help->addSeparator();
-  help->addAction(acHelpAbout);
+  help->addAction(Action("acHelpAbout"));
 }
 
 void TTodoMainForm::CreateToolBar() {
@@ -256,8 +268,11 @@ void TTodoMainForm::CreateToolBar() {
   toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar_->setIconSize(QSize(24, 24));
   addToolBar(Qt::TopToolBarArea, toolBar_);
-  toolActions_ = {acAddTodo, acDeleteTodo, acFilePrint, acEditTodoOptions, acEditTodoFilter, acSortTodo,
-                  acHelpContents, acFileExit, acSearchFindTree, acEditTodo, acFilterOnOff};
+  // By tool button code - 1.
+  static constexpr std::array<const char*, kToolButtonCount> kToolActions = {
+      "acAddTodo",      "acDeleteTodo",   "acFilePrint",      "acEditTodoOptions", "acEditTodoFilter", "acSortTodo",
+      "acHelpContents", "acFileExit",     "acSearchFindTree", "acEditTodo",        "acFilterOnOff"};
+  for (size_t i = 0; i < kToolActions.size(); ++i) toolActions_[i] = Action(kToolActions[i]);
 }
 
 QToolButton* TTodoMainForm::ToolButton(int code) const {
@@ -327,17 +342,16 @@ void TTodoMainForm::CreatePopupMenus() {
   actionManager_ = new TActionManager(this);
   trayPopupMenu_ = std::make_unique<TPopupActionBarEx>();
   trayPopupMenu_->setObjectName(QStringLiteral("TrayPopupMenu"));
-  trayPopupMenu_->Items().AddAction(acRestoreFromTray);
+  trayPopupMenu_->Items().AddAction(Action("acRestoreFromTray"));
   trayPopupMenu_->Items().Add(QStringLiteral("-"));
-  trayPopupMenu_->Items().AddAction(acAddTaskPopup);
+  trayPopupMenu_->Items().AddAction(Action("acAddTaskPopup"));
   trayPopupMenu_->Items().Add(QStringLiteral("-"));
-  trayPopupMenu_->Items().AddAction(acTrayExit);
+  trayPopupMenu_->Items().AddAction(Action("acTrayExit"));
 
   taskTreePopupMenu_ = std::make_unique<TPopupActionBarEx>();
   taskTreePopupMenu_->setObjectName(QStringLiteral("TaskTreePopupMenu"));
-  taskTreePopupMenu_->Items().AddAction(acAddTodo);
-  taskTreePopupMenu_->Items().AddAction(acEditTodo);
-  taskTreePopupMenu_->Items().AddAction(acDeleteTodo);
+  for (const char* name : {"acAddTodo", "acEditTodo", "acDeleteTodo"})
+    taskTreePopupMenu_->Items().AddAction(Action(name));
 
   findDialog_ = new TTdFindDialog(this);
   findDialog_->OnFind = [this] { FindDialogFind(); };

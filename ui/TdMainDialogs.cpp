@@ -23,16 +23,12 @@ bool TNotAvailableDialogs::EditSort(TTdAppOptions&) {
   Tell(QStringLiteral("The sort dialog"));
   return false;
 }
-bool TNotAvailableDialogs::EditCategories(TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) {
-  Tell(QStringLiteral("The category editor"));
-  return false;
-}
-bool TNotAvailableDialogs::EditResources(TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) {
-  Tell(QStringLiteral("The resource editor"));
-  return false;
-}
-bool TNotAvailableDialogs::EditTypes(TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) {
-  Tell(QStringLiteral("The type editor"));
+bool TNotAvailableDialogs::EditLookupList(LookupEditor::TLookupKind kind, TTodoAppHandler&, int32_t&, TIdArray&, bool,
+                                          TIdArray&) {
+  using LookupEditor::TLookupKind;
+  Tell(kind == TLookupKind::Category   ? QStringLiteral("The category editor")
+       : kind == TLookupKind::Resource ? QStringLiteral("The resource editor")
+                                       : QStringLiteral("The type editor"));
   return false;
 }
 int TNotAvailableDialogs::ViewArchive(const QString&, TTodoAppHandler&, bool) {

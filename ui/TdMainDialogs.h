@@ -4,6 +4,7 @@
 // method edits what it is given in place and returns what the dialog's entry function
 // returns (OK pressed, changed, or a count).
 #include "core/TdOption.h"
+#include "ui/TdLookupEditorModel.h"
 
 #include <QString>
 
@@ -26,14 +27,10 @@ public:
   virtual bool EditFilter(TTodoAppHandler& app, TTdAppOptions& options) = 0;
   // The sort dialog on a copy of the options; true on OK.
   virtual bool EditSort(TTdAppOptions& options) = 0;
-  // The lookup list editors: true when something changed; then the default id and both
-  // lists hold what is to be written back.
-  virtual bool EditCategories(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                              TIdArray& exclude) = 0;
-  virtual bool EditResources(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                             TIdArray& exclude) = 0;
-  virtual bool EditTypes(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                         TIdArray& exclude) = 0;
+  // The editor of a lookup list: true when something changed; then the default id and
+  // both lists hold what is to be written back.
+  virtual bool EditLookupList(LookupEditor::TLookupKind kind, TTodoAppHandler& app, int32_t& defaultId,
+                              TIdArray& include, bool stayOnTop, TIdArray& exclude) = 0;
   // The archive viewer on the archive file; the number of tasks restored.
   virtual int ViewArchive(const QString& archiveFile, TTodoAppHandler& app, bool stayOnTop) = 0;
   // The print wizard on a copy of the options over the task tree; true unless cancelled.
@@ -54,9 +51,7 @@ public:
   bool EditOptions(TTodoAppHandler&, TTdAppOptions&) override;
   bool EditFilter(TTodoAppHandler&, TTdAppOptions&) override;
   bool EditSort(TTdAppOptions&) override;
-  bool EditCategories(TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) override;
-  bool EditResources(TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) override;
-  bool EditTypes(TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) override;
+  bool EditLookupList(LookupEditor::TLookupKind, TTodoAppHandler&, int32_t&, TIdArray&, bool, TIdArray&) override;
   int ViewArchive(const QString&, TTodoAppHandler&, bool) override;
   bool RunPrintWizard(TTdAppOptions&, TTodoAppHandler&, TLazyStringTree&, bool&) override;
   void Backup(TTodoAppHandler&) override;

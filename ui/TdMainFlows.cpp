@@ -3,7 +3,6 @@
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
 #include "core/TdFolderLocks.h"
-#include "core/UtAutoStart.h"
 #include "platform/ApplicationError.h"
 #include "platform/DateTime.h"
 #include "platform/Desktop.h"
@@ -14,6 +13,7 @@
 #include "ui/TdHelpContexts.h"
 #include "ui/TdMain.h"
 #include "ui/TdMainDialogs.h"
+#include "ui/TdMainModel.h"
 #include "ui/TdTaskTree.h"
 
 #include <QApplication>
@@ -28,30 +28,13 @@ namespace {
 const QString kMessage = QStringLiteral("Message");
 const QString kWebPage = QStringLiteral("https://velmora.example.org/");
 
-bool AskYes(const QString& text, Msg::Icon icon) {
-  return Desktop().MessageBox(kMessage, text, icon, Msg::Yes | Msg::No | Msg::Cancel) == Msg::Yes;
-}
-
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-// The day `days` from now at the given hour, minutes 0, seconds as now.
-TDateTime AtHour(TDateTime now, int days, int hour) {
-  QDate date;
-  QTime time;
-  DateTime::SplitDateAndTime(now + days, &date, &time);
-  return DateTime::FromDateAndTime(date, QTime(qBound(0, hour, 23), 0, time.second(), time.msec()));
-}
-
 }  // namespace
 
 bool TTodoMainForm::CellEditing() const { return TaskTree_->IsEditing(); }
 
 // ---- File ---------------------------------------------------------------------------
 
-void TTodoMainForm::acFilePrintExecute() {
-  TTdAppOptions copy = handler_.GetOptions();
-  if (dialogs_->RunPrintWizard(copy, handler_, *TaskTree_, view_->IgnoreTabFilter)) handler_.PutOptions(copy);
-}
+void TTodoMainForm::acFilePrintExecute() { Refresh(model_->RunPrintWizard(*TaskTree_, view_->IgnoreTabFilter)); }
 
 void TTodoMainForm::acFileBackupExecute() { dialogs_->Backup(handler_); }
 
@@ -63,11 +46,12 @@ void TTodoMainForm::acFileExportExecute() {
   request.defaultSuffix = QStringLiteral("txt");
   const QString file = Desktop().SaveFileName(request, this);
   if (file.isEmpty()) return;
-  const ScopedWaitCursor wait;
-  TTdAppOptions o = handler_.GetOptions();
-  o.ExportPath = file;
-  handler_.PutOptions(o);
-  handler_.ExportTasks(file);
+  TChangeGroups changed;
+  {
+    const ScopedWaitCursor wait;
+    changed = model_->ExportTo(file);
+  }
+  Refresh(changed);
 }
 
 // Exit is the program's own end, not the user's close button: with the tray in use it
@@ -81,26 +65,14 @@ void TTodoMainForm::acFileExitExecute() {
 
 void TTodoMainForm::acEditUndoDeleteExecute() {
   TTdTodoHandler& todos = handler_.TodoHandler();
-  if (todos.UndoCount() == 0) return;
-  if (handler_.Options().ConfirmUndoDelete &&
-      !AskYes(QStringLiteral("Do you want to restore ") + Quoted(todos.UndoTitle()) + QStringLiteral("?"),
-              Msg::Warning))
-    return;
+  if (todos.UndoCount() == 0 || !model_->ConfirmUndoDelete()) return;
   TTdTodo* task = todos.Undo();
   if (!task) return;
   handler_.AddAssociationIcon(*task);
   TasksAdded(1);
 }
 
-void TTodoMainForm::acViewTemplatesExecute() {
-  TTdAppOptions o = handler_.GetOptions();
-  o.ViewTemplates = !o.ViewTemplates;
-  handler_.PutOptions(o);
-  acViewTemplates->setChecked(o.ViewTemplates);
-  RefilterKeepingSelection();
-  if (o.QuickFilterMode != 0) BuildQuickFilterTabs(false);
-  UpdateStatusAndActions();
-}
+void TTodoMainForm::acViewTemplatesExecute() { Refresh(model_->ToggleTemplates()); }
 
 void TTodoMainForm::acSearchFindTreeExecute() {
   view_->ForgetLastFound();
@@ -122,49 +94,12 @@ void TTodoMainForm::acSearchFindNextTreeExecute() {
 // ---- Tasks ---------------------------------------------------------------------------
 
 void TTodoMainForm::acAddTodoExecute() {
-  const TTdAppOptions& o = handler_.Options();
-  const TDateTime now = DateTime::Now();
-  // The task stays outside the store until the editor is confirmed: no node, save or
-  // reminder pass may see a task that Cancel throws away.
-  TTdTodo task(now);
-  task.Category = o.DefaultCategoryIndex;
-  task.Resource = o.DefaultResourceIndex;
-  task.SetStatus(o.DefaultStatus);
-  task.Priority = o.DefaultPriority;
-  task.Type = o.DefaultType;
   const int tab = tabControl_->currentIndex();
-  if (tab >= 0 && o.QuickFilterMode >= 1 && o.QuickFilterMode <= 5) {
-    const int32_t value = tabControl_->tabData(tab).toInt();
-    switch (o.QuickFilterMode) {
-      case 1: task.SetStatus(value); break;
-      case 2: task.Priority = value; break;
-      case 3: task.Category = value; break;
-      case 4: task.Resource = value; break;
-      case 5: task.Type = value; break;
-    }
-  }
-  task.Due = AtHour(now, o.DefaultDueDateDelta, o.DefaultDueHour);
-  task.SetReminderActivated(o.DefaultReminderActivated);
-  // The reminder at this hour that many days on, on the full hour.
-  QDate today;
-  QTime nowTime;
-  DateTime::SplitDateAndTime(now, &today, &nowTime);
-  task.ReminderDateTime = AtHour(now, o.DefaultReminderDateDelta, nowTime.hour());
-  task.ReminderType = o.DefaultReminderType;
-  task.ReminderPath = o.DefaultReminderSoundPath;
-
-  TTdTodoHandler& todos = handler_.TodoHandler();
-  if (dialogs_->EditTodo(handler_, task, true, true)) {
+  std::optional<int32_t> tabValue;
+  if (tab >= 0) tabValue = tabControl_->tabData(tab).toInt();
+  if (model_->AddTask(DateTime::Now(), tabValue)) {
     ++addedCount_;
-    TTdTodo* added = todos.AddTodo();
-    added->Assign(task);
-    todos.SetModified(true);
-    handler_.AddAssociationIcon(*added);
-    added->ID = ++todos.LastId;
     TasksAdded(1);
-  } else {
-    // As a deleted task would: Undo Delete brings it back.
-    todos.PushUndo(task);
   }
   UpdateStatusAndActions();
 }
@@ -174,23 +109,10 @@ void TTodoMainForm::acEditTodoExecute() {
   if (!node || !TaskTree_->GetNodeVisible(node)) return;
   TTdTodo* task = TaskOf(node);
   if (!task) return;
-  const int mode = handler_.Options().QuickFilterMode;
-  auto tabValue = [mode](const TTdTodo& t) {
-    switch (mode) {
-      case 1: return t.Status;
-      case 2: return t.Priority;
-      case 3: return t.Category;
-      case 4: return t.Resource;
-      case 5: return t.Type;
-      default: return 0;
-    }
-  };
-  const int32_t before = tabValue(*task);
-  if (dialogs_->EditTodo(handler_, *task, false, true)) {
-    handler_.TodoHandler().SetModified(true);
-    handler_.AddAssociationIcon(*task);
+  const TMainWindowModel::TEditResult edited = model_->EditTask(*task);
+  if (edited.Ok) {
     view_->TaskChanged(task);
-    if (tabValue(*task) != before) BuildQuickFilterTabs(false);
+    if (edited.TabValueChanged) BuildQuickFilterTabs(false);
     else if (handler_.Options().FilterOn) RefilterKeepingSelection();
     ApplySorting(false);
     if (handler_.Options().AutoFitColumns) FitColumns();
@@ -204,9 +126,7 @@ void TTodoMainForm::acDeleteTodoExecute() {
   if (!node) return;
   TTdTodo* task = TaskOf(node);
   if (!task) return;
-  if (handler_.Options().ConfirmDelete &&
-      !AskYes(QStringLiteral("Do you want to delete ") + Quoted(task->Title) + QStringLiteral("?"), Msg::Warning))
-    return;
+  if (!model_->ConfirmDelete(*task)) return;
   ++deletedCount_;
   // The next row, else the previous, takes the focus and its notes show.
   view_->DeleteTask(node);
@@ -217,9 +137,7 @@ void TTodoMainForm::acDeleteTodoExecute() {
 
 void TTodoMainForm::acArchiveTasksExecute() {
   const int closed = handler_.ClosedCount();
-  if (handler_.Options().ConfirmArchive &&
-      !AskYes(QStringLiteral("Do you want to archive %1 done Tasks (OK and cancelled)?").arg(closed), Msg::Warning))
-    return;
+  if (!model_->ConfirmArchive(closed)) return;
   SetNotes(nullptr);
   // The nodes go before their tasks do.
   TaskTree_->Clear();
@@ -254,104 +172,26 @@ void TTodoMainForm::acViewArchiveExecute() {
 
 // ---- Lists ---------------------------------------------------------------------------
 
-void TTodoMainForm::acEditCategoryExecute() {
-  TTdAppOptions o = handler_.GetOptions();
-  if (!dialogs_->EditCategories(handler_, o.DefaultCategoryIndex, o.FilterCategoryIncl, o.AlwaysOnTop,
-                                o.FilterCategoryExcl))
-    return;
-  handler_.PutOptions(o);
-  if (o.QuickFilterMode == 3) BuildQuickFilterTabs(false);
-  view_->LookupListChanged();
-  ApplySorting(true);
-  if (o.AutoFitColumns) FitColumns();
-  handler_.SaveAll();
-}
-
-void TTodoMainForm::acEditResourceExecute() {
-  TTdAppOptions o = handler_.GetOptions();
-  if (!dialogs_->EditResources(handler_, o.DefaultResourceIndex, o.FilterResourceIncl, o.AlwaysOnTop,
-                               o.FilterResourceExcl))
-    return;
-  handler_.PutOptions(o);
-  if (o.QuickFilterMode == 4) BuildQuickFilterTabs(false);
-  view_->LookupListChanged();
-  TaskTree_->InvalidateTree();
-  if (o.AutoFitColumns) FitColumns();
-  handler_.SaveAll();
-}
-
-void TTodoMainForm::acEditTypeExecute() {
-  TTdAppOptions o = handler_.GetOptions();
-  // The type filter is one list; the editor's exclude list has nothing to update.
-  TIdArray noExclude;
-  if (!dialogs_->EditTypes(handler_, o.DefaultType, o.FilterType, o.AlwaysOnTop, noExclude)) return;
-  handler_.PutOptions(o);
-  if (o.QuickFilterMode == 5) BuildQuickFilterTabs(false);
-  view_->LookupListChanged();
-  ApplySorting(true);
-  if (o.AutoFitColumns) FitColumns();
+void TTodoMainForm::EditLookupListExecute(LookupEditor::TLookupKind kind) {
+  const TChangeGroups changed = model_->EditLookupList(kind);
+  if (changed.Empty()) return;
+  Refresh(changed);
   handler_.SaveAll();
 }
 
 // ---- Filter and sort ------------------------------------------------------------------
 
-void TTodoMainForm::acEditTodoFilterExecute() {
-  TTdAppOptions copy = handler_.GetOptions();
-  if (dialogs_->EditFilter(handler_, copy)) {
-    handler_.PutOptions(copy);
-    const bool criteria = handler_.OptionsHandler().HasFilterCriteria();
-    if (handler_.Options().FilterOn) {
-      // Off and on again re-applies the new filter; without criteria it stays off.
-      acFilterOnOffExecute();
-      if (criteria) acFilterOnOffExecute();
-    }
-    if (handler_.Options().FilterOn) RefilterKeepingSelection();
-  }
-  UpdateStatusAndActions();
-}
+void TTodoMainForm::acEditTodoFilterExecute() { Refresh(model_->EditFilter()); }
 
-void TTodoMainForm::acFilterOnOffExecute() {
-  TTdAppOptions o = handler_.GetOptions();
-  o.FilterOn = !o.FilterOn;
-  handler_.PutOptions(o);
-  UpdateFilterButton(o.FilterOn);
-  RefilterKeepingSelection();
-  UpdateStatusAndActions();
-}
+void TTodoMainForm::acFilterOnOffExecute() { Refresh(model_->ToggleFilter()); }
 
-void TTodoMainForm::acSortTodoExecute() {
-  TTdAppOptions copy = handler_.GetOptions();
-  if (!dialogs_->EditSort(copy)) return;
-  handler_.PutOptions(copy);
-  ApplySorting(true);
-}
+void TTodoMainForm::acSortTodoExecute() { Refresh(model_->EditSort()); }
 
 // ---- Options -------------------------------------------------------------------------
 
 void TTodoMainForm::acEditTodoOptionsExecute() {
-  const TTdAppOptions old = handler_.GetOptions();
-  TTdAppOptions copy = old;
-  if (!dialogs_->EditOptions(handler_, copy)) return;
-  // The table files' names are the folder and the file name put together.
-  if (!copy.DatabaseFolder.isEmpty() && !copy.DatabaseFolder.endsWith(QLatin1Char('/')))
-    copy.DatabaseFolder += QLatin1Char('/');
-  handler_.PutOptions(copy);
-  if (!SameFolder(old.DatabaseFolder, copy.DatabaseFolder) &&
-      !MoveDatabaseFolder(old.DatabaseFolder, copy.DatabaseFolder)) {
-    // The data stay where they are, and so does the folder the options name.
-    TTdAppOptions o = handler_.GetOptions();
-    o.DatabaseFolder = old.DatabaseFolder;
-    o.SpecialDbLocation = old.SpecialDbLocation;
-    handler_.PutOptions(o);
-  }
-  if (old.AutoStart != copy.AutoStart) SetAutoStart(copy.AutoStart);
-  TaskTree_->BeginTreeUpdate();
-  ApplyViewSettings();
-  ApplyAlwaysOnTop();
-  BuildQuickFilterTabs(false);
-  TaskTree_->EndTreeUpdate();
-  ApplyTrayOptions(false);
-  UpdateStatusAndActions();
+  Refresh(model_->EditOptions(
+      [this](const QString& oldFolder, const QString& newFolder) { return MoveDatabaseFolder(oldFolder, newFolder); }));
 }
 
 bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& newFolder) {
@@ -360,9 +200,7 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
   // only once the settings name the new folder: a crash at any point leaves a settings
   // file that leads to the data.
   auto nameFolder = [this](const QString& folder) {
-    TTdAppOptions o = handler_.GetOptions();
-    o.DatabaseFolder = folder;
-    handler_.PutOptions(o);
+    handler_.EditOptions([&folder](TTdAppOptions& o) { o.DatabaseFolder = folder; });
   };
   nameFolder(oldFolder);
   // Another running copy whose tables are in the new folder keeps them to itself.
@@ -443,8 +281,7 @@ void TTodoMainForm::acOpenAppExecute() {
 }
 
 void TTodoMainForm::acTrayExitExecute() {
-  if (handler_.Options().ConfirmExit && !AskYes(QStringLiteral("Quit Velmora?"), Msg::Question)) return;
-  QCoreApplication::quit();
+  if (model_->ConfirmExit()) QCoreApplication::quit();
 }
 
 // ---- Close and destroy ---------------------------------------------------------------
@@ -466,7 +303,7 @@ void TTodoMainForm::FormCloseQuery(bool& canClose) {
     canClose = false;
     return;
   }
-  if (handler_.Options().ConfirmExit) canClose = AskYes(QStringLiteral("Quit Velmora?"), Msg::Question);
+  canClose = model_->ConfirmExit();
 }
 
 void TTodoMainForm::FormDestroy() {
@@ -475,13 +312,14 @@ void TTodoMainForm::FormDestroy() {
   SaveColumnLayout();
   // The handler's last save writes the bounds from the options once the window is gone.
   const TWindowBounds bounds = WindowBounds();
-  TTdAppOptions o = handler_.GetOptions();
-  o.CurrentTabIndex = tabControl_->currentIndex();
-  o.Left = bounds.Left;
-  o.Top = bounds.Top;
-  o.Width = bounds.Width;
-  o.Height = bounds.Height;
-  handler_.PutOptions(o);
+  const int tab = tabControl_->currentIndex();
+  handler_.EditOptions([&](TTdAppOptions& o) {
+    o.CurrentTabIndex = tab;
+    o.Left = bounds.Left;
+    o.Top = bounds.Top;
+    o.Width = bounds.Width;
+    o.Height = bounds.Height;
+  });
   handler_.SetMainLink(nullptr);
 }
 

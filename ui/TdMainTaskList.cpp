@@ -17,7 +17,7 @@
 void TTodoMainForm::BindTaskList() {
   view_ = std::make_unique<TTaskTreeView>(handler_, TaskTree_, tabControl_, meNotes_, CommonModule());
   // Enter and a double-click edit the task as the menu does: not while a cell is edited.
-  view_->OnEditTask = [this] { acEditTodo->trigger(); };
+  view_->OnEditTask = [this] { Action("acEditTodo")->trigger(); };
   view_->OnStatusChanged = [this] { UpdateStatusAndActions(); };
   view_->Setup();
   // The tree reports a new focus before it selects the row: the actions that need a

@@ -14,6 +14,7 @@
 #include "ui/TdCommon.h"
 #include "ui/TdFindDlg.h"
 #include "ui/TdMain.h"
+#include "ui/TdMainModel.h"
 #include "ui/TdTaskTree.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,12 +66,13 @@ void TTodoMainForm::LoadColumnLayout() {
 }
 
 void TTodoMainForm::SaveColumnLayout() {
-  TTdAppOptions o = handler_.GetOptions();
-  const TLazyTreeColumns& columns = TaskTree_->Header().Columns();
-  for (int i = 0; i < kColumnCount && i < columns.Count(); ++i)
-    o.*kColumnPositionFields[static_cast<size_t>(i)] = static_cast<int32_t>(columns[i]->Position());
-  o.SplitterPercent = splitter_->Percent();
-  handler_.PutOptions(o);
+  // Kept for the next start: nothing on the screen follows.
+  handler_.EditOptions([this](TTdAppOptions& o) {
+    const TLazyTreeColumns& columns = TaskTree_->Header().Columns();
+    for (int i = 0; i < kColumnCount && i < columns.Count(); ++i)
+      o.*kColumnPositionFields[static_cast<size_t>(i)] = static_cast<int32_t>(columns[i]->Position());
+    o.SplitterPercent = splitter_->Percent();
+  });
 }
 
 void TTodoMainForm::ApplyViewSettings() {
@@ -85,7 +89,7 @@ void TTodoMainForm::ApplyViewSettings() {
     menu->SetShadows(o.MenuShadows);
   }
   UpdateFilterButton(o.FilterOn);
-  acViewTemplates->setChecked(o.ViewTemplates);
+  Action("acViewTemplates")->setChecked(o.ViewTemplates);
   ApplyToolBarSettings(o);
   ApplyNotesPane(o);
   PlaceTabControl(o);
@@ -156,12 +160,13 @@ void TTodoMainForm::ApplyHeaderStyle(const TTdAppOptions& o) {
 }
 
 void TTodoMainForm::UpdateFilterButton(bool on) {
-  acFilterOnOff->setChecked(on);
-  acFilterOnOff->setText(on ? QStringLiteral("F&ilter is ON") : QStringLiteral("F&ilter is OFF"));
+  QAction* filter = Action("acFilterOnOff");
+  filter->setChecked(on);
+  filter->setText(on ? QStringLiteral("F&ilter is ON") : QStringLiteral("F&ilter is OFF"));
   const QString hint = on ? QStringLiteral("Click to deactivate filter") : QStringLiteral("Click to activate filter");
-  acFilterOnOff->setToolTip(hint);
-  acFilterOnOff->setStatusTip(hint);
-  acFilterOnOff->setIcon(ActionIcon(on ? aiFilterOn : aiFilterOff));
+  filter->setToolTip(hint);
+  filter->setStatusTip(hint);
+  filter->setIcon(ActionIcon(on ? aiFilterOn : aiFilterOff));
 }
 
 void TTodoMainForm::UpdateStatusAndActions() {
@@ -169,18 +174,17 @@ void TTodoMainForm::UpdateStatusAndActions() {
   const TTdTodoHandler& todos = handler_.TodoHandler();
   PLazyNode selected = TaskTree_->GetFirstSelectedNode();
   const bool selectedVisible = selected && TaskTree_->GetNodeVisible(selected);
-  acDeleteTodo->setEnabled(selectedVisible);
-  acEditDelete->setEnabled(selectedVisible);
-  acEditTodo->setEnabled(selectedVisible);
-  acEditUndoDelete->setEnabled(todos.UndoCount() > 0);
-  acEditCategory->setVisible(o.UseCategory);
-  acEditType->setVisible(o.UseType);
-  acEditResource->setVisible(o.UseResource);
-  acArchiveTasks->setEnabled(todos.HasOK() || todos.HasCancelled());
+  for (const char* onSelected : {"acDeleteTodo", "acEditDelete", "acEditTodo"})
+    Action(onSelected)->setEnabled(selectedVisible);
+  Action("acEditUndoDelete")->setEnabled(todos.UndoCount() > 0);
+  Action("acEditCategory")->setVisible(o.UseCategory);
+  Action("acEditType")->setVisible(o.UseType);
+  Action("acEditResource")->setVisible(o.UseResource);
+  Action("acArchiveTasks")->setEnabled(todos.HasOK() || todos.HasCancelled());
   const bool hasNodes = TaskTree_->RootNodeCount() > 0;
-  acSearchFindTree->setEnabled(hasNodes);
-  acSearchFindNextTree->setEnabled(hasNodes && !findDialog_->FindText().isEmpty());
-  acFilterOnOff->setEnabled(handler_.OptionsHandler().HasFilterCriteria());
+  Action("acSearchFindTree")->setEnabled(hasNodes);
+  Action("acSearchFindNextTree")->setEnabled(hasNodes && !findDialog_->FindText().isEmpty());
+  Action("acFilterOnOff")->setEnabled(handler_.OptionsHandler().HasFilterCriteria());
 
   const int visible = static_cast<int>(TaskTree_->VisibleCount());
   QString tasks = QStringLiteral("Tasks: %1").arg(visible);
@@ -210,6 +214,32 @@ void TTodoMainForm::TasksAdded(int count) {
 }
 
 void TTodoMainForm::ApplySorting(bool repaint) { view_->ApplySorting(repaint); }
+
+void TTodoMainForm::Refresh(TChangeGroups changed) {
+  const TRefreshSteps steps = RefreshSteps(changed, handler_.Options());
+  // The view settings reach every node: the tree is laid out once, at the end.
+  const bool bracket = std::find(steps.begin(), steps.end(), TRefreshStep::ViewSettings) != steps.end();
+  if (bracket) TaskTree_->BeginTreeUpdate();
+  bool status = false;
+  for (TRefreshStep step : steps) {
+    const TTdAppOptions& o = handler_.Options();
+    switch (step) {
+      case TRefreshStep::ViewSettings: ApplyViewSettings(); break;
+      case TRefreshStep::FilterButton: UpdateFilterButton(o.FilterOn); break;
+      case TRefreshStep::TemplatesCheck: Action("acViewTemplates")->setChecked(o.ViewTemplates); break;
+      case TRefreshStep::StayOnTop: ApplyAlwaysOnTop(); break;
+      case TRefreshStep::Tray: ApplyTrayOptions(false); break;
+      case TRefreshStep::LookupNames: view_->LookupListChanged(); break;
+      case TRefreshStep::Refilter: RefilterKeepingSelection(); break;
+      case TRefreshStep::Tabs: BuildQuickFilterTabs(false); break;
+      case TRefreshStep::Sort: ApplySorting(true); break;
+      case TRefreshStep::FitColumns: FitColumns(); break;
+      case TRefreshStep::Status: status = true; break;
+    }
+  }
+  if (bracket) TaskTree_->EndTreeUpdate();
+  if (status) UpdateStatusAndActions();
+}
 
 void TTodoMainForm::ApplyAlwaysOnTop() {
   // Window managers may ignore the hint (Wayland); nothing depends on it.

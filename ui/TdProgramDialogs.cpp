@@ -48,19 +48,17 @@ bool TProgramDialogs::EditFilter(TTodoAppHandler& app, TTdAppOptions& options) {
 
 bool TProgramDialogs::EditSort(TTdAppOptions& options) { return ShowEditSortDialog(options); }
 
-bool TProgramDialogs::EditCategories(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                                     TIdArray& exclude) {
-  return ShowEditCategoryDialog(app, *common_.TaskTreeImages(), defaultId, include, stayOnTop, exclude, Owner());
-}
-
-bool TProgramDialogs::EditResources(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                                    TIdArray& exclude) {
-  return ShowEditResourceDialog(app, defaultId, include, stayOnTop, exclude, Owner());
-}
-
-bool TProgramDialogs::EditTypes(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                                TIdArray& exclude) {
-  return ShowEditTypeDialog(app, *common_.TaskTreeImages(), defaultId, include, stayOnTop, exclude, Owner());
+bool TProgramDialogs::EditLookupList(LookupEditor::TLookupKind kind, TTodoAppHandler& app, int32_t& defaultId,
+                                     TIdArray& include, bool stayOnTop, TIdArray& exclude) {
+  switch (kind) {
+    case LookupEditor::TLookupKind::Category:
+      return ShowEditCategoryDialog(app, *common_.TaskTreeImages(), defaultId, include, stayOnTop, exclude, Owner());
+    case LookupEditor::TLookupKind::Resource:
+      return ShowEditResourceDialog(app, defaultId, include, stayOnTop, exclude, Owner());
+    case LookupEditor::TLookupKind::Type:
+      return ShowEditTypeDialog(app, *common_.TaskTreeImages(), defaultId, include, stayOnTop, exclude, Owner());
+  }
+  return false;
 }
 
 int TProgramDialogs::ViewArchive(const QString& archiveFile, TTodoAppHandler& app, bool stayOnTop) {

@@ -14,12 +14,8 @@ public:
   bool EditOptions(TTodoAppHandler& app, TTdAppOptions& options) override;
   bool EditFilter(TTodoAppHandler& app, TTdAppOptions& options) override;
   bool EditSort(TTdAppOptions& options) override;
-  bool EditCategories(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                      TIdArray& exclude) override;
-  bool EditResources(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                     TIdArray& exclude) override;
-  bool EditTypes(TTodoAppHandler& app, int32_t& defaultId, TIdArray& include, bool stayOnTop,
-                 TIdArray& exclude) override;
+  bool EditLookupList(LookupEditor::TLookupKind kind, TTodoAppHandler& app, int32_t& defaultId, TIdArray& include,
+                      bool stayOnTop, TIdArray& exclude) override;
   int ViewArchive(const QString& archiveFile, TTodoAppHandler& app, bool stayOnTop) override;
   bool RunPrintWizard(TTdAppOptions& options, TTodoAppHandler& app, TLazyStringTree& taskTree,
                       bool& ignoreTabFilter) override;

@@ -34,16 +34,12 @@ public:
     log << QStringLiteral("sort");
     return onSort ? onSort(options) : false;
   }
-  bool EditCategories(TTodoAppHandler&, int32_t& id, TIdArray& incl, bool, TIdArray& excl) override {
-    log << QStringLiteral("categories");
-    return onLookup ? onLookup(id, incl, excl) : false;
-  }
-  bool EditResources(TTodoAppHandler&, int32_t& id, TIdArray& incl, bool, TIdArray& excl) override {
-    log << QStringLiteral("resources");
-    return onLookup ? onLookup(id, incl, excl) : false;
-  }
-  bool EditTypes(TTodoAppHandler&, int32_t& id, TIdArray& incl, bool, TIdArray& excl) override {
-    log << QStringLiteral("types");
+  bool EditLookupList(LookupEditor::TLookupKind kind, TTodoAppHandler&, int32_t& id, TIdArray& incl, bool,
+                      TIdArray& excl) override {
+    using LookupEditor::TLookupKind;
+    log << (kind == TLookupKind::Category   ? QStringLiteral("categories")
+            : kind == TLookupKind::Resource ? QStringLiteral("resources")
+                                            : QStringLiteral("types"));
     return onLookup ? onLookup(id, incl, excl) : false;
   }
   int ViewArchive(const QString& file, TTodoAppHandler&, bool) override {

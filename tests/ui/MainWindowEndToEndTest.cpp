@@ -215,10 +215,10 @@ TEST(MainWindowEndToEnd, EachCommandOpensItsRealDialog) {
     const char* title;
   };
   const Row rows[] = {
-      {form.acEditCategory, "Edit Categories"}, {form.acEditResource, "Edit Resources"},
-      {form.acEditType, "Edit Types"},          {form.acViewArchive, "View Archive"},
-      {form.acEditTodoFilter, "Edit Filter"},   {form.acSortTodo, "Sort options"},
-      {form.acEditTodoOptions, "Edit Options"}, {form.acHelpAbout, "About Velmora"},
+      {form.Action("acEditCategory"), "Edit Categories"}, {form.Action("acEditResource"), "Edit Resources"},
+      {form.Action("acEditType"), "Edit Types"},          {form.Action("acViewArchive"), "View Archive"},
+      {form.Action("acEditTodoFilter"), "Edit Filter"},   {form.Action("acSortTodo"), "Sort options"},
+      {form.Action("acEditTodoOptions"), "Edit Options"}, {form.Action("acHelpAbout"), "About Velmora"},
   };
   const TTdAppOptions before = handler.GetOptions();
   for (const Row& row : rows) {

@@ -107,7 +107,7 @@ TEST_F(MainWindowLookTest, TheTaskListHasTheKeyboardAtStartWithItsFirstRowFocuse
     TTodoMainForm& f = Start([mode](TTdAppOptions& o) { o.QuickFilterMode = mode; });
     EXPECT_EQ(f.focusWidget(), &f.TaskTree());
     EXPECT_EQ(FocusedTitle(), QStringLiteral("Water the plants"));
-    EXPECT_TRUE(f.acDeleteTodo->isEnabled());
+    EXPECT_TRUE(f.Action("acDeleteTodo")->isEnabled());
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(MainWindowLookTest, AnActionsHintShowsInTheFirstPanelAndTheOtherPanelsSta
   Show();
   const QString others[] = {f.StatusPanel(1)->text(), f.StatusPanel(2)->text(), f.StatusPanel(3)->text()};
   // A menu item under the pointer reports its hint as the menus do.
-  f.acSearchFindTree->showStatusText(f.menuBar());
+  f.Action("acSearchFindTree")->showStatusText(f.menuBar());
   EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral("Find the specified text"));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(f.StatusPanel(i)->isVisible()) << "panel " << i;
   for (int i = 1; i < 4; ++i) EXPECT_EQ(f.StatusPanel(i)->text(), others[i - 1]) << "panel " << i;
@@ -226,7 +226,7 @@ TEST_F(MainWindowLookTest, EveryCommandRefreshesTheList) {
                                      selection);
            return true;
          };
-         f.acEditCategory->trigger();
+         f.Action("acEditCategory")->trigger();
        },
        "-- unknown --", NoColumn, "Water the plants"},
       {"rename a category",
@@ -236,7 +236,7 @@ TEST_F(MainWindowLookTest, EveryCommandRefreshesTheList) {
            f.AppHandler().CategoryHandler().Items().GetItem(1)->Name = QStringLiteral("A much longer name for home");
            return true;
          };
-         f.acEditCategory->trigger();
+         f.Action("acEditCategory")->trigger();
        },
        "A much longer name for home", NoColumn, "Water the plants"},
       {"sort dialog (the keys order the rows, the header keeps no mark)",
@@ -247,7 +247,7 @@ TEST_F(MainWindowLookTest, EveryCommandRefreshesTheList) {
            o.SortAsc1 = false;
            return true;
          };
-         f.acSortTodo->trigger();
+         f.Action("acSortTodo")->trigger();
        },
        nullptr, NoColumn, "Water the plants"},
       {"header click",
@@ -292,8 +292,8 @@ TEST_F(MainWindowLookTest, EveryCommandRefreshesTheList) {
     }
     EXPECT_EQ(tree.Header().SortColumn(), c.sortMark);
     EXPECT_EQ(FocusedTitle(), QString::fromUtf8(c.focused));
-    EXPECT_TRUE(f.acDeleteTodo->isEnabled());
-    EXPECT_TRUE(f.acEditTodo->isEnabled());
+    EXPECT_TRUE(f.Action("acDeleteTodo")->isEnabled());
+    EXPECT_TRUE(f.Action("acEditTodo")->isEnabled());
     form.reset();
   }
 }

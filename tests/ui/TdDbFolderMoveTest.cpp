@@ -167,7 +167,7 @@ protected:
       o.DatabaseFolder = folder;
       return true;
     };
-    form->acEditTodoOptions->trigger();
+    form->Action("acEditTodoOptions")->trigger();
   }
 
   QString Target() const { return data.Root() + QStringLiteral("/elsewhere/"); }

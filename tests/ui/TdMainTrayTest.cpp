@@ -55,7 +55,7 @@ TEST_F(MainTrayTest, ClosingGoesToTheTrayAndRestoreComesBack) {
   EXPECT_FALSE(f.close());
   EXPECT_FALSE(f.isVisible());
   EXPECT_TRUE(tray.shown);
-  f.acRestoreFromTray->trigger();
+  f.Action("acRestoreFromTray")->trigger();
   EXPECT_TRUE(f.isVisible());
 }
 
@@ -83,7 +83,7 @@ TEST_F(MainTrayTest, ExitEndsWithASaveWhileTheTitleBarsCloseGoesToTheTray) {
   };
   const Case cases[] = {
       {"the title bar's close", [](TTodoMainForm& f) { f.close(); }, false},
-      {"File > Exit", [](TTodoMainForm& f) { f.acFileExit->trigger(); }, true},
+      {"File > Exit", [](TTodoMainForm& f) { f.Action("acFileExit")->trigger(); }, true},
       {"the tool bar's Exit", [](TTodoMainForm& f) { f.ToolButton(tbExit)->click(); }, true},
   };
   for (const Case& c : cases) {

@@ -107,26 +107,26 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsShortcutsAndHints) {
     const char* status;
   };
   const Row rows[] = {
-      {f.acFilePrint, "&Print...", "Ctrl+P", "", ""},
-      {f.acFileExit, "E&xit", "", "Exit", "Exit Velmora"},
-      {f.acEditUndoDelete, "&Undo Delete", "Ctrl+Z", "Undo Delete", "Restores last deleted Task"},
-      {f.acSearchFindTree, "&Find...", "Ctrl+F", "Find", "Find the specified text"},
-      {f.acSearchFindNextTree, "Search &Again", "F3", "Search Again", "Repeat the last search"},
-      {f.acAddTodo, "&Add Task...", "F4", "Add Task", "Add Task"},
-      {f.acEditTodo, "&Edit Task...", "F5", "Edit Task", "Edit Task"},
-      {f.acDeleteTodo, "&Delete Task", "", "Delete Task", "Delete Task"},
-      {f.acEditDelete, "De&lete Task", "Del", "Delete Task (Del)", "Delete Task (Del)"},
-      {f.acEditCategory, "Edit &Categories...", "F6", "Edit Categories", "Edit Categories"},
-      {f.acEditResource, "E&dit Resources...", "F7", "Edit Resources", "Edit Resources"},
-      {f.acArchiveTasks, "Archive &Tasks", "F8", "Archive completed Tasks", "Archive completed Tasks"},
-      {f.acViewArchive, "&View Archive", "F9", "", ""},
-      {f.acEditTodoFilter, "Edit &Filter...", "F10", "Edit Filter", "Edit Filter"},
-      {f.acSortTodo, "&Sort..", "F11", "", ""},
-      {f.acEditTodoOptions, "&Options...", "F12", "Edit Options", "Edit Options"},
-      {f.acHelpContents, "&Contents", "", "Help Contents", "Help Contents"},
-      {f.acWebLink, "Visit Velmora on the Internet", "", "", ""},
-      {f.acRestoreFromTray, "&Restore", "", "Restore the window", "Restore the window"},
-      {f.acTrayExit, "&Exit", "", "Exit Velmora", "Exit Velmora"},
+      {f.Action("acFilePrint"), "&Print...", "Ctrl+P", "", ""},
+      {f.Action("acFileExit"), "E&xit", "", "Exit", "Exit Velmora"},
+      {f.Action("acEditUndoDelete"), "&Undo Delete", "Ctrl+Z", "Undo Delete", "Restores last deleted Task"},
+      {f.Action("acSearchFindTree"), "&Find...", "Ctrl+F", "Find", "Find the specified text"},
+      {f.Action("acSearchFindNextTree"), "Search &Again", "F3", "Search Again", "Repeat the last search"},
+      {f.Action("acAddTodo"), "&Add Task...", "F4", "Add Task", "Add Task"},
+      {f.Action("acEditTodo"), "&Edit Task...", "F5", "Edit Task", "Edit Task"},
+      {f.Action("acDeleteTodo"), "&Delete Task", "", "Delete Task", "Delete Task"},
+      {f.Action("acEditDelete"), "De&lete Task", "Del", "Delete Task (Del)", "Delete Task (Del)"},
+      {f.Action("acEditCategory"), "Edit &Categories...", "F6", "Edit Categories", "Edit Categories"},
+      {f.Action("acEditResource"), "E&dit Resources...", "F7", "Edit Resources", "Edit Resources"},
+      {f.Action("acArchiveTasks"), "Archive &Tasks", "F8", "Archive completed Tasks", "Archive completed Tasks"},
+      {f.Action("acViewArchive"), "&View Archive", "F9", "", ""},
+      {f.Action("acEditTodoFilter"), "Edit &Filter...", "F10", "Edit Filter", "Edit Filter"},
+      {f.Action("acSortTodo"), "&Sort..", "F11", "", ""},
+      {f.Action("acEditTodoOptions"), "&Options...", "F12", "Edit Options", "Edit Options"},
+      {f.Action("acHelpContents"), "&Contents", "", "Help Contents", "Help Contents"},
+      {f.Action("acWebLink"), "Visit Velmora on the Internet", "", "", ""},
+      {f.Action("acRestoreFromTray"), "&Restore", "", "Restore the window", "Restore the window"},
+      {f.Action("acTrayExit"), "&Exit", "", "Exit Velmora", "Exit Velmora"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.caption);
@@ -142,13 +142,13 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsShortcutsAndHints) {
 TEST_F(MainWindowTest, TheFilterActionShowsWhetherTheFilterIsOn) {
   TTodoMainForm& f = Start();
   f.UpdateFilterButton(true);
-  EXPECT_TRUE(f.acFilterOnOff->isChecked());
-  EXPECT_EQ(f.acFilterOnOff->text(), QStringLiteral("F&ilter is ON"));
-  EXPECT_EQ(f.acFilterOnOff->toolTip(), QStringLiteral("Click to deactivate filter"));
+  EXPECT_TRUE(f.Action("acFilterOnOff")->isChecked());
+  EXPECT_EQ(f.Action("acFilterOnOff")->text(), QStringLiteral("F&ilter is ON"));
+  EXPECT_EQ(f.Action("acFilterOnOff")->toolTip(), QStringLiteral("Click to deactivate filter"));
   f.UpdateFilterButton(false);
-  EXPECT_FALSE(f.acFilterOnOff->isChecked());
-  EXPECT_EQ(f.acFilterOnOff->text(), QStringLiteral("F&ilter is OFF"));
-  EXPECT_EQ(f.acFilterOnOff->toolTip(), QStringLiteral("Click to activate filter"));
+  EXPECT_FALSE(f.Action("acFilterOnOff")->isChecked());
+  EXPECT_EQ(f.Action("acFilterOnOff")->text(), QStringLiteral("F&ilter is OFF"));
+  EXPECT_EQ(f.Action("acFilterOnOff")->toolTip(), QStringLiteral("Click to activate filter"));
 }
 
 TEST_F(MainWindowTest, TheToolBarShowsTheChosenSlotsInOrderInBothSizes) {
@@ -219,18 +219,18 @@ TEST_F(MainWindowTest, ActionsFollowTheSelectionAndTheStore) {
   });
   f.TaskTree().UnselectAll();
   f.UpdateStatusAndActions();
-  EXPECT_FALSE(f.acEditTodo->isEnabled());
-  EXPECT_FALSE(f.acDeleteTodo->isEnabled());
-  EXPECT_FALSE(f.acEditUndoDelete->isEnabled());
-  EXPECT_TRUE(f.acArchiveTasks->isEnabled()) << "one task is OK";
-  EXPECT_TRUE(f.acSearchFindTree->isEnabled());
-  EXPECT_FALSE(f.acSearchFindNextTree->isEnabled()) << "no find text yet";
-  EXPECT_TRUE(f.acEditCategory->isVisible());
-  EXPECT_FALSE(f.acEditType->isVisible());
-  EXPECT_FALSE(f.acFilterOnOff->isEnabled()) << "the filter has no criteria";
+  EXPECT_FALSE(f.Action("acEditTodo")->isEnabled());
+  EXPECT_FALSE(f.Action("acDeleteTodo")->isEnabled());
+  EXPECT_FALSE(f.Action("acEditUndoDelete")->isEnabled());
+  EXPECT_TRUE(f.Action("acArchiveTasks")->isEnabled()) << "one task is OK";
+  EXPECT_TRUE(f.Action("acSearchFindTree")->isEnabled());
+  EXPECT_FALSE(f.Action("acSearchFindNextTree")->isEnabled()) << "no find text yet";
+  EXPECT_TRUE(f.Action("acEditCategory")->isVisible());
+  EXPECT_FALSE(f.Action("acEditType")->isVisible());
+  EXPECT_FALSE(f.Action("acFilterOnOff")->isEnabled()) << "the filter has no criteria";
   Select(0);
-  EXPECT_TRUE(f.acEditTodo->isEnabled());
-  EXPECT_TRUE(f.acDeleteTodo->isEnabled());
+  EXPECT_TRUE(f.Action("acEditTodo")->isEnabled());
+  EXPECT_TRUE(f.Action("acDeleteTodo")->isEnabled());
 }
 
 // ---- View settings -------------------------------------------------------------------
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, ANewTaskStartsWithTheDefaultsAndJoinsOnlyWhenConfirmed) {
     task.Title = QStringLiteral("Plant the roses");
     return true;
   };
-  f.acAddTodo->trigger();
+  f.Action("acAddTodo")->trigger();
   EXPECT_EQ(dialogs.log, QStringList{"edit-todo:new"});
   EXPECT_EQ(countDuringEditor, 1) << "not in the store while the editor runs";
   EXPECT_EQ(nodesDuringEditor, 1u);
@@ -390,12 +390,12 @@ TEST_F(MainWindowTest, CancellingTheNewTaskLeavesTheListAndOffersUndo) {
     task.Title = QStringLiteral("Second thoughts");
     return false;
   };
-  f.acAddTodo->trigger();
+  f.Action("acAddTodo")->trigger();
   EXPECT_EQ(f.AppHandler().TodoHandler().TaskCount(), 0);
   EXPECT_EQ(f.TaskTree().RootNodeCount(), 0u);
   EXPECT_FALSE(f.AppHandler().TodoHandler().Modified());
   EXPECT_EQ(f.AddedCount(), 0);
-  EXPECT_TRUE(f.acEditUndoDelete->isEnabled());
+  EXPECT_TRUE(f.Action("acEditUndoDelete")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ANewTaskTakesTheValueOfTheSelectedTab) {
@@ -413,7 +413,7 @@ TEST_F(MainWindowTest, ANewTaskTakesTheValueOfTheSelectedTab) {
     priority = task.Priority;
     return false;
   };
-  f.acAddTodo->trigger();
+  f.Action("acAddTodo")->trigger();
   EXPECT_EQ(priority, 3);
 }
 
@@ -428,7 +428,7 @@ TEST_F(MainWindowTest, EditingATaskMarksTheStoreAndShowsItsNotes) {
     task.Notes = QStringLiteral("by Friday");
     return true;
   };
-  f.acEditTodo->trigger();
+  f.Action("acEditTodo")->trigger();
   EXPECT_EQ(dialogs.log, QStringList{"edit-todo:edit"});
   EXPECT_TRUE(f.AppHandler().TodoHandler().Modified());
   EXPECT_EQ(f.Notes()->toPlainText(), QStringLiteral("by Friday"));
@@ -446,7 +446,7 @@ TEST_F(MainWindowTest, DeleteAsksFirstAndUndoBringsTheTaskBack) {
   for (const Msg::Button answer : {Msg::No, Msg::Cancel}) {
     desktop.Clear();
     desktop.messageResult = answer;
-    f.acEditDelete->trigger();
+    f.Action("acEditDelete")->trigger();
     ASSERT_EQ(desktop.Messages().size(), 1u);
     EXPECT_EQ(desktop.Messages()[0].caption, QStringLiteral("Message"));
     EXPECT_EQ(desktop.Messages()[0].text, QStringLiteral("Do you want to delete \"Pay the rent\"?"));
@@ -456,32 +456,32 @@ TEST_F(MainWindowTest, DeleteAsksFirstAndUndoBringsTheTaskBack) {
     EXPECT_EQ(f.DeletedCount(), 0);
   }
   desktop.messageResult = Msg::Yes;
-  f.acEditDelete->trigger();
+  f.Action("acEditDelete")->trigger();
   EXPECT_EQ(Titles(), (QStringList{"Water the plants", "Call the bank"}));
   EXPECT_EQ(f.AppHandler().TodoHandler().TaskCount(), 2);
   EXPECT_EQ(f.DeletedCount(), 1);
   EXPECT_EQ(f.TaskOf(f.TaskTree().FocusedNode())->Title, QStringLiteral("Call the bank")) << "the next task";
   EXPECT_EQ(Panel(0), QStringLiteral("Tasks: 2"));
-  EXPECT_TRUE(f.acEditUndoDelete->isEnabled());
+  EXPECT_TRUE(f.Action("acEditUndoDelete")->isEnabled());
 
   desktop.Clear();
   desktop.messageResult = Msg::No;
-  f.acEditUndoDelete->trigger();
+  f.Action("acEditUndoDelete")->trigger();
   ASSERT_EQ(desktop.Messages().size(), 1u);
   EXPECT_EQ(desktop.Messages()[0].text, QStringLiteral("Do you want to restore \"Pay the rent\"?"));
   EXPECT_EQ(Titles().size(), 2);
   desktop.messageResult = Msg::Yes;
-  f.acEditUndoDelete->trigger();
+  f.Action("acEditUndoDelete")->trigger();
   EXPECT_EQ(Titles(), (QStringList{"Water the plants", "Call the bank", "Pay the rent"}));
   EXPECT_EQ(f.AppHandler().TodoHandler().GetTodo(2)->ID, 2) << "the old id comes back";
-  EXPECT_FALSE(f.acEditUndoDelete->isEnabled());
+  EXPECT_FALSE(f.Action("acEditUndoDelete")->isEnabled());
 }
 
 TEST_F(MainWindowTest, DeleteWithoutTheQuestionDeletesTheLastTaskAndFocusesThePrevious) {
   WriteTasks({{"Water the plants"}, {"Pay the rent"}});
   TTodoMainForm& f = Start([](TTdAppOptions& o) { o.ConfirmDelete = false; });
   Select(1);
-  f.acDeleteTodo->trigger();
+  f.Action("acDeleteTodo")->trigger();
   EXPECT_TRUE(desktop.Messages().empty());
   EXPECT_EQ(Titles(), QStringList{"Water the plants"});
   EXPECT_EQ(f.TaskOf(f.TaskTree().FocusedNode())->Title, QStringLiteral("Water the plants"));
@@ -493,7 +493,7 @@ TEST_F(MainWindowTest, ArchivingAsksWithTheCountAndSavesBothFilesAtOnce) {
   WriteTasks({{"Water the plants", tsOK}, {"Pay the rent"}, {"Call the bank", tsCancelled}});
   TTodoMainForm& f = Start([](TTdAppOptions& o) { o.ConfirmArchive = true; });
   desktop.messageResult = Msg::No;
-  f.acArchiveTasks->trigger();
+  f.Action("acArchiveTasks")->trigger();
   ASSERT_EQ(desktop.Messages().size(), 1u);
   EXPECT_EQ(desktop.Messages()[0].text, QStringLiteral("Do you want to archive 2 done Tasks (OK and cancelled)?"));
   EXPECT_EQ(desktop.Messages()[0].icon, Msg::Warning);
@@ -501,11 +501,11 @@ TEST_F(MainWindowTest, ArchivingAsksWithTheCountAndSavesBothFilesAtOnce) {
   EXPECT_FALSE(QFileInfo::exists(data.File(QStringLiteral("archive.tbl"))));
 
   desktop.messageResult = Msg::Yes;
-  f.acArchiveTasks->trigger();
+  f.Action("acArchiveTasks")->trigger();
   EXPECT_EQ(Titles(), QStringList{"Pay the rent"});
   EXPECT_EQ(f.ArchivedCount(), 2);
   EXPECT_EQ(Panel(3), QStringLiteral("Added: 0 Deleted: 0 Archived: 2"));
-  EXPECT_FALSE(f.acArchiveTasks->isEnabled());
+  EXPECT_FALSE(f.Action("acArchiveTasks")->isEnabled());
   TTdTodoHandler archive(data.File(QStringLiteral("archive.tbl")));
   archive.Load();
   EXPECT_EQ(archive.TaskCount(), 2);
@@ -522,7 +522,7 @@ TEST_F(MainWindowTest, RestoredArchiveTasksJoinTheList) {
     f.AppHandler().TodoHandler().SetModified(true);
     return 1;
   };
-  f.acViewArchive->trigger();
+  f.Action("acViewArchive")->trigger();
   EXPECT_EQ(dialogs.log, QStringList{"archive:" + data.File(QStringLiteral("archive.tbl"))});
   EXPECT_EQ(Titles(), (QStringList{"Water the plants", "Back from the archive"}));
   EXPECT_EQ(Panel(0), QStringLiteral("Tasks: 2"));
@@ -539,9 +539,9 @@ TEST_F(MainWindowTest, AFilterLeftWithoutCriteriaIsSwitchedOff) {
     o.FilterStatus.clear();
     return true;
   };
-  f.acEditTodoFilter->trigger();
+  f.Action("acEditTodoFilter")->trigger();
   EXPECT_FALSE(f.AppHandler().Options().FilterOn);
-  EXPECT_FALSE(f.acFilterOnOff->isChecked());
+  EXPECT_FALSE(f.Action("acFilterOnOff")->isChecked());
   EXPECT_EQ(Panel(2), QString());
 }
 
@@ -554,7 +554,7 @@ TEST_F(MainWindowTest, AFilterWithCriteriaStaysOn) {
     o.FilterStatus = {tsWaiting};
     return true;
   };
-  f.acEditTodoFilter->trigger();
+  f.Action("acEditTodoFilter")->trigger();
   EXPECT_TRUE(f.AppHandler().Options().FilterOn);
   EXPECT_EQ(f.AppHandler().Options().FilterStatus, TIdArray{tsWaiting});
   EXPECT_EQ(Panel(2), QStringLiteral("Filter is ON"));
@@ -567,13 +567,13 @@ TEST_F(MainWindowTest, DialogsChangeTheOptionsOnlyOnOk) {
     o.SortElement1 = 7;
     return false;
   };
-  f.acSortTodo->trigger();
+  f.Action("acSortTodo")->trigger();
   EXPECT_EQ(f.AppHandler().Options(), before);
   dialogs.onSort = [](TTdAppOptions& o) {
     o.SortElement1 = 7;
     return true;
   };
-  f.acSortTodo->trigger();
+  f.Action("acSortTodo")->trigger();
   EXPECT_EQ(f.AppHandler().Options().SortElement1, 7);
 }
 
@@ -587,13 +587,30 @@ TEST_F(MainWindowTest, TheListEditorsWriteBackTheirFilterLists) {
     include = {2, 3};
     return true;
   };
-  f.acEditType->trigger();
+  f.Action("acEditType")->trigger();
   EXPECT_EQ(f.AppHandler().Options().DefaultType, 2);
   EXPECT_EQ(f.AppHandler().Options().FilterType, (TIdArray{2, 3})) << "the type editor edits the type filter";
   EXPECT_EQ(f.AppHandler().Options().FilterCategoryIncl, TIdArray{5});
-  f.acEditCategory->trigger();
+  f.Action("acEditCategory")->trigger();
   EXPECT_EQ(f.AppHandler().Options().DefaultCategoryIndex, 2);
   EXPECT_EQ(f.AppHandler().Options().FilterCategoryIncl, (TIdArray{2, 3}));
+}
+
+// The editor takes a type out of the type filter: the list shows the filter's new result
+// at once, not at the next re-filter.
+TEST_F(MainWindowTest, AListEditorThatNarrowsTheFilterFiltersAtOnce) {
+  WriteTasks({{"Water the plants"}, {"Pay the rent"}});
+  TTodoMainForm& f = Start([](TTdAppOptions& o) {
+    o.FilterOn = true;
+    o.FilterType = {0, 1};
+  });
+  ASSERT_EQ(Panel(0), QStringLiteral("Tasks: 2/2"));
+  dialogs.onLookup = [](int32_t&, TIdArray& include, TIdArray&) {
+    include = {1};
+    return true;
+  };
+  f.Action("acEditType")->trigger();
+  EXPECT_EQ(Panel(0), QStringLiteral("Tasks: 0/2"));
 }
 
 // ---- Find ----------------------------------------------------------------------------
@@ -601,15 +618,15 @@ TEST_F(MainWindowTest, TheListEditorsWriteBackTheirFilterLists) {
 TEST_F(MainWindowTest, FindLooksInTitlesAndNotesAndSearchAgainGoesOn) {
   WriteTasks({{"Water the plants"}, {"Pay the rent", tsOpen, "bank transfer"}, {"Call the BANK"}});
   TTodoMainForm& f = Start();
-  f.acSearchFindTree->trigger();
+  f.Action("acSearchFindTree")->trigger();
   EXPECT_TRUE(f.FindDialog()->isVisible());
   f.FindDialog()->FindEdit()->setText(QStringLiteral("bank"));
   QTest::mouseClick(f.FindDialog()->FindButton(), Qt::LeftButton);
   EXPECT_EQ(f.TaskOf(f.TaskTree().FocusedNode())->Title, QStringLiteral("Pay the rent")) << "found in the notes";
-  EXPECT_TRUE(f.acSearchFindNextTree->isEnabled());
-  f.acSearchFindNextTree->trigger();
+  EXPECT_TRUE(f.Action("acSearchFindNextTree")->isEnabled());
+  f.Action("acSearchFindNextTree")->trigger();
   EXPECT_EQ(f.TaskOf(f.TaskTree().FocusedNode())->Title, QStringLiteral("Call the BANK"));
-  f.acSearchFindNextTree->trigger();
+  f.Action("acSearchFindNextTree")->trigger();
   EXPECT_EQ(f.TaskOf(f.TaskTree().FocusedNode())->Title, QStringLiteral("Call the BANK")) << "no further hit";
 }
 
@@ -626,12 +643,12 @@ TEST_F(MainWindowTest, WhileACellIsEditedOnlyTheTrayCommandsWork) {
   Select(0);
   ASSERT_TRUE(tree.EditNode(tree.GetFirst(), 2));
   ASSERT_TRUE(tree.IsEditing());
-  for (QAction* action : {f.acAddTodo, f.acEditTodo, f.acDeleteTodo, f.acEditDelete, f.acEditTodoOptions,
-                          f.acSortTodo, f.acEditTodoFilter, f.acFilePrint})
+  for (QAction* action : {f.Action("acAddTodo"), f.Action("acEditTodo"), f.Action("acDeleteTodo"), f.Action("acEditDelete"), f.Action("acEditTodoOptions"),
+                          f.Action("acSortTodo"), f.Action("acEditTodoFilter"), f.Action("acFilePrint")})
     action->trigger();
   EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(Titles(), QStringList{"Water the plants"});
-  f.acAddTaskPopup->trigger();
+  f.Action("acAddTaskPopup")->trigger();
   EXPECT_EQ(dialogs.log, QStringList{"edit-todo:new"});
   tree.CancelEditNode();
 }
@@ -641,14 +658,14 @@ TEST_F(MainWindowTest, ExportWritesTheChosenFileAndRemembersIt) {
   TTodoMainForm& f = Start();
   const QString file = data.Root() + QStringLiteral("/tasks.txt");
   desktop.fileAnswers.push_back(file);
-  f.acFileExport->trigger();
+  f.Action("acFileExport")->trigger();
   ASSERT_EQ(desktop.fileRequests.size(), 1u);
   EXPECT_EQ(desktop.fileRequests[0].defaultSuffix, QStringLiteral("txt"));
   EXPECT_EQ(f.AppHandler().Options().ExportPath, file);
   EXPECT_EQ(ReadAll(file), f.AppHandler().ExportBytes());
   EXPECT_EQ(desktop.WaitDepth(), 0);
 
-  f.acFileExport->trigger();  // cancelled: nothing changes
+  f.Action("acFileExport")->trigger();  // cancelled: nothing changes
   EXPECT_EQ(f.AppHandler().Options().ExportPath, file);
 }
 
@@ -660,9 +677,9 @@ TEST_F(MainWindowTest, ExportProposesTheLastExportFileElseOpensInTheHome) {
   TTodoMainForm& f = Start();
   const QString file = data.Root() + QStringLiteral("/tasks.txt");
   desktop.fileAnswers = {QString(), file, QString()};
-  f.acFileExport->trigger();
-  f.acFileExport->trigger();
-  f.acFileExport->trigger();
+  f.Action("acFileExport")->trigger();
+  f.Action("acFileExport")->trigger();
+  f.Action("acFileExport")->trigger();
   ASSERT_EQ(desktop.fileRequests.size(), 3u);
   EXPECT_EQ(desktop.fileRequests[0].fileName, QString());
   EXPECT_EQ(FileDialogStartPath(desktop.fileRequests[0]), home.Path());
@@ -674,7 +691,7 @@ TEST_F(MainWindowTest, HelpContentsAsksTheContextsHelpForTheContents) {
   QList<int> asked;
   const HelpPin help([&](int context) { asked << context; });
   TTodoMainForm& f = Start();
-  f.acHelpContents->trigger();
+  f.Action("acHelpContents")->trigger();
   EXPECT_EQ(asked, QList<int>{0});
   f.show();
   f.activateWindow();
@@ -689,7 +706,7 @@ TEST_F(MainWindowTest, ClosingSavesTheAddedTaskAndAsksWhenConfirmExit) {
     task.Title = QStringLiteral("Plant the roses");
     return true;
   };
-  f.acAddTodo->trigger();
+  f.Action("acAddTodo")->trigger();
   desktop.messageResult = Msg::No;
   EXPECT_FALSE(f.close());
   desktop.messageResult = Msg::Yes;
@@ -741,19 +758,19 @@ TEST_F(MainWindowTest, TheMenusHoldTheirItemsInOrder) {
 
 TEST_F(MainWindowTest, ViewTemplatesSwitchesTheOptionAndItsCheckMark) {
   TTodoMainForm& f = Start([](TTdAppOptions& o) { o.ViewTemplates = false; });
-  EXPECT_FALSE(f.acViewTemplates->isChecked());
-  f.acViewTemplates->trigger();
+  EXPECT_FALSE(f.Action("acViewTemplates")->isChecked());
+  f.Action("acViewTemplates")->trigger();
   EXPECT_TRUE(f.AppHandler().Options().ViewTemplates);
-  EXPECT_TRUE(f.acViewTemplates->isChecked());
-  f.acViewTemplates->trigger();
+  EXPECT_TRUE(f.Action("acViewTemplates")->isChecked());
+  f.Action("acViewTemplates")->trigger();
   EXPECT_FALSE(f.AppHandler().Options().ViewTemplates);
-  EXPECT_FALSE(f.acViewTemplates->isChecked());
+  EXPECT_FALSE(f.Action("acViewTemplates")->isChecked());
 }
 
 TEST_F(MainWindowTest, TheTrayExitAsksWithConfirmExit) {
   TTodoMainForm& f = Start([](TTdAppOptions& o) { o.ConfirmExit = true; });
   desktop.messageResult = Msg::No;
-  f.acTrayExit->trigger();
+  f.Action("acTrayExit")->trigger();
   ASSERT_EQ(desktop.Messages().size(), 1u);
   EXPECT_EQ(desktop.Messages()[0].text, QStringLiteral("Quit Velmora?"));
   EXPECT_EQ(desktop.Messages()[0].icon, Msg::Question);

@@ -114,7 +114,7 @@ protected:
       QTest::mouseClick(wizard->CmdPreview, Qt::LeftButton);
       QTest::mouseClick(wizard->CmdCancel, Qt::LeftButton);
     });
-    form->acFilePrint->trigger();
+    form->Action("acFilePrint")->trigger();
     return printed && QFile::exists(file);
   }
 

@@ -247,7 +247,7 @@ TEST_F(PrintWizardTest, FilePrintOpensTheWizardAndItsPagesPrintToAPdfFile) {
     QTest::mouseClick(wizard->CmdPreview, Qt::LeftButton);
     QTest::mouseClick(wizard->CmdClose, Qt::LeftButton);
   });
-  form->acFilePrint->trigger();
+  form->Action("acFilePrint")->trigger();
   ASSERT_TRUE(ran) << "the wizard opened";
   EXPECT_EQ(Titles(texts), VisibleTitles());
   EXPECT_EQ(handler.Options().Orientation, 0) << "Close hands the choices back";
@@ -289,7 +289,7 @@ TEST_F(PrintWizardTest, CancelHandsNothingBack) {
     wizard->rbLandscape->setChecked(true);
     QTest::mouseClick(wizard->CmdCancel, Qt::LeftButton);
   });
-  form->acFilePrint->trigger();
+  form->Action("acFilePrint")->trigger();
   EXPECT_EQ(handler.Options().Orientation, 0);
 }
 

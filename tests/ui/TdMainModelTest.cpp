@@ -1,0 +1,243 @@
+// The main window's commands without the window: each kind of change a command makes,
+// the groups it reports and the refreshes the window runs for them.
+#include "core/TdAppTestSupport.h"
+
+#include "FakeMainDialogs.h"
+#include "core/TdApp.h"
+#include "support/ContextPins.h"
+#include "support/FakeDesktop.h"
+#include "ui/TdMainModel.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(TRefreshStep step, std::ostream* os) {
+  static const char* const names[] = {"ViewSettings", "FilterButton", "TemplatesCheck", "StayOnTop",
+                                      "Tray",         "LookupNames",  "Refilter",       "Tabs",
+                                      "Sort",         "FitColumns",   "Status"};
+  *os << names[static_cast<size_t>(step)];
+}
+
+void PrintTo(const TChangeGroups& groups, std::ostream* os) {
+  *os << "{";
+  for (unsigned i = 0; i < 32; ++i)
+    if (groups.Bits() & (1u << i)) *os << " " << i;
+  *os << " }";
+}
+
+namespace {
+
+using G = TChangeGroup;
+using S = TRefreshStep;
+using LookupEditor::TLookupKind;
+
+class MainModelTest : public ::testing::Test {
+protected:
+  TMainWindowModel& Start(const std::function<void(TTdAppOptions&)>& change) {
+    handler = std::make_unique<TTodoAppHandler>();
+    handler->EditOptions([&](TTdAppOptions& o) {
+      o.QuickFilterMode = 0;
+      o.AutoFitColumns = true;
+      if (change) change(o);
+    });
+    model = std::make_unique<TMainWindowModel>(*handler, dialogs);
+    return *model;
+  }
+
+  FakeDesktop desktop;  // answers the questions; no box shows
+  DataFolderPin data;
+  FakeMainDialogs dialogs;
+  std::unique_ptr<TTodoAppHandler> handler;
+  std::unique_ptr<TMainWindowModel> model;
+};
+
+using OptionsChange = std::function<void(TTdAppOptions&)>;
+using ModelCommand = std::function<TChangeGroups(TMainWindowModel&, FakeMainDialogs&)>;
+
+// The options dialog answering OK after the change.
+ModelCommand WithOptionsDialog(OptionsChange change) {
+  return [change](TMainWindowModel& m, FakeMainDialogs& d) {
+    d.onOptions = [change](TTdAppOptions& o) {
+      change(o);
+      return true;
+    };
+    return m.EditOptions([](const QString&, const QString&) { return true; });
+  };
+}
+
+ModelCommand WithFilterDialog(OptionsChange change) {
+  return [change](TMainWindowModel& m, FakeMainDialogs& d) {
+    d.onFilter = [change](TTdAppOptions& o) {
+      change(o);
+      return true;
+    };
+    return m.EditFilter();
+  };
+}
+
+ModelCommand WithListEditor(TLookupKind kind, std::function<void(int32_t&, TIdArray&)> change) {
+  return [kind, change](TMainWindowModel& m, FakeMainDialogs& d) {
+    d.onLookup = [change](int32_t& id, TIdArray& include, TIdArray&) {
+      change(id, include);
+      return true;
+    };
+    return m.EditLookupList(kind);
+  };
+}
+
+TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
+  const struct {
+    const char* change;
+    OptionsChange before;
+    ModelCommand command;
+    TChangeGroups groups;
+    TRefreshSteps steps;
+  } rows[] = {
+      {"templates shown, no tabs", {}, [](TMainWindowModel& m, FakeMainDialogs&) { return m.ToggleTemplates(); },
+       {G::Templates}, {S::TemplatesCheck, S::Refilter, S::Status}},
+      {"templates shown, the tabs count them", [](TTdAppOptions& o) { o.QuickFilterMode = 1; },
+       [](TMainWindowModel& m, FakeMainDialogs&) { return m.ToggleTemplates(); }, {G::Templates},
+       {S::TemplatesCheck, S::Refilter, S::Tabs, S::Status}},
+      {"filter switched", {}, [](TMainWindowModel& m, FakeMainDialogs&) { return m.ToggleFilter(); },
+       {G::FilterSwitch}, {S::FilterButton, S::Refilter, S::Status}},
+      {"filter criteria while the filter is off", {}, WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus = {1}; }),
+       {G::Filter}, {S::Status}},
+      {"filter criteria while the filter is on",
+       [](TTdAppOptions& o) {
+         o.FilterOn = true;
+         o.FilterStatus = {1};
+       },
+       WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus = {2}; }), {G::Filter}, {S::Refilter, S::Status}},
+      {"the filter left without criteria goes off",
+       [](TTdAppOptions& o) {
+         o.FilterOn = true;
+         o.FilterStatus = {1};
+       },
+       WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus.clear(); }), {G::FilterSwitch, G::Filter},
+       {S::FilterButton, S::Refilter, S::Status}},
+      {"sort keys",
+       {},
+       [](TMainWindowModel& m, FakeMainDialogs& d) {
+         d.onSort = [](TTdAppOptions& o) {
+           o.SortAsc1 = !o.SortAsc1;
+           return true;
+         };
+         return m.EditSort();
+       },
+       {G::Sort}, {S::Sort, S::Status}},
+      {"grid lines", {}, WithOptionsDialog([](TTdAppOptions& o) { o.ShowHorzGridLines = !o.ShowHorzGridLines; }),
+       {G::View}, {S::ViewSettings, S::Tabs, S::Status}},
+      {"tool bar captions", {}, WithOptionsDialog([](TTdAppOptions& o) { o.ButtonText = !o.ButtonText; }),
+       {G::Toolbar}, {S::ViewSettings, S::Tabs, S::Status}},
+      {"a column shown and the header font",
+       {},
+       WithOptionsDialog([](TTdAppOptions& o) {
+         o.DisplayID = !o.DisplayID;
+         o.ColHeaderFont.Size += 2;
+       }),
+       {G::Fields, G::Fonts}, {S::ViewSettings, S::Tabs, S::Status}},
+      {"tab mode", {}, WithOptionsDialog([](TTdAppOptions& o) { o.QuickFilterMode = 2; }), {G::Tabs},
+       {S::Tabs, S::Status}},
+      {"tray", {}, WithOptionsDialog([](TTdAppOptions& o) { o.UseSystemTray = !o.UseSystemTray; }), {G::Tray},
+       {S::Tray, S::Status}},
+      {"stay on top", {}, WithOptionsDialog([](TTdAppOptions& o) { o.AlwaysOnTop = !o.AlwaysOnTop; }),
+       {G::StayOnTop}, {S::StayOnTop, S::Status}},
+      {"questions and new-task defaults only",
+       {},
+       WithOptionsDialog([](TTdAppOptions& o) {
+         o.ConfirmDelete = !o.ConfirmDelete;
+         o.DefaultPriority = 4;
+       }),
+       {G::Confirm, G::Defaults}, {S::Status}},
+      {"database folder moved", {},
+       WithOptionsDialog([](TTdAppOptions& o) {
+         o.SpecialDbLocation = true;
+         o.DatabaseFolder = QStringLiteral("/elsewhere/");
+       }),
+       {G::DataFolder}, {S::LookupNames, S::Tabs, S::Status}},
+      {"options dialog cancelled", {}, [](TMainWindowModel& m, FakeMainDialogs&) {
+         return m.EditOptions([](const QString&, const QString&) { return true; });
+       }, {}, {}},
+      {"categories renamed, tabs by category", [](TTdAppOptions& o) { o.QuickFilterMode = 3; },
+       WithListEditor(TLookupKind::Category, [](int32_t&, TIdArray&) {}), {G::Categories},
+       {S::LookupNames, S::Tabs, S::Sort, S::FitColumns, S::Status}},
+      {"categories renamed, tabs by priority", [](TTdAppOptions& o) { o.QuickFilterMode = 2; },
+       WithListEditor(TLookupKind::Category, [](int32_t&, TIdArray&) {}), {G::Categories},
+       {S::LookupNames, S::Sort, S::FitColumns, S::Status}},
+      {"resource default changed, no column fitting", [](TTdAppOptions& o) { o.AutoFitColumns = false; },
+       WithListEditor(TLookupKind::Resource, [](int32_t& id, TIdArray&) { id = 2; }), {G::Defaults, G::Resources},
+       {S::LookupNames, S::Sort, S::Status}},
+      {"a type gone from the filter while it is on",
+       [](TTdAppOptions& o) {
+         o.FilterOn = true;
+         o.FilterType = {1, 2};
+       },
+       WithListEditor(TLookupKind::Type, [](int32_t&, TIdArray& include) { include = {1}; }), {G::Filter, G::Types},
+       {S::LookupNames, S::Refilter, S::Sort, S::FitColumns, S::Status}},
+      {"lookup editor closed without a change", {},
+       [](TMainWindowModel& m, FakeMainDialogs&) { return m.EditLookupList(TLookupKind::Resource); }, {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.change);
+    dialogs = FakeMainDialogs();
+    TMainWindowModel& m = Start(row.before);
+    const TChangeGroups groups = row.command(m, dialogs);
+    EXPECT_EQ(groups, row.groups);
+    EXPECT_EQ(RefreshSteps(groups, handler->Options()), row.steps);
+  }
+}
+
+TEST_F(MainModelTest, AFolderMoveThatStopsKeepsTheOldFolder) {
+  TMainWindowModel& m = Start({});
+  const TTdAppOptions before = handler->Options();
+  dialogs.onOptions = [](TTdAppOptions& o) {
+    o.SpecialDbLocation = true;
+    o.DatabaseFolder = QStringLiteral("/elsewhere");
+    o.ShowVertGridLines = !o.ShowVertGridLines;
+    return true;
+  };
+  QStringList moves;
+  const TChangeGroups groups = m.EditOptions([&](const QString& from, const QString& to) {
+    moves << from << to;
+    return false;
+  });
+  EXPECT_EQ(moves, (QStringList{before.DatabaseFolder, QStringLiteral("/elsewhere/")}));
+  EXPECT_EQ(handler->Options().DatabaseFolder, before.DatabaseFolder);
+  EXPECT_EQ(handler->Options().SpecialDbLocation, before.SpecialDbLocation);
+  EXPECT_EQ(groups, TChangeGroups{G::View}) << "only what stayed changed is refreshed";
+}
+
+TEST_F(MainModelTest, TheListEditorsWorkOnTheirOwnOptions) {
+  const struct {
+    TLookupKind kind;
+    const char* log;
+    int32_t TTdAppOptions::*defaultId;
+    TIdArray TTdAppOptions::*include;
+  } rows[] = {
+      {TLookupKind::Category, "categories", &TTdAppOptions::DefaultCategoryIndex, &TTdAppOptions::FilterCategoryIncl},
+      {TLookupKind::Resource, "resources", &TTdAppOptions::DefaultResourceIndex, &TTdAppOptions::FilterResourceIncl},
+      {TLookupKind::Type, "types", &TTdAppOptions::DefaultType, &TTdAppOptions::FilterType},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.log);
+    dialogs = FakeMainDialogs();
+    TMainWindowModel& m = Start([&](TTdAppOptions& o) {
+      o.*row.defaultId = 1;
+      o.*row.include = {1};
+    });
+    dialogs.onLookup = [](int32_t& id, TIdArray& include, TIdArray&) {
+      EXPECT_EQ(id, 1);
+      EXPECT_EQ(include, TIdArray{1});
+      id = 3;
+      include = {3};
+      return true;
+    };
+    m.EditLookupList(row.kind);
+    EXPECT_EQ(dialogs.log, QStringList{QString::fromLatin1(row.log)});
+    EXPECT_EQ(handler->Options().*row.defaultId, 3);
+    EXPECT_EQ(handler->Options().*row.include, TIdArray{3});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "ui/TdMainModel.h"
+
+#include "core/BTodo.h"
+#include "core/TdApp.h"
+#include "core/UtAutoStart.h"
+#include "platform/Desktop.h"
+#include "ui/TaskFilter.h"
+#include "ui/TdDbFolderMove.h"
+#include "ui/TdMainDialogs.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <bitset>
+
+namespace {
+
+using G = TChangeGroup;
+using S = TRefreshStep;
+using LookupEditor::TLookupKind;
+
+const QString kQuestionCaption = QStringLiteral("Message");
+
+bool AskYes(const QString& text, Msg::Icon icon) {
+  return Desktop().MessageBox(kQuestionCaption, text, icon, Msg::Yes | Msg::No | Msg::Cancel) == Msg::Yes;
+}
+
+QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+// The day `days` from now at the given hour, minutes 0, seconds as now.
+TDateTime AtHour(TDateTime now, int days, int hour) {
+  QDate date;
+  QTime time;
+  DateTime::SplitDateAndTime(now + days, &date, &time);
+  return DateTime::FromDateAndTime(date, QTime(qBound(0, hour, 23), 0, time.second(), time.msec()));
+}
+
+// The tab modes that group by an attribute a task carries (status .. type).
+bool GroupsByAttribute(int mode) { return mode >= 1 && mode <= 5; }
+
+// The attribute the tabs group by; the time tabs are not looked at.
+int32_t TabAttribute(const TTdTodo& task, int mode) { return GroupsByAttribute(mode) ? TaskTabValue(task, mode, 0) : 0; }
+
+// The options a lookup list's editor works on, and the tab mode that groups by the list.
+struct TLookupOptions {
+  int32_t TTdAppOptions::*DefaultId;
+  TIdArray TTdAppOptions::*Include;
+  TIdArray TTdAppOptions::*Exclude;  // null: the list's filter is one list
+  int TabMode;
+  TChangeGroup Group;
+};
+
+TLookupOptions LookupOptions(TLookupKind kind) {
+  switch (kind) {
+    case TLookupKind::Category:
+      return {&TTdAppOptions::DefaultCategoryIndex, &TTdAppOptions::FilterCategoryIncl,
+              &TTdAppOptions::FilterCategoryExcl, 3, G::Categories};
+    case TLookupKind::Resource:
+      return {&TTdAppOptions::DefaultResourceIndex, &TTdAppOptions::FilterResourceIncl,
+              &TTdAppOptions::FilterResourceExcl, 4, G::Resources};
+    case TLookupKind::Type: break;
+  }
+  return {&TTdAppOptions::DefaultType, &TTdAppOptions::FilterType, nullptr, 5, G::Types};
+}
+
+}  // namespace
+
+TRefreshSteps RefreshSteps(TChangeGroups changed, const TTdAppOptions& o) {
+  std::bitset<static_cast<size_t>(S::Status) + 1> steps;
+  auto add = [&steps](S step) { steps.set(static_cast<size_t>(step)); };
+  auto fit = [&] {
+    if (o.AutoFitColumns) add(S::FitColumns);
+  };
+  // How the list looks: the settings applied, then the list shown afresh as a tab change
+  // shows it (filtered, sorted, fitted, a visible row focused).
+  for (G group : {G::View, G::Toolbar, G::Fields, G::Fonts, G::Colors, G::Notes})
+    if (changed.Has(group)) {
+      add(S::ViewSettings);
+      add(S::Tabs);
+    }
+  if (changed.Has(G::StayOnTop)) add(S::StayOnTop);
+  if (changed.Has(G::Tray)) add(S::Tray);
+  // The tables of another folder are in use: other tasks, counts and names.
+  if (changed.Has(G::DataFolder)) {
+    add(S::LookupNames);
+    add(S::Tabs);
+  }
+  if (changed.Has(G::Tabs)) add(S::Tabs);
+  if (changed.Has(G::Templates)) {
+    add(S::TemplatesCheck);
+    add(S::Refilter);
+    if (o.QuickFilterMode != 0) add(S::Tabs);  // the tabs count templates or not
+  }
+  if (changed.Has(G::FilterSwitch)) {
+    add(S::FilterButton);
+    add(S::Refilter);
+  }
+  if (changed.Has(G::Filter) && o.FilterOn) add(S::Refilter);
+  if (changed.Has(G::Sort)) add(S::Sort);
+  for (TLookupKind kind : {TLookupKind::Category, TLookupKind::Resource, TLookupKind::Type}) {
+    const TLookupOptions list = LookupOptions(kind);
+    if (!changed.Has(list.Group)) continue;
+    // Rows show the names and sort by them; tabs grouped by the list show them too.
+    add(S::LookupNames);
+    if (o.QuickFilterMode == list.TabMode) add(S::Tabs);
+    add(S::Sort);
+    fit();
+  }
+  if (!changed.Empty()) add(S::Status);
+
+  TRefreshSteps ordered;
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (steps.test(i)) ordered.push_back(static_cast<S>(i));
+  return ordered;
+}
+
+TMainWindowModel::TMainWindowModel(TTodoAppHandler& app, TMainDialogs& dialogs) : app_(app), dialogs_(dialogs) {}
+
+// ---- Settings ----------------------------------------------------------------------------
+
+TChangeGroups TMainWindowModel::ToggleTemplates() {
+  return app_.EditOptions([](TTdAppOptions& o) { o.ViewTemplates = !o.ViewTemplates; });
+}
+
+TChangeGroups TMainWindowModel::ToggleFilter() {
+  return app_.EditOptions([](TTdAppOptions& o) { o.FilterOn = !o.FilterOn; });
+}
+
+TChangeGroups TMainWindowModel::EditFilter() {
+  TTdAppOptions copy = app_.GetOptions();
+  if (!dialogs_.EditFilter(app_, copy)) return {};
+  TChangeGroups changed = app_.PutOptions(copy);
+  if (app_.Options().FilterOn && !app_.OptionsHandler().HasFilterCriteria())
+    changed |= app_.EditOptions([](TTdAppOptions& o) { o.FilterOn = false; });
+  return changed;
+}
+
+TChangeGroups TMainWindowModel::EditSort() {
+  TTdAppOptions copy = app_.GetOptions();
+  if (!dialogs_.EditSort(copy)) return {};
+  return app_.PutOptions(copy);
+}
+
+TChangeGroups TMainWindowModel::EditLookupList(TLookupKind kind) {
+  const TLookupOptions list = LookupOptions(kind);
+  TTdAppOptions copy = app_.GetOptions();
+  // The type filter is one list; the editor's exclude list has nothing to update.
+  TIdArray noExclude;
+  TIdArray& exclude = list.Exclude ? copy.*list.Exclude : noExclude;
+  if (!dialogs_.EditLookupList(kind, app_, copy.*list.DefaultId, copy.*list.Include, copy.AlwaysOnTop, exclude))
+    return {};
+  TChangeGroups changed = app_.PutOptions(copy);
+  changed.Add(list.Group);
+  return changed;
+}
+
+TChangeGroups TMainWindowModel::EditOptions(const TFolderMove& moveFolder) {
+  const TTdAppOptions old = app_.GetOptions();
+  TTdAppOptions copy = old;
+  if (!dialogs_.EditOptions(app_, copy)) return {};
+  // The table files' names are the folder and the file name put together.
+  if (!copy.DatabaseFolder.isEmpty() && !copy.DatabaseFolder.endsWith(QLatin1Char('/')))
+    copy.DatabaseFolder += QLatin1Char('/');
+  app_.PutOptions(copy);
+  if (!SameFolder(old.DatabaseFolder, copy.DatabaseFolder) && !moveFolder(old.DatabaseFolder, copy.DatabaseFolder)) {
+    // The data stay where they are, and so does the folder the options name.
+    app_.EditOptions([&old](TTdAppOptions& o) {
+      o.DatabaseFolder = old.DatabaseFolder;
+      o.SpecialDbLocation = old.SpecialDbLocation;
+    });
+  }
+  if (old.AutoStart != copy.AutoStart) SetAutoStart(copy.AutoStart);
+  return ChangedGroups(old, app_.Options());
+}
+
+TChangeGroups TMainWindowModel::RunPrintWizard(TLazyStringTree& taskTree, bool& ignoreTabFilter) {
+  TTdAppOptions copy = app_.GetOptions();
+  if (!dialogs_.RunPrintWizard(copy, app_, taskTree, ignoreTabFilter)) return {};
+  return app_.PutOptions(copy);
+}
+
+TChangeGroups TMainWindowModel::ExportTo(const QString& file) {
+  const TChangeGroups changed = app_.EditOptions([&file](TTdAppOptions& o) { o.ExportPath = file; });
+  app_.ExportTasks(file);
+  return changed;
+}
+
+// ---- Tasks -------------------------------------------------------------------------------
+
+TTdTodo TMainWindowModel::NewTask(TDateTime now, std::optional<int32_t> tabValue) const {
+  const TTdAppOptions& o = app_.Options();
+  TTdTodo task(now);
+  task.Category = o.DefaultCategoryIndex;
+  task.Resource = o.DefaultResourceIndex;
+  task.SetStatus(o.DefaultStatus);
+  task.Priority = o.DefaultPriority;
+  task.Type = o.DefaultType;
+  if (tabValue && GroupsByAttribute(o.QuickFilterMode)) {
+    switch (o.QuickFilterMode) {
+      case 1: task.SetStatus(*tabValue); break;
+      case 2: task.Priority = *tabValue; break;
+      case 3: task.Category = *tabValue; break;
+      case 4: task.Resource = *tabValue; break;
+      case 5: task.Type = *tabValue; break;
+    }
+  }
+  task.Due = AtHour(now, o.DefaultDueDateDelta, o.DefaultDueHour);
+  task.SetReminderActivated(o.DefaultReminderActivated);
+  // The reminder at this hour that many days on, on the full hour.
+  QDate today;
+  QTime nowTime;
+  DateTime::SplitDateAndTime(now, &today, &nowTime);
+  task.ReminderDateTime = AtHour(now, o.DefaultReminderDateDelta, nowTime.hour());
+  task.ReminderType = o.DefaultReminderType;
+  task.ReminderPath = o.DefaultReminderSoundPath;
+  return task;
+}
+
+TTdTodo* TMainWindowModel::AddTask(TDateTime now, std::optional<int32_t> tabValue) {
+  // The task stays outside the store until the editor is confirmed: no node, save or
+  // reminder pass may see a task that Cancel throws away.
+  TTdTodo task = NewTask(now, tabValue);
+  TTdTodoHandler& todos = app_.TodoHandler();
+  if (!dialogs_.EditTodo(app_, task, true, true)) {
+    // As a deleted task would: Undo Delete brings it back.
+    todos.PushUndo(task);
+    return nullptr;
+  }
+  TTdTodo* added = todos.AddTodo();
+  added->Assign(task);
+  todos.SetModified(true);
+  app_.AddAssociationIcon(*added);
+  added->ID = ++todos.LastId;
+  return added;
+}
+
+TMainWindowModel::TEditResult TMainWindowModel::EditTask(TTdTodo& task) {
+  const int mode = app_.Options().QuickFilterMode;
+  const int32_t before = TabAttribute(task, mode);
+  if (!dialogs_.EditTodo(app_, task, false, true)) return {};
+  app_.TodoHandler().SetModified(true);
+  app_.AddAssociationIcon(task);
+  return {true, TabAttribute(task, mode) != before};
+}
+
+// ---- Questions ---------------------------------------------------------------------------
+
+bool TMainWindowModel::ConfirmDelete(const TTdTodo& task) const {
+  return !app_.Options().ConfirmDelete ||
+         AskYes(QStringLiteral("Do you want to delete ") + Quoted(task.Title) + QStringLiteral("?"), Msg::Warning);
+}
+
+bool TMainWindowModel::ConfirmUndoDelete() const {
+  return !app_.Options().ConfirmUndoDelete ||
+         AskYes(QStringLiteral("Do you want to restore ") + Quoted(app_.TodoHandler().UndoTitle()) +
+                    QStringLiteral("?"),
+                Msg::Warning);
+}
+
+bool TMainWindowModel::ConfirmArchive(int count) const {
+  return !app_.Options().ConfirmArchive ||
+         AskYes(QStringLiteral("Do you want to archive %1 done Tasks (OK and cancelled)?").arg(count), Msg::Warning);
+}
+
+bool TMainWindowModel::ConfirmExit() const {
+  return !app_.Options().ConfirmExit || AskYes(QStringLiteral("Quit Velmora?"), Msg::Question);
+}
