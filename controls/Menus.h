@@ -81,7 +81,6 @@ class TMenuAction : public QAction {
 public:
   TMenuAction(TMenuItem& item, const QList<QIcon>& images, QObject* owner);
 
-  TMenuItem* MenuItem() const { return item_; }
   int Tag() const { return tag_; }
   int ImageIndex() const { return imageIndex_; }
   // Runs the item's OnClick; true when it ran through. An item that is gone does nothing

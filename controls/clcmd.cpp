@@ -23,11 +23,6 @@ const TClCommandEntry& TClCommandTable::GetCommand(int index) const {
   return entries_[static_cast<size_t>(index)];
 }
 
-void TClCommandTable::InsertCommand(int index, const TClCommandEntry& entry) {
-  CheckIndex(index, Count() + 1);
-  entries_.insert(entries_.begin() + index, entry);
-}
-
 void TClCommandTable::PutCommand(int index, const TClCommandEntry& entry) {
   CheckIndex(index, Count());
   entries_[static_cast<size_t>(index)] = entry;

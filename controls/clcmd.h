@@ -89,7 +89,6 @@ public:
   // Positions outside the table raise Exception.
   const TClCommandEntry& GetCommand(int index) const;
   void AddCommand(const TClCommandEntry& entry) { entries_.push_back(entry); }
-  void InsertCommand(int index, const TClCommandEntry& entry);
   void PutCommand(int index, const TClCommandEntry& entry);
   void DeleteCommand(int index);
   // Position of the entry with the same four key bytes, -1 when there is none.

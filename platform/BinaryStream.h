@@ -42,7 +42,6 @@ public:
     if (count <= 0) return {};
     return QByteArrayView(Take(count), count);
   }
-  QByteArray ReadRawString() { return ReadRawStringView().toByteArray(); }
   // Texts read by one reader share their storage.
   QString ReadString() {
     const QByteArrayView bytes = ReadRawStringView();
@@ -52,7 +51,6 @@ public:
   }
 
   qsizetype Remaining() const { return end_ - pos_ + unread_; }
-  const QString& FileName() const { return fileName_; }
 
   // A table file ends where its last announced record ends: bytes left over mean its
   // count is wrong, and loading the records it announces would silently drop the rest.

@@ -31,7 +31,6 @@ public:
 
   // The block size may only change while no block is live.
   void SetBlockSize(std::size_t size);
-  std::size_t BlockSize() const { return blockSize_; }
   std::size_t LiveBlocks() const { return live_; }
   // Bytes held from the system, live, free or kept.
   std::size_t ReservedBytes() const { return reserved_; }
@@ -42,7 +41,7 @@ public:
   // Returns every spare chunk to the system.
   static void ReleaseSpareChunks();
 
-  // A zero-filled block of BlockSize() bytes, aligned for pointers.  O(1) amortised.
+  // A zero-filled block of the block size in bytes, aligned for pointers.  O(1) amortised.
   void* Allocate() {
     if (!freeList_ && next_ != end_ && !recycled_) {  // the common case while a tree grows
       ++live_;

@@ -210,14 +210,6 @@ bool TCustomLazyStringTree::DoGetCellIsEmpty(PLazyNode node, int column) {
   return GetCellText(node, column).isEmpty();
 }
 
-int TCustomLazyStringTree::NextCellForSpan(PLazyNode node, int column) {
-  int next = NextVisibleColumn(column);
-  if (!options_->AutoOptions().Contains(toAutoSpanColumns) || ColumnCount() == 0 || ColumnIsRightToLeft(column))
-    return next;
-  while (next >= 0 && !ColumnIsRightToLeft(next) && DoGetCellIsEmpty(node, next)) next = NextVisibleColumn(next);
-  return next;
-}
-
 // ---- Measuring ------------------------------------------------------------------------
 
 QFont TCustomLazyStringTree::OwnerFont(PLazyNode node, int column, TLSTTextType textType) {

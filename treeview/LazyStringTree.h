@@ -71,7 +71,6 @@ public:
 
   QString DefaultText() const { return defaultText_; }
   void SetDefaultText(const QString& Value);
-  TStringTreeOptions& StringTreeOptions() { return *stringOptions_; }
   TStringOptions StringOptions() const { return stringOptions_->StringOptions(); }
   void SetStringOptions(TStringOptions Value) { stringOptions_->SetStringOptions(Value); }
 
@@ -89,8 +88,6 @@ public:
   int CachedTextWidth(PLazyNode Node) const;
   int TextHeight() const { return textHeight_; }
   int EllipsisWidth() const { return ellipsisWidth_; }
-  // The next visible column after Column, skipping empty neighbours the text may run over.
-  int NextCellForSpan(PLazyNode Node, int Column);
 
   int SearchNodeText(PLazyNode Node, const QString& Text) override;
   bool AbortEdit() override;

@@ -31,8 +31,6 @@ public:
     return step;
   }
   bool Finished() const { return moved_ >= distance_; }
-  int Moved() const { return moved_; }
-  int Distance() const { return distance_; }
 
 private:
   int distance_;

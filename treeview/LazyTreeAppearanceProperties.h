@@ -20,7 +20,6 @@ public:
   void SetAlignment(TLTAlignment v);
   const QPixmap& Background() const { return appearance_.background; }
   void SetBackground(const QPixmap& v);
-  QPoint BackgroundOffset() const { return appearance_.backgroundOffset; }
   void SetBackgroundOffset(QPoint v);
   TLTBorderStyle BorderStyle() const { return appearance_.borderStyle; }
   void SetBorderStyle(TLTBorderStyle v);

@@ -23,7 +23,6 @@ public:
   void AppendLineBreak() { Add(Text("\r\n")); }
   // The text written so far, without the unused tail.
   Text AsString() const { return buffer_.left(written_); }
-  qsizetype Length() const { return written_; }
   // Units reserved, written or not.
   qsizetype Capacity() const { return buffer_.size(); }
 

@@ -11,7 +11,6 @@ class TLazyTreeCacheControl {
 public:
   // The layouter: heights, row positions and the position cache.
   TLazyTreeLayouter& Layouter() { return *cacheLayouter_; }
-  const TLazyTreeLayouter& Layouter() const { return *cacheLayouter_; }
   // Stops a validation: enters tsStopValidation, leaves tsUseCache, and waits until the
   // worker has left the tree (it stops at its next node); tsValidationNeeded follows
   // when a validation was queued or running. Dispatches no events while it waits.

@@ -98,16 +98,6 @@ QString ClipboardFormatMimeType(int format) {
   return i >= 0 && i < table.formats.size() ? table.formats[i].MimeType : QString();
 }
 
-int ClipboardFormatOfMimeType(const QString& mimeType) {
-  if (mimeType == QLatin1String("text/plain")) return CF_TEXT;
-  if (mimeType == QLatin1String("text/plain;charset=utf-8")) return CF_UNICODETEXT;
-  TFormatTable& table = Formats();
-  std::lock_guard guard(table.lock);
-  for (qsizetype i = 0; i < table.formats.size(); ++i)
-    if (table.formats[i].MimeType == mimeType) return kFirstRegisteredFormat + static_cast<int>(i);
-  return 0;
-}
-
 int CF_LAZYTREEDATA() {
   static const int id = RegisterClipboardFormat(QStringLiteral("Lazy Tree Data"));
   return id;

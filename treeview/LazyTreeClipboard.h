@@ -76,8 +76,6 @@ int RegisterClipboardFormat(const QString& Description);
 QString ClipboardFormatName(int Format);
 // The MIME type of an id, empty for a standard format without one and unknown ids.
 QString ClipboardFormatMimeType(int Format);
-// The id behind a MIME type among the known ones (0 when there is none).
-int ClipboardFormatOfMimeType(const QString& MimeType);
 
 // The tree's own formats, registered on first use.
 int CF_LAZYTREEDATA();
@@ -108,7 +106,6 @@ public:
   // The formats offered to TreeClass (entries of its class or of an ancestor) whose
   // description Allowed lists (every one when Allowed is nil), in priority order.
   QVector<TFormatEtc> EnumerateFormats(const QMetaObject* TreeClass, const TClipboardFormats* Allowed) const;
-  const QVector<TEntry>& Entries() const { return entries_; }
 
 private:
   QVector<TEntry> entries_;
@@ -129,7 +126,6 @@ class TClipboardFormats {
 public:
   explicit TClipboardFormats(const QObject* Tree) : tree_(Tree) {}
   bool Add(const QString& Description);
-  void Insert(int, const QString& Description) { Add(Description); }
   void Clear() { list_.clear(); }
   void Assign(const QStringList& Descriptions);
   bool Contains(const QString& Description) const;

@@ -25,7 +25,6 @@ class TLazyTreeColumn {
 public:
   TLazyTreeColumn(TLazyTreeColumns& Owner, int Index);
 
-  TLazyTreeColumns& Owner() const { return *owner_; }
   int Index() const { return index_; }
   // Moves the column to another collection index; its display position stays.
   void SetIndex(int NewIndex);
@@ -162,10 +161,8 @@ public:
   // ---- Indexes the header keeps for its mouse handling ----------------------------------
   TColumnIndex HotIndex() const { return hotIndex_; }
   TColumnIndex PressedIndex() const { return pressedIndex_; }
-  TColumnIndex ClickIndex() const { return clickIndex_; }
   TColumnIndex DropTarget() const { return dropTarget_; }
   bool DropBefore() const { return dropBefore_; }
-  TColumnIndex DraggedIndex() const { return draggedIndex_; }
   TColumnIndex TrackIndex() const { return trackIndex_; }
   const QVector<TColumnIndex>& PositionArray() const { return positionToIndex_; }
 

@@ -43,7 +43,6 @@ public:
   ~TLTDataObject() override;
 
   TBaseLazyTree* Owner() const { return owner_; }
-  bool ForClipboard() const { return forClipboard_; }
   const QVector<TFormatEtc>& FormatEtcArray() const { return formatEtcs_; }
 
   THResult GetData(const TFormatEtc& FormatEtc, TStgMedium& Medium);

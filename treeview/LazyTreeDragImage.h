@@ -29,18 +29,11 @@ public:
   TLTDragImage(const TLTDragImage&) = delete;
   TLTDragImage& operator=(const TLTDragImage&) = delete;
 
-  int Transparency() const { return transparency_; }
   void SetTransparency(int Value) { transparency_ = Value; }
-  int PreBlendBias() const { return preBlendBias_; }
   void SetPreBlendBias(int Value) { preBlendBias_ = Value; }
-  int PostBlendBias() const { return postBlendBias_; }
   void SetPostBlendBias(int Value) { postBlendBias_ = Value; }
-  bool Fade() const { return fade_; }
   void SetFade(bool Value) { fade_ = Value; }
-  // An invalid colour: no key.
-  QColor ColorKey() const { return colorKey_; }
   void SetColorKey(const QColor& Value) { colorKey_ = Value; }
-  TLTDragMoveRestriction MoveRestriction() const { return restriction_; }
   void SetMoveRestriction(TLTDragMoveRestriction Value) { restriction_ = Value; }
 
   // Builds the picture from DragImage, whose top-left corner lies at ImagePosition (screen)
@@ -53,14 +46,11 @@ public:
   void EndDrag();
   // Where the picture is (screen coordinates).
   QRect GetDragImageRect() const;
-  // Whether painting Area (screen coordinates) would touch the picture.
+  // Whether following the cursor to P would move the picture (and so repaint the tree below).
   bool WillMove(QPoint P) const;
-  bool NeedsRepaint(const QRect& Area) const { return Visible() && GetDragImageRect().intersects(Area); }
   // Prepared and shown, by the tree's own window.
   bool Visible() const { return prepared_ && shown_ && !systemImage_; }
   bool Prepared() const { return prepared_; }
-  // The desktop's drag draws the picture.
-  bool SystemImage() const { return systemImage_; }
   // The picture as it is shown: premultiplied ARGB.
   const QImage& Picture() const { return picture_; }
 

@@ -4,7 +4,6 @@
 #include "treeview/LazyTrees.h"
 
 THResult TLTDragManager::DragEnter(const QMimeData* dataObject, TShiftState keyState, QPoint pt, std::uint32_t& effect) {
-  dataObject_ = dataObject;
   isDropTarget_ = true;
   dragSource_ = TBaseLazyTree::SourceTreeOf(dataObject);
   return owner_.OLEDragEnter(dragSource_, keyState, pt, effect);
@@ -17,7 +16,6 @@ THResult TLTDragManager::DragOver(TShiftState keyState, QPoint pt, std::uint32_t
 THResult TLTDragManager::DragLeave() {
   owner_.OLEDragLeave();
   isDropTarget_ = false;
-  dataObject_ = nullptr;
   dragSource_ = nullptr;
   return S_OK;
 }
@@ -25,7 +23,6 @@ THResult TLTDragManager::DragLeave() {
 THResult TLTDragManager::Drop(const QMimeData* dataObject, TShiftState keyState, QPoint pt, std::uint32_t& effect) {
   const THResult result = owner_.OLEDragDrop(dragSource_, dataObject, keyState, pt, effect);
   isDropTarget_ = false;
-  dataObject_ = nullptr;
   dragSource_ = nullptr;
   return result;
 }

@@ -36,11 +36,9 @@ public:
   // The desktop draws drag pictures itself; the tree never needs to.
   bool DropTargetHelperSupported() const { return false; }
   bool IsDropTarget() const { return isDropTarget_; }
-  const QMimeData* DataObject() const { return dataObject_; }
 
 private:
   TBaseLazyTree& owner_;
   QPointer<TBaseLazyTree> dragSource_;
   bool isDropTarget_ = false;
-  const QMimeData* dataObject_ = nullptr;
 };

@@ -50,8 +50,6 @@ public:
   int AutoScrollInterval() const { return autoScrollInterval_; }
   void SetAutoScrollInterval(int v) { autoScrollInterval_ = v; }
 
-  // The picture a drag of nodes shows.
-  TLTDragImage& DragImage() const { return *dragImage_; }
   // The nodes of the running drag: the selection in tree order without descendants, kept
   // for the whole drag; a node that is deleted or moved away leaves the list.
   const QVector<PLazyNode>& DragSelection() const { return drag_.selection; }

@@ -46,7 +46,6 @@ public:
   // Fits the width to the text (single-line cells): text width + 2 × TextMargin.
   void AutoAdjustSize();
   void Detach() { link_ = nullptr; }
-  TStringEditLink* Link() const { return link_; }
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -74,7 +73,6 @@ public:
   TLTEdit* Edit() const { return edit_; }
   TCustomLazyStringTree* Tree() const { return tree_; }
   PLazyNode Node() const { return node_; }
-  int Column() const { return column_; }
   bool Stopped() const { return stopped_; }
   // The edit control is being destroyed while still linked.
   void EditDestroyed(const QString& Text, bool Modified);

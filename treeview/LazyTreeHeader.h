@@ -168,7 +168,6 @@ private:
   void UpdateDropTarget(QPoint P);
   void EndColumnDrag(QPoint P, bool Cancelled);
   void ApplyFrame();
-  void ColumnsChanged(TLazyTreeColumn* Item);
   QRect ButtonRect(TColumnIndex Column, bool ToRightEdge) const;
 
   TBaseLazyTree* tree_;

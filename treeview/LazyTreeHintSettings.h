@@ -22,7 +22,6 @@ public:
   void SetHintAnimation(THintAnimationType v) { hintAnimation_ = v; }
   TLTHintMode HintMode() const { return hintMode_; }
   void SetHintMode(TLTHintMode v) { hintMode_ = v; }
-  QRect LastHintRect() const { return lastHintRect_; }
   // The hint window closed: the next hint starts afresh.
   void HintWindowHidden() { lastHintRect_ = QRect(); }
 

@@ -32,7 +32,6 @@ public:
   // Shows the hint over R (global coordinates); an empty R cancels it.
   void ShowHintAt(QRect R);
   void CancelHint();
-  const TLTHintData& HintData() const { return data_; }
   QString HintText() const { return text_; }
 
   // The hint as painted at full strength, and the frame the window shows now.

@@ -26,12 +26,6 @@ void TLTImageList::AddStrip(const QImage& strip) {
   emit Changed();
 }
 
-void TLTImageList::Replace(int index, const QImage& image) {
-  if (!IsValidIndex(index)) return;
-  images_[index] = Fitted(image);
-  emit Changed();
-}
-
 void TLTImageList::Clear() {
   images_.clear();
   emit Changed();

@@ -32,7 +32,6 @@ public:
   // Cuts a horizontal strip into square cells of its height (the first Count() cells
   // replace nothing: they are appended).
   void AddStrip(const QImage& Strip);
-  void Replace(int Index, const QImage& Image);
   void Clear();
   // Changes the cell size; the images are dropped.
   void SetSize(int Width, int Height);

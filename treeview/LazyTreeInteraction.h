@@ -27,7 +27,6 @@ public:
 
   // ---- Incremental search; a changed setting ends the running search's timer ----
   QString SearchBuffer() const { return search_->Buffer(); }
-  PLazyNode LastSearchHit() const { return search_->LastHit(); }
   TLTIncrementalSearch IncrementalSearch() const { return search_->Mode(); }
   void SetIncrementalSearch(TLTIncrementalSearch v);
   TLTSearchDirection IncrementalSearchDirection() const { return search_->Direction(); }

@@ -72,8 +72,6 @@ public:
   // sets are cleared first; unknown names are ignored.
   void ReadLegacyOptions(const QStringList& names);
 
-  TBaseLazyTree* Owner() const { return owner_; }
-
 private:
   TBaseLazyTree* owner_;
   TLTPaintOptions paint_ = DefaultPaintOptions;

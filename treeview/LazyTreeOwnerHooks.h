@@ -110,5 +110,4 @@ private:
   TLazyTreeOwnerHooks() = default;
   // The tree these operations belong to, the one every event is fired for.
   TBaseLazyTree* Self();
-  const TBaseLazyTree* Self() const;
 };

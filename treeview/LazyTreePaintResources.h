@@ -22,7 +22,6 @@ public:
   void SetButton(bool Expanded, const QImage& Image) { (Expanded ? minusButton_ : plusButton_) = Image; }
 
   // Row y's bit x set: the pixel is drawn. A new pattern forgets the brushes of the old.
-  const TLinePattern& LinePattern() const { return linePattern_; }
   void SetLinePattern(const TLinePattern& Pattern);
   // A brush of Colour in the line pattern (solid when every bit is set); the last few
   // are kept.

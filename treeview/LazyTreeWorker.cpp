@@ -119,11 +119,6 @@ bool TWorkerThread::HaltTree(TLazyTreeLayouter* tree) {
   return halted;
 }
 
-TLazyTreeLayouter* TWorkerThread::CurrentTree() {
-  std::lock_guard lock(mutex_);
-  return current_;
-}
-
 void TWorkerThread::Execute() {
   std::unique_lock lock(mutex_);
   for (;;) {

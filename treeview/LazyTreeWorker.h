@@ -43,8 +43,6 @@ public:
   // worker has seen the tree's stop flag and left it. Dispatches nothing meanwhile.
   // True when the tree was waiting or being walked.
   bool HaltTree(TLazyTreeLayouter* Tree);
-  // The tree being walked, or nil.
-  TLazyTreeLayouter* CurrentTree();
 
 private:
   struct Waiting {

@@ -149,7 +149,6 @@ public:
   void SetRootNodeCount(unsigned value);
   // nil means the hidden root. O(new count) for growth, O(removed subtree) for shrinking.
   void SetNodeChildCount(PLazyNode Node, unsigned NewCount);
-  unsigned ChildCount(PLazyNode Node) const;
   int NodeDataSize() const { return store_.NodeDataSize(); }
   void SetNodeDataSize(int value);
   // The owner's bytes of a node; nil for nil and for the hidden root.
@@ -183,7 +182,6 @@ public:
   void ToggleExpanded(PLazyNode Node);
   virtual void ExpandAll(PLazyNode Node);
   virtual void CollapseAll(PLazyNode Node);
-  bool Expanded(PLazyNode Node) const { return Node && Node->Has(nsExpanded); }
   void SetExpanded(PLazyNode Node, bool Value);
 
   // ---- Update bracket --------------------------------------------------------------
@@ -207,10 +205,7 @@ public:
   void SetNodeFullyVisible(PLazyNode Node, bool Value);
   bool GetNodeSelected(PLazyNode Node) const { return Node && Node->Has(nsSelected); }
   void SetNodeSelected(PLazyNode Node, bool Value);
-  bool GetNodeDisabled(PLazyNode Node) const { return Node && Node->Has(nsDisabled); }
   void SetNodeDisabled(PLazyNode Node, bool Value);
-  bool HasChildren(PLazyNode Node) const { return Node && Node->Has(nsHasChildren); }
-  void SetHasChildren(PLazyNode Node, bool Value);
   void SetNodeFreeNotify(PLazyNode Node, bool Value);
   PLazyNode TopNode();
   void SetTopNode(PLazyNode Node);
@@ -237,7 +232,6 @@ public:
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
-  QRect SelectionRectangle() const { return selectRectangle_; }
 
   // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
   // The one way in and out of states; fires OnStateChange when anything really changes.

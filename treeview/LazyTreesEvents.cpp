@@ -10,8 +10,6 @@
 
 TBaseLazyTree* TLazyTreeOwnerHooks::Self() { return static_cast<TBaseLazyTree*>(this); }
 
-const TBaseLazyTree* TLazyTreeOwnerHooks::Self() const { return static_cast<const TBaseLazyTree*>(this); }
-
 void TLazyTreeOwnerHooks::DoInitNode(PLazyNode parent, PLazyNode node, TLazyNodeInitStates& initStates) {
   if (OnInitNode) OnInitNode(Self(), parent, node, initStates);
 }

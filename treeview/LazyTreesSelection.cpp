@@ -190,17 +190,6 @@ void TBaseLazyTree::SetNodeDisabled(PLazyNode node, bool value) {
   InvalidateNodeRow(node);
 }
 
-void TBaseLazyTree::SetHasChildren(PLazyNode node, bool value) {
-  if (!IsRealNode(node) || node->Has(nsHasChildren) == value) return;
-  if (value) {
-    node->Include(nsHasChildren);
-  } else {
-    DeleteNodeChildren(node, true);
-    node->Exclude(nsHasChildren);
-  }
-  InvalidateNodeRow(node);
-}
-
 void TBaseLazyTree::SetNodeFreeNotify(PLazyNode node, bool value) {
   if (IsRealNode(node)) node->Set(nsFreeNotify, value);
 }

@@ -53,7 +53,6 @@ void TBaseLazyTree::SetNodeDataSize(int value) {
 // ---- Child counts ---------------------------------------------------------------------
 
 unsigned TBaseLazyTree::RootNodeCount() const { return RootNode()->ChildCount; }
-unsigned TBaseLazyTree::ChildCount(PLazyNode node) const { return node ? node->ChildCount : RootNode()->ChildCount; }
 unsigned TBaseLazyTree::TotalCount() const { return RootNode()->TotalCount - 1; }
 
 void TBaseLazyTree::SetRootNodeCount(unsigned value) {
