@@ -2,7 +2,7 @@
 // tasks where the figure stands behind a goal.
 //
 // Load (printed last, the figures the goals are set on): opening todo.tbl into a store
-// beside reading the same file raw into one buffer (RawBaseline.h), the sides alternated
+// beside reading the same file raw into one buffer the process holds, the sides alternated
 // round by round in a warm heap and a warm page cache, as a running program loads;
 // wall time and the CPU time of every thread of the process (getrusage) for each, the
 // median and range of the rounds, the load average, and the goal (CPU within 2x the
@@ -226,6 +226,22 @@ std::unique_ptr<TTdTodoHandler> LoadStore(const QString& file) {
   return store;
 }
 
+// The raw side in warm memory too: the file read whole into a buffer the process already
+// holds. A fresh buffer of a large file comes straight from the system (glibc maps
+// anything over 32 MB anew), and its page faults, not the read, would be the figure.
+qsizetype ReadInto(const QString& file, QByteArray& buffer) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  qsizetype done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + done, static_cast<size_t>(buffer.size() - done));
+    if (n <= 0) break;
+    done += n;
+  }
+  ::close(fd);
+  return done;
+}
+
 size_t HeapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
   return info.uordblks + info.hblkhd;
@@ -243,7 +259,8 @@ TLoadFigures MeasureLoad(int size, int rounds) {
   UseMemory(Memory::Warm);
   // One untimed round of each lets the heap grow to what a load needs.
   TimeBuild([&] { return LoadStore(f.file); });
-  TimeBuild([&] { return ReadFilesRaw({f.file}); });
+  QByteArray buffer(f.size, '\0');
+  TimeBuild([&] { return ReadInto(f.file, buffer); });
   std::vector<double> oursWall, oursCpu, rawWall, rawCpu;
   const auto ours = [&] {
     const TCost c = TimeBuild([&] { return LoadStore(f.file); });
@@ -251,7 +268,7 @@ TLoadFigures MeasureLoad(int size, int rounds) {
     oursCpu.push_back(c.cpuMs);
   };
   const auto raw = [&] {
-    const TCost c = TimeBuild([&] { return ReadFilesRaw({f.file}); });
+    const TCost c = TimeBuild([&] { return ReadInto(f.file, buffer); });
     rawWall.push_back(c.wallMs);
     rawCpu.push_back(c.cpuMs);
   };
