@@ -141,7 +141,38 @@ bool operator==(const CompactText& a, QStringView b) noexcept {
   const QByteArrayView bytes = a.Utf8();
   // Every UTF-8 byte gives at most one UTF-16 unit, and every unit takes a byte or more.
   if (b.size() > bytes.size() || 3 * b.size() < bytes.size()) return false;
-  return QAnyStringView::equal(QUtf8StringView(bytes.data(), bytes.size()), b);
+  // The bytes are valid UTF-8 (checked when they came in): each sequence is decoded and
+  // compared with its unit or surrogate pair in place, as a re-sort checks every title.
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = s + bytes.size();
+  const char16_t* u = b.utf16();
+  const char16_t* const uEnd = u + b.size();
+  while (s < end) {
+    const unsigned c = *s;
+    char32_t code;
+    if (c < 0x80) {
+      code = c;
+      s += 1;
+    } else if (c < 0xE0) {
+      code = (c & 0x1F) << 6 | (s[1] & 0x3F);
+      s += 2;
+    } else if (c < 0xF0) {
+      code = (c & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+      s += 3;
+    } else {
+      code = (c & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
+      s += 4;
+    }
+    if (code < 0x10000) {
+      if (u == uEnd || *u++ != code) return false;
+    } else {
+      if (uEnd - u < 2 || u[0] != char16_t(0xD800 + ((code - 0x10000) >> 10)) ||
+          u[1] != char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)))
+        return false;
+      u += 2;
+    }
+  }
+  return u == uEnd;
 }
 
 bool operator==(const CompactText& a, QLatin1StringView b) noexcept {
