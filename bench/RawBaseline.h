@@ -1,7 +1,7 @@
 #pragma once
 // What both store benchmarks measure on and compare with: one raw baseline (the same
 // files read whole with read(2)), the same page-cache and memory states for both sides,
-// process CPU time (every thread, the text decoder's included), and the ratios of each
+// process CPU time (every thread), and the ratios of each
 // side to the baseline printed at the end of the run.
 #include "RealisticTasks.h"
 

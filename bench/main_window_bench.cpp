@@ -82,7 +82,7 @@ using PeerRow = std::array<QString, kPeerColumns>;
 
 PeerRow RowOf(const TTdTodo& task) {
   return {task.Title, QString::number(task.Due, 'f', 2), QString::number(task.Category),
-          QString::number(task.Priority), QString::number(task.Status), QStringView(task.Notes).left(40).toString()};
+          QString::number(task.Priority), QString::number(task.Status), task.Notes.left(40)};
 }
 
 class PeerModel : public QAbstractTableModel {

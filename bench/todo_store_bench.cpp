@@ -1,25 +1,40 @@
-// Loading and saving todo.tbl against reading and writing the same bytes raw, the
-// quick-filter tab builders, and deleting a selection of tasks, at 1k, 10k and 100k
-// tasks (deletion up to 1M). Loads and raw reads run in the same states (see
-// RawBaseline.h); Save compares with RawWriteSynced (a save flushes its file to disk),
-// both with the process's CPU time beside the wall time, since the disk's wait is most
-// of the wall time. The ratios are printed at the end, those with a warm heap first.
+// The task store against plain reads and writes of the same bytes, at 10k, 100k and 1M
+// tasks where the figure stands behind a goal.
+//
+// Load (printed last, the figures the goals are set on): opening todo.tbl into a store
+// beside reading the same file raw into one buffer the process holds, the sides alternated
+// round by round in a warm heap and a warm page cache, as a running program loads;
+// wall time and the CPU time of every thread of the process (getrusage) for each, the
+// median and range of the rounds, the load average, and the goal (CPU within 2x the
+// raw read) with the ratio to it. Then the memory a loaded store holds: the growth of
+// the heap in use (glibc's mallinfo2: uordblks + hblkhd, so blocks taken straight from
+// the system count too) while the store lives, against the file's size (goal 1.5x).
+//
+// Before those, through Google Benchmark: saving against a synced raw write (a save
+// flushes its file to disk; CPU beside wall time), the quick-filter tab builders, and
+// deleting a selection of tasks against the plain vector it replaced.
+//
+// Arguments: "--rounds=N" (at least five; default 7) and the sizes to load, e.g.
+// "100000"; Google Benchmark's own flags (--benchmark_filter=NONE runs only the loads).
 #include "RawBaseline.h"
 #include "RealisticTasks.h"
+#include "SideBySide.h"
 #include "core/BTodo.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
+#include <malloc.h>
 #include <map>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
-
-const std::vector<int> kSizes = {1000, 10000, 100000};
 
 std::unique_ptr<TTdTodoHandler> MakeStore(const QString& fileName, int count) {
   std::mt19937 rng(42);
@@ -31,7 +46,7 @@ std::unique_ptr<TTdTodoHandler> MakeStore(const QString& fileName, int count) {
 struct Fixture {
   QTemporaryDir dir;
   QString file;
-  QByteArray bytes;
+  qsizetype size = 0;
 };
 
 Fixture& FixtureFor(int count) {
@@ -42,49 +57,23 @@ Fixture& FixtureFor(int count) {
     f->file = f->dir.filePath(QStringLiteral("todo.tbl"));
     auto store = MakeStore(f->file, count);
     store->Save();
-    f->bytes = store->SaveToBytes();
+    f->size = QFile(f->file).size();
   }
   return *f;
 }
 
 void SetBytes(benchmark::State& state, const Fixture& f) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.bytes.size());
-  state.counters["file_MB"] = f.bytes.size() / 1e6;
-}
-
-void RawRead(benchmark::State& state, Cache cache, Memory memory) {
-  Fixture& f = FixtureFor(static_cast<int>(state.range(0)));
-  TimeReads(state, cache, memory, {f.file}, [&] { return ReadFilesRaw({f.file}); });
-  SetBytes(state, f);
-}
-
-void Load(benchmark::State& state, Cache cache, Memory memory) {
-  Fixture& f = FixtureFor(static_cast<int>(state.range(0)));
-  TimeReads(state, cache, memory, {f.file}, [&] {
-    auto store = std::make_unique<TTdTodoHandler>(f.file);
-    store->Load();
-    return store;
-  });
-  SetBytes(state, f);
-}
-
-// Parsing alone, from bytes already in memory.
-void LoadFromBytes(benchmark::State& state, Cache, Memory memory) {
-  Fixture& f = FixtureFor(static_cast<int>(state.range(0)));
-  TimeReads(state, Cache::Warm, memory, {}, [&] {
-    auto store = std::make_unique<TTdTodoHandler>(f.file);
-    store->LoadFromBytes(f.bytes);
-    return store;
-  });
-  SetBytes(state, f);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.size);
+  state.counters["file_MB"] = f.size / 1e6;
 }
 
 void RawWrite(benchmark::State& state, bool sync) {
   Fixture& f = FixtureFor(static_cast<int>(state.range(0)));
   const QByteArray name = QFile::encodeName(f.dir.filePath(QStringLiteral("raw.tbl")));
+  const QByteArray bytes = ReadFilesRaw({f.file}).value(0);
   for (auto _ : state) {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, f.bytes.constData(), static_cast<size_t>(f.bytes.size())));
+    benchmark::DoNotOptimize(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())));
     if (sync) ::fsync(fd);
     ::close(fd);
   }
@@ -205,13 +194,142 @@ BENCHMARK(BM_DeleteSelectionFromVector)
     ->ArgsProduct({{10000, 100000, 1000000}, {1, 1000}})
     ->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------------------
+// Load beside a raw read, and the memory a loaded store holds
+
+double ProcessCpuMs() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct TCost {
+  double wallMs, cpuMs;
+};
+
+// Times build() alone: what it built is freed after the clocks are read.
+template <typename Build>
+TCost TimeBuild(Build build) {
+  const double cpuBefore = ProcessCpuMs();
+  QElapsedTimer timer;
+  timer.start();
+  auto built = build();
+  const TCost cost{timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpuBefore};
+  benchmark::DoNotOptimize(built);
+  return cost;
+}
+
+std::unique_ptr<TTdTodoHandler> LoadStore(const QString& file) {
+  auto store = std::make_unique<TTdTodoHandler>(file);
+  store->Load();
+  return store;
+}
+
+// The raw side in warm memory too: the file read whole into a buffer the process already
+// holds. A fresh buffer of a large file comes straight from the system (glibc maps
+// anything over 32 MB anew), and its page faults, not the read, would be the figure.
+qsizetype ReadInto(const QString& file, QByteArray& buffer) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  qsizetype done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + done, static_cast<size_t>(buffer.size() - done));
+    if (n <= 0) break;
+    done += n;
+  }
+  ::close(fd);
+  return done;
+}
+
+size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+struct TLoadFigures {
+  int size;
+  qsizetype fileBytes;
+  TSides wall, cpu;
+  double heapBytes;
+};
+
+TLoadFigures MeasureLoad(int size, int rounds) {
+  const Fixture& f = FixtureFor(size);
+  UseMemory(Memory::Warm);
+  // One untimed round of each lets the heap grow to what a load needs.
+  TimeBuild([&] { return LoadStore(f.file); });
+  QByteArray buffer(f.size, '\0');
+  TimeBuild([&] { return ReadInto(f.file, buffer); });
+  std::vector<double> oursWall, oursCpu, rawWall, rawCpu;
+  const auto ours = [&] {
+    const TCost c = TimeBuild([&] { return LoadStore(f.file); });
+    oursWall.push_back(c.wallMs);
+    oursCpu.push_back(c.cpuMs);
+  };
+  const auto raw = [&] {
+    const TCost c = TimeBuild([&] { return ReadInto(f.file, buffer); });
+    rawWall.push_back(c.wallMs);
+    rawCpu.push_back(c.cpuMs);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    if (round % 2 == 0) {
+      ours();
+      raw();
+    } else {
+      raw();
+      ours();
+    }
+  }
+  ::malloc_trim(0);
+  const size_t before = HeapInUse();
+  const auto kept = LoadStore(f.file);
+  const double heapBytes = static_cast<double>(HeapInUse()) - static_cast<double>(before);
+  return {size, f.size, {Spread(oursWall), Spread(rawWall)}, {Spread(oursCpu), Spread(rawCpu)}, heapBytes};
+}
+
+void PrintLoad(const TLoadFigures& l) {
+  std::printf("%-14s %8d  file %.1f MB", "load wall", l.size, l.fileBytes / 1e6);
+  PrintSpread("ours", l.wall.ours);
+  PrintSpread("raw", l.wall.peer);
+  std::printf("  ours/raw %.2fx  load %s\n", l.wall.ours.median / l.wall.peer.median, LoadAverage().c_str());
+  // The goal is on the CPU time: twice the raw read's.
+  PrintSides("load cpu", l.size, l.cpu, "raw", "2x raw read", 2 * l.cpu.peer.median);
+}
+
+void PrintMemory(const TLoadFigures& l) {
+  const double ratio = l.heapBytes / static_cast<double>(l.fileBytes);
+  std::printf("%-14s %8d  heap in use after load (mallinfo2) %.1f MB  file %.1f MB  heap/file %.2fx  load %s  "
+              "goal 1.5x file: ours/goal %.2fx\n",
+              "memory", l.size, l.heapBytes / 1e6, l.fileBytes / 1e6, ratio, LoadAverage().c_str(), ratio / 1.5);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  RegisterStates("RawRead", RawRead, kSizes);
-  RegisterStates("Load", Load, kSizes);
-  RegisterStates("LoadFromBytes", LoadFromBytes, kSizes, false);
-  // A save runs in a program whose heap is warm: its ratios print with the warm ones.
-  RatioReporter reporter({{"RawRead", {"Load", "LoadFromBytes"}}, {"BM_RawWriteSynced", {"BM_Save"}}});
-  return RunWithRatios(argc, argv, reporter);
+  // Our arguments first; Google Benchmark is given the rest.
+  std::vector<char*> rest{argv[0]};
+  std::vector<char*> ours{argv[0]};
+  for (int i = 1; i < argc; ++i)
+    (std::strncmp(argv[i], "--benchmark", 11) == 0 ? rest : ours).push_back(argv[i]);
+  const TBenchArguments args = ParseBenchArguments(static_cast<int>(ours.size()), ours.data(), 7, {10000, 100000, 1000000});
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  RatioReporter reporter("BM_RawWriteSynced", {"BM_Save"});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+
+  std::printf("\nLoad of todo.tbl beside a raw read of it, warm heap and page cache, %d rounds alternated; "
+              "median (range)\n",
+              args.rounds);
+  std::vector<TLoadFigures> figures;
+  for (int size : args.sizes) {
+    figures.push_back(MeasureLoad(size, args.rounds));
+    PrintLoad(figures.back());
+  }
+  std::printf("\nMemory a loaded store holds, against its file\n");
+  for (const TLoadFigures& l : figures) PrintMemory(l);
+  return 0;
 }

@@ -6,6 +6,12 @@ TTdTodo::TTdTodo() : TTdTodo(DateTime::Now()) {}
 
 TTdTodo::TTdTodo(TDateTime now) : Created(now), RecurFirstDate(now), RecurLastDate(now) {}
 
+void TTdTodo::operator delete(TTdTodo* task, std::destroying_delete_t) {
+  const bool inBlock = task->slot_.inBlock;
+  task->~TTdTodo();
+  if (!inBlock) ::operator delete(task);
+}
+
 void TTdTodo::SetStatus(int32_t status) {
   if (status == Status) return;
   Status = status;

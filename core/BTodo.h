@@ -3,6 +3,7 @@
 // task file (todo.tbl, or archive.tbl for the archive).
 #include "platform/FormatSettings.h"
 #include "core/StringList.h"
+#include "platform/CompactText.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 
@@ -17,6 +18,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------
@@ -112,8 +114,9 @@ private:
   static inline std::atomic<uint64_t> epoch_{0};
 };
 
-// Where a task stands in the list that owns it. A copy of a task is in no list, and
-// assigning one task to another keeps the target's place.
+// Where a task stands in the list that owns it, and whether it lives in that list's
+// memory (see TTdTodoList::MakeInBlock). A copy of a task is in no list and lives on its
+// own, and assigning one task to another keeps the target's place.
 class TListSlot {
 public:
   static constexpr uint32_t kNone = ~0u;
@@ -123,7 +126,9 @@ public:
 
 private:
   friend class TTdTodoList;
+  friend class TTdTodo;
   uint32_t value = kNone;
+  bool inBlock = false;
 };
 
 class TTdTodo {
@@ -135,6 +140,10 @@ public:
 
   // Copies every field, id, flags, recurrence block and reserved fields included.
   void Assign(const TTdTodo& source) { *this = source; }
+
+  // Deleting a task made in a list's block ends it; its memory goes with the block.
+  static void operator delete(TTdTodo* task, std::destroying_delete_t);
+  static void operator delete(void* memory) { ::operator delete(memory); }
 
   // Closing (4, 5) completes the task and switches its reminder off; any other status
   // clears the completion date and the percentage. Setting the current status does nothing.
@@ -190,13 +199,15 @@ public:
   bool NextOccurrence(TDateTime& next, TDateTime& creationDate) const;
 
   // Persistent fields, in file order. Status and Flags of a task in a list change through
-  // SetStatus and the flag setters, which the reminder tick's watch counts on.
+  // SetStatus and the flag setters, which the reminder tick's watch counts on. The texts
+  // are kept as UTF-8 and read as QString (decoded on every read: a loop that reads one
+  // many times keeps its own QString).
   int32_t ID = 0;
   int32_t Reserved = 0;
   int32_t Category = 0;
   int32_t Resource = 0;
-  QString Title;
-  QString Notes;
+  CompactText Title;
+  CompactText Notes;
   int32_t Priority = 0;
   int32_t Status = tsCreated;  // editors change it through SetStatus
   int32_t Type = 0;
@@ -204,11 +215,11 @@ public:
   TDateTime Created = 0;
   TDateTime Due = 0;
   TDateTime Completed = 0;
-  QString ReminderPath;
+  CompactText ReminderPath;
   int32_t ReminderType = 0;
   TDateTime ReminderDateTime = 0;
   uint32_t Flags = tfOnlyOneOpen;
-  QString Association;
+  CompactText Association;
   // Recurrence block, stored only for templates.
   int32_t RecurKind = 0;
   int32_t RecurInterval = 1;
@@ -321,6 +332,13 @@ public:
     return task && task->slot_.value < items_.size() && items_[task->slot_.value].get() == task;
   }
   void Reserve(int count) { items_.reserve(static_cast<size_t>(count)); }
+  // A task with the construction defaults, made in the list's own blocks, which a
+  // load fills with one allocation per thousand tasks instead of one each. It may join
+  // only this list. O(1).
+  std::unique_ptr<TTdTodo> MakeInBlock(TDateTime now);
+  // Where the texts of loaded tasks keep their bytes; it lives as long as the list.
+  CompactTextArena& TextArena() { return textArena_; }
+  const CompactTextArena& TextArena() const { return textArena_; }
   // Closes the gaps that removals left. O(n) when there are any.
   void Compact();
 
@@ -372,6 +390,11 @@ private:
   void CountLive();
   void NumberSlots();
 
+  // Both before the tasks, which they hold.
+  CompactTextArena textArena_;
+  std::vector<std::unique_ptr<std::byte[]>> taskBlocks_;
+  std::byte* blockFree_ = nullptr;
+  std::byte* blockEnd_ = nullptr;
   std::vector<std::unique_ptr<TTdTodo>> items_;  // nullptr where a task was removed
   size_t gaps_ = 0;
   // A Fenwick tree of the tasks left per slot (1-based), kept only while there are gaps.

@@ -4,7 +4,6 @@
 
 #include "core/UtFiles.h"
 
-#include "platform/BackgroundTextDecoder.h"
 #include "platform/BinaryStream.h"
 #include "platform/SafeFile.h"
 
@@ -16,9 +15,6 @@ namespace {
 
 constexpr int32_t kVersion = 1;
 constexpr qsizetype kHeaderSize = 4 + 4 + TTdTodoHandler::kReservedHeaderSize + 4;
-// From this size on the texts are decoded on a second thread; below it, starting the
-// thread costs more than it saves.
-constexpr qsizetype kBackgroundTextSize = 1 << 20;
 // A record whose strings are all empty and that carries no recurrence block.
 constexpr qsizetype kMinRecordSize = 4 * 4 + 4 + 4 + 3 * 4 + 1 + 3 * 8 + 4 + 4 + 8 + 4 + 4 + 10 * 4;
 
@@ -59,17 +55,15 @@ void WalkRecord(Task& t, Fields& f) {
   for (int i = 0; i < TReservedStrings::kCount; ++i) f.Reserved(t.ReservedStrings, i);
 }
 
-// readText(field) reads one text into the field, now or later.
-template <typename ReadText>
 struct FieldReader {
   BinaryReader& in;
-  ReadText readText;
+  CompactTextArena& texts;
 
   void Int32(int32_t& v) { v = in.ReadInt32(); }
   void UInt32(uint32_t& v) { v = in.ReadUInt32(); }
   void UInt8(uint8_t& v) { v = in.ReadUInt8(); }
   void Double(double& v) { v = in.ReadDouble(); }
-  void Text(QString& v) { readText(v); }
+  void Text(CompactText& v) { texts.Place(in.ReadRawStringView(), v); }
   void Reserved(TReservedStrings& r, int i) {
     const QByteArrayView raw = in.ReadRawStringView();
     if (!raw.isEmpty()) r[i] = raw.toByteArray();  // most tasks keep none allocated
@@ -83,13 +77,12 @@ struct FieldWriter {
   void UInt32(uint32_t v) { out.WriteUInt32(v); }
   void UInt8(uint8_t v) { out.WriteUInt8(v); }
   void Double(double v) { out.WriteDouble(v); }
-  void Text(const QString& v) { out.WriteString(v); }
+  void Text(const CompactText& v) { out.WriteCompactText(v); }
   void Reserved(const TReservedStrings& r, int i) { out.WriteRawString(r[i]); }
 };
 
-template <typename ReadText>
-void ReadRecord(BinaryReader& in, TTdTodo& t, ReadText readText) {
-  FieldReader<ReadText> fields{in, std::move(readText)};
+void ReadRecord(BinaryReader& in, TTdTodo& t, CompactTextArena& texts) {
+  FieldReader fields{in, texts};
   WalkRecord(t, fields);
 }
 
@@ -130,22 +123,14 @@ void TTdTodoHandler::ReadTasks(BinaryReader& in) {
   if (count < 0) in.Fail();
   list_.Reserve(list_.TaskCount() + static_cast<int>(std::min<qsizetype>(count, in.Remaining() / kMinRecordSize)));
   const TDateTime now = DateTime::Now();
-  if (in.Remaining() < kBackgroundTextSize) {
-    for (int32_t i = 0; i < count; ++i) {
-      auto task = std::make_unique<TTdTodo>(now);
-      ReadRecord(in, *task, [&in](QString& text) { text = in.ReadString(); });
-      list_.Append(std::move(task));
-    }
-  } else {
-    // A record cut short is freed before its texts are committed, so they are never
-    // decoded; the decoder finishes the committed ones even when reading fails.
-    BackgroundTextDecoder decoder;
-    for (int32_t i = 0; i < count; ++i) {
-      auto task = std::make_unique<TTdTodo>(now);
-      ReadRecord(in, *task, [&](QString& text) { decoder.Defer(in.ReadRawStringView(), &text); });
-      list_.Append(std::move(task));
-      decoder.Commit();
-    }
+  // A text takes its bytes in the arena, their count and up to three bytes of alignment:
+  // rarely more than the file gives it (Windows-1252 texts grow as UTF-8).
+  CompactTextArena& texts = list_.TextArena();
+  texts.ExpectAtMost(2 * in.Remaining());
+  for (int32_t i = 0; i < count; ++i) {
+    auto task = list_.MakeInBlock(now);
+    ReadRecord(in, *task, texts);
+    list_.Append(std::move(task));
   }
   in.ExpectEnd();
   modified_ = false;

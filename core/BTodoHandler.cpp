@@ -13,7 +13,24 @@ namespace {
 
 size_t LowBit(size_t i) { return i & (~i + 1); }
 
+constexpr size_t kTasksPerBlock = 1024;
+
 }  // namespace
+
+std::unique_ptr<TTdTodo> TTdTodoList::MakeInBlock(TDateTime now) {
+  if (static_cast<size_t>(blockEnd_ - blockFree_) < sizeof(TTdTodo)) {
+    // Sized by the tasks still expected (Reserve), so a short file takes a short block.
+    const size_t expected = items_.capacity() > items_.size() ? items_.capacity() - items_.size() : 1;
+    const size_t bytes = std::min(expected, kTasksPerBlock) * sizeof(TTdTodo);
+    taskBlocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[bytes]));
+    blockFree_ = taskBlocks_.back().get();
+    blockEnd_ = blockFree_ + bytes;
+  }
+  auto* task = new (blockFree_) TTdTodo(now);
+  task->slot_.inBlock = true;
+  blockFree_ += sizeof(TTdTodo);
+  return std::unique_ptr<TTdTodo>(task);
+}
 
 TTdTodo* TTdTodoList::Add() {
   Append(std::make_unique<TTdTodo>());

@@ -4,7 +4,7 @@
 // The first byte chooses the way in: the bytes from memory; the bytes as a file, read
 // through the reader's window; or a large file made of them, the first 112 bytes as
 // its header and the rest repeated past a megabyte with the count multiplied to match,
-// so the window refills across records and the texts are decoded on a second thread.
+// so the window refills across records and the texts fill more than one arena block.
 #include "core/BTodo.h"
 #include "platform/AppContext.h"
 #include "platform/Exception.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr qsizetype kHeaderSize = 112;
 constexpr qsizetype kCountOffset = 108;
-// Past the size from which the loader decodes on a second thread.
+// Past the reader's window and a block of the texts' arena.
 constexpr qsizetype kLargeFileSize = (1 << 20) + (1 << 18);
 
 QByteArray Tiled(const QByteArray& bytes) {

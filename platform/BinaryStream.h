@@ -4,6 +4,7 @@
 // EReadError and never makes us allocate more than the file holds. Each works on one
 // buffer, or on a file through a small window that stays in the processor's cache:
 // a copy of a large file in memory cost more than reading or writing it.
+#include "platform/CompactText.h"
 #include "platform/FileText.h"
 
 #include <QByteArray>
@@ -113,6 +114,10 @@ public:
     WriteBytes(bytes);
   }
   void WriteString(const QString& text);
+  void WriteCompactText(const CompactText& text) {
+    if (text.HoldsUtf8()) WriteRawString(text.Utf8());
+    else WriteString(text.toString());
+  }
 
   qsizetype Size() const { return pos_ - bytes_.constData(); }
   // The bytes written; the writer is empty afterwards.

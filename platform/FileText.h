@@ -16,6 +16,9 @@
 #endif
 
 QString DecodeFileText(QByteArrayView bytes);
+// Whether DecodeFileText reads the bytes as UTF-8 (else as Windows-1252). Reads ASCII
+// sixteen bytes at a time and decodes nothing.
+bool IsFileUtf8(QByteArrayView bytes) noexcept;
 
 QByteArray EncodeFileText(const QString& text);
 

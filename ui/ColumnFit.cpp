@@ -34,7 +34,7 @@ std::bitset<256> BoundCharacters(const std::vector<const TTdTodo*>& tasks, const
     const TTdTodo* task = tasks[i];
     // A template's title cell carries a prefix.
     if (titles) AddCharacters(task->IsTemplate() ? TaskCellText(*task, tcTitle, c) : task->Title, characters);
-    if (notes) AddCharacters(QStringView(task->Notes).left(40), characters);
+    if (notes) AddCharacters(task->Notes.left(40), characters);
   }
   // Line breaks show as blanks.
   if (notes && (characters.test('\r') || characters.test('\n'))) characters.set(' ');

@@ -262,10 +262,8 @@ TTaskComparer::~TTaskComparer() = default;
 
 namespace {
 
-// A title the task still has: most often the very same shared text.
-bool SameTitle(const QString& kept, const QString& now) {
-  return (kept.constData() == now.constData() && kept.size() == now.size()) || kept == now;
-}
+// A title the task still has, compared without decoding it.
+bool SameTitle(const QString& kept, const CompactText& now) { return now == kept; }
 
 }  // namespace
 
