@@ -377,8 +377,13 @@ const AnalysedFormat& Analysed(const QString& format) {
   constexpr size_t kKept = 8;
   thread_local std::array<AnalysedFormat, kKept> kept;
   thread_local size_t next = 0;
+  // The same text passed again (a constant argument, record after record) shares its
+  // characters with the one kept: no need to compare them.
   for (const AnalysedFormat& f : kept) {
-    if (f.count > 0 && f.format == format) return f;
+    if (f.count > 0 && f.format.size() == format.size() &&
+        (f.format.constData() == format.constData() || f.format == format)) {
+      return f;
+    }
   }
   AnalysedFormat& entry = kept[next];
   next = (next + 1) % kKept;

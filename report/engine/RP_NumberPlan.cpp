@@ -68,6 +68,7 @@ TrpNumberPlan rpNumberPlan(const QString& section, int intPlaces, int minInt, in
       if (!leading) plan.tokens.push_back({Kind::Leading});
       leading = true;
       decimal = true;
+      plan.point = true;
       plan.tokens.push_back({Kind::Point});
     } else if (c == u'.' || c == u',') {
       // Later points are not written; a comma only asks for thousands separators.
@@ -127,7 +128,13 @@ QString rpLayoutPlain(const TrpNumberPlan& plan, const TrpPlainDigits& digits, b
   const char16_t thousand = fs.ThousandSeparator.unicode();
   const int extra = std::max(0, intCount - plan.intPlaces);
   const int missing = std::max(0, plan.intPlaces - intCount);
-  QString out(plan.literals.size() + 2 * intCount + decimalCount + 2, Qt::Uninitialized);
+  // Every integer digit is written once, each decimal shown once, a separator after
+  // every third digit from the right but the last, the point when decimals follow it.
+  const int separators = plan.thousands && intCount > 0 ? (intCount - 1) / 3 : 0;
+  const bool point = plan.point && decimalCount > 0;
+  const qsizetype length =
+      plan.literals.size() + (minus ? 1 : 0) + intCount + separators + (point ? 1 : 0) + decimalCount;
+  QString out(length, Qt::Uninitialized);
   char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
   char16_t* p = begin;
   if (minus) *p++ = u'-';
@@ -154,6 +161,6 @@ QString rpLayoutPlain(const TrpNumberPlan& plan, const TrpPlainDigits& digits, b
         break;
     }
   }
-  out.truncate(p - begin);
+  Q_ASSERT(p == begin + length);
   return out;
 }

@@ -33,6 +33,7 @@ struct TrpNumberPlan {
   int decimals = 0;    // places after the point
   int minDecimals = 0; // decimals always shown
   bool thousands = false;
+  bool point = false;  // the section has a decimal separator
 };
 
 // The plan of a section in fixed notation (not scientific) with the given analysis, at
