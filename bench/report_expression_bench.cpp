@@ -2,9 +2,11 @@
 // evaluates them once per record: a field times a field plus a constant, a condition
 // with AND, and a text joined with FORMATFLOAT. Each is measured compiled once and
 // evaluated every time (a script line, a band condition), and compiled at every
-// evaluation (a memo field). The figure is millions of evaluations per second; it should
-// not fall as the count grows. Every case runs once per round, the cases in turn, so a
-// busy stretch of the machine falls on all of them alike.
+// evaluation (a memo field). The figure is millions of evaluations per second of wall
+// time; it should not fall as the count grows. The same over the thread's CPU time is
+// printed beside it: on a shared machine the wall time also holds the turns other
+// programs took. Every case runs once per round, the cases in turn, so a busy stretch of
+// the machine falls on all of them alike.
 //
 // Arguments: --rounds=N (at least five, default 9), --expression=K (0 to 2: that one
 // alone, for a profile), --once (the compiled-once cases alone) and the counts to run.
@@ -18,6 +20,7 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -53,31 +56,42 @@ struct Case {
   int expression;
   bool compileEach;
   int count;
-  std::vector<double> perSecond;
+  std::vector<double> perSecond, perCpuSecond;
 };
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One round of a case: `count` records, each evaluating the expression once.
-double MillionsPerSecond(Case& c) {
+void Round(Case& c) {
   int64_t record = 0;
   TrpParser& parser = ParserWithFields(record);
   const QString source = QString::fromLatin1(kExpressions[c.expression]);
   const QString rpn = TrpParser::CompileExpression(source);
   parser.EvaluateRPN(rpn);  // the first evaluation decodes; records are timed from the second
   volatile qsizetype sink = 0;
+  const double cpuStart = ThreadCpuMs();
   const double ms = Ms([&] {
     for (record = 0; record < c.count; ++record) {
       const TrpValue value = parser.EvaluateRPN(c.compileEach ? TrpParser::CompileExpression(source) : rpn);
       sink = sink + static_cast<qsizetype>(value.Kind());
     }
   });
+  const double cpuMs = ThreadCpuMs() - cpuStart;
   rpResetGlobals();
-  return c.count / ms / 1e3;
+  c.perSecond.push_back(c.count / ms / 1e3);
+  c.perCpuSecond.push_back(c.count / cpuMs / 1e3);
 }
 
 void PrintCase(const Case& c) {
   const TSpread s = Spread(c.perSecond);
-  std::printf("%-54s %-17s %8d  median %6.3f M/s (%.3f..%.3f, %zu rounds)\n", kExpressions[c.expression],
-              c.compileEach ? "compiled each" : "compiled once", c.count, s.median, s.low, s.high, c.perSecond.size());
+  const TSpread cpu = Spread(c.perCpuSecond);
+  std::printf("%-54s %-13s %8d  median %6.3f M/s (%.3f..%.3f, %zu rounds); CPU time %6.3f M/s (%.3f..%.3f)\n",
+              kExpressions[c.expression], c.compileEach ? "compiled each" : "compiled once", c.count, s.median, s.low,
+              s.high, c.perSecond.size(), cpu.median, cpu.low, cpu.high);
 }
 
 }  // namespace
@@ -100,12 +114,12 @@ int main(int argc, char** argv) {
     if (only >= 0 && expression != only) continue;
     for (bool compileEach : {false, true}) {
       if (onceOnly && compileEach) continue;
-      for (int count : args.sizes) cases.push_back({expression, compileEach, count, {}});
+      for (int count : args.sizes) cases.push_back({expression, compileEach, count, {}, {}});
     }
   }
   std::printf("load average at start: %s\n", LoadAverage().c_str());
   for (int round = 0; round < args.rounds; ++round) {
-    for (Case& c : cases) c.perSecond.push_back(MillionsPerSecond(c));
+    for (Case& c : cases) Round(c);
   }
   for (const Case& c : cases) PrintCase(c);
   // The goal's case: the largest count of the FORMATFLOAT expression compiled once.
@@ -115,9 +129,11 @@ int main(int argc, char** argv) {
   }
   if (!goal) return 0;
   const TSpread s = Spread(goal->perSecond);
+  const TSpread cpu = Spread(goal->perCpuSecond);
   std::printf("load average at end: %s\n", LoadAverage().c_str());
-  std::printf("goal: %s, compiled once, %d records: median %.3f M/s (%.3f..%.3f); goal %.1f M/s: ours/goal %.2fx\n",
-              kExpressions[kFormatFloat], goal->count, s.median, s.low, s.high, kGoalPerSecond / 1e6,
+  std::printf("goal: %s, compiled once, %d records: median %.3f M/s (%.3f..%.3f), CPU time %.3f M/s; "
+              "goal %.1f M/s: ours/goal %.2fx\n",
+              kExpressions[kFormatFloat], goal->count, s.median, s.low, s.high, cpu.median, kGoalPerSecond / 1e6,
               s.median * 1e6 / kGoalPerSecond);
   return 0;
 }
