@@ -3,6 +3,7 @@
 #include "report/engine/RP_Context.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -90,10 +91,12 @@ TrpPlainDigits rpPlainDigits(double magnitude, int decimals) {
   // fraction = bits / 2^shift exactly; fraction * 10^decimals + 1/2, cut to an integer,
   // rounds the exact value with a half going up, in 128 bits that cannot overflow
   // (bits < 2^53, 10^18 < 2^60, and the half is below 2^126).
-  int exponent = 0;
-  const double mantissa = std::frexp(fraction, &exponent);
-  const auto bits = static_cast<uint64_t>(std::ldexp(mantissa, 53));
-  const int shift = 53 - exponent;
+  const auto raw = std::bit_cast<uint64_t>(fraction);
+  const int biased = static_cast<int>(raw >> 52);  // positive: no sign bit
+  const uint64_t stored = raw & ((uint64_t{1} << 52) - 1);
+  // A normal value is (2^52 + stored) * 2^(biased - 1075), a subnormal stored * 2^-1074.
+  const uint64_t bits = biased == 0 ? stored : stored | (uint64_t{1} << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;
   const uint64_t scale = kPowersOfTen[decimals];
   if (shift < 127) {
     const unsigned __int128 scaled = static_cast<unsigned __int128>(bits) * scale;
