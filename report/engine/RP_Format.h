@@ -28,6 +28,9 @@
 // before the separator or is below 0.00001; «1E20», «1.5E-7».
 QString rpFloatToStr(double value);
 QString rpFormatFloat(const QString& format, double value);
+// The same text without the quick way common sections take (RP_NumberPlan.h): what the
+// tests hold the quick way to.
+QString rpFormatFloatByGeneralPath(const QString& format, double value);
 QString rpFormatDateTime(const QString& format, TDateTimeValue value);
 QString rpDateTimeToStr(TDateTimeValue value);
 

@@ -2,6 +2,7 @@
 #include "report/engine/RP_Errors.h"
 #include "report/engine/RP_Format.h"
 #include "report/engine/RP_Locale.h"
+#include "report/engine/RP_NumberPlan.h"
 #include "report/engine/RP_StringTable.h"
 
 #include <algorithm>
@@ -135,6 +136,8 @@ struct NumberSection {
   int minDecimals = 0;
   bool thousands = false;
   bool scientific = false;
+  // The quick way through the section, when it has one.
+  std::optional<TrpNumberPlan> plan;
 };
 
 // Splits at ";" outside quoted text.
@@ -187,8 +190,12 @@ NumberSection Analyse(const QString& text) {
     }
   }
   s.minInt = firstZero < 0 ? 0 : s.intPlaceholders - firstZero;
+  const bool fewDecimals = s.maxDecimals <= rpPlanMaxDecimals;
   s.maxDecimals = std::min(s.maxDecimals, kMaxDecimals);
   s.minDecimals = std::min(lastDecimalZero + 1, kMaxDecimals);
+  if (!s.scientific && !text.isEmpty() && fewDecimals && s.minInt <= rpPlanMaxShownZeros) {
+    s.plan = rpNumberPlan(text, s.intPlaceholders, s.minInt, s.maxDecimals, s.minDecimals, s.thousands);
+  }
   return s;
 }
 
@@ -359,7 +366,7 @@ QString rpFloatToStr(double value) {
 namespace {
 
 // A format split into its sections and each one analysed. A report formats every
-// record's value with the same few formats, so the last one met is kept.
+// record's value with the same few formats, so the last few met are kept.
 struct AnalysedFormat {
   QString format;
   int count = 0;
@@ -367,18 +374,33 @@ struct AnalysedFormat {
 };
 
 const AnalysedFormat& Analysed(const QString& format) {
-  thread_local AnalysedFormat last;
-  if (last.count > 0 && last.format == format) return last;
+  constexpr size_t kKept = 8;
+  thread_local std::array<AnalysedFormat, kKept> kept;
+  thread_local size_t next = 0;
+  // The same text passed again (a constant argument, record after record) shares its
+  // characters with the one kept: no need to compare them.
+  for (const AnalysedFormat& f : kept) {
+    if (f.count > 0 && f.format.size() == format.size() &&
+        (f.format.constData() == format.constData() || f.format == format)) {
+      return f;
+    }
+  }
+  AnalysedFormat& entry = kept[next];
+  next = (next + 1) % kKept;
   const QStringList sections = SplitSections(format);
-  last.count = static_cast<int>(sections.size());
-  for (int i = 0; i < last.count; ++i) last.sections[static_cast<size_t>(i)] = Analyse(sections[i]);
-  last.format = format;
-  return last;
+  entry.count = static_cast<int>(sections.size());
+  for (int i = 0; i < entry.count; ++i) entry.sections[static_cast<size_t>(i)] = Analyse(sections[i]);
+  entry.format = format;
+  return entry;
 }
 
-}  // namespace
+// A zero in a section (the zero section, or a value that rounds to zero).
+QString ZeroIn(const NumberSection& s, bool quick) {
+  if (quick && s.plan) return rpLayoutPlain(*s.plan, {}, false);
+  return Layout(s, Render(0, s), false);
+}
 
-QString rpFormatFloat(const QString& format, double value) {
+QString FormatFloat(const QString& format, double value, bool quick) {
   if (!std::isfinite(value)) return SpecialText(value);
   if (format.isEmpty()) return rpFloatToStr(value);
   const AnalysedFormat& analysed = Analysed(format);
@@ -391,24 +413,33 @@ QString rpFormatFloat(const QString& format, double value) {
     section = &analysed.sections[1];
     minus = false;
   }
+  const bool hasZeroSection = sectionCount >= 3 && !sectionText(2).isEmpty();
   // A section without any text writes the value in the general format, as an empty
   // format does; a zero still takes the zero section.
   if (section->text.isEmpty()) {
-    if (value != 0 || sectionCount < 3 || sectionText(2).isEmpty()) return rpFloatToStr(value);
-    return Layout(analysed.sections[2], Render(0, analysed.sections[2]), false);
+    if (value != 0 || !hasZeroSection) return rpFloatToStr(value);
+    return ZeroIn(analysed.sections[2], quick);
   }
   if (!section->scientific && std::fabs(value) >= 1e18) return rpFloatToStr(value);
+  if (quick && section->plan) {
+    const TrpPlainDigits digits = rpPlainDigits(std::fabs(value), section->plan->decimals);
+    if (!digits.IsZero()) return rpLayoutPlain(*section->plan, digits, minus);
+    return hasZeroSection ? ZeroIn(analysed.sections[2], quick) : rpLayoutPlain(*section->plan, digits, false);
+  }
   RenderedNumber rendered = Render(std::fabs(value), *section);
   if (rendered.zero) {
     minus = false;
-    if (sectionCount >= 3 && !sectionText(2).isEmpty()) {
-      section = &analysed.sections[2];
-      rendered = Render(0, *section);
-    }
+    if (hasZeroSection) return ZeroIn(analysed.sections[2], quick);
   }
   const QString text = Layout(*section, rendered, rendered.exponent < 0);
   return minus ? QStringLiteral("-") + text : text;
 }
+
+}  // namespace
+
+QString rpFormatFloat(const QString& format, double value) { return FormatFloat(format, value, true); }
+
+QString rpFormatFloatByGeneralPath(const QString& format, double value) { return FormatFloat(format, value, false); }
 
 bool rpTryTextToFloat(const QString& text, double& value) {
   const QChar point = rpFormatSettings().DecimalSeparator;

@@ -10,13 +10,27 @@ TrpLibraryHost& TrpFunctionLibrary::Host() const {
 void TrpFunctionLibrary::AddFunction(const QString& upperName) {
   numbers_.insert(upperName, static_cast<int>(list_.size()));
   list_ << upperName;
+  lastName_ = QString();
+}
+
+int TrpFunctionLibrary::NumberOf(const QString& name) {
+  // A call evaluated record after record passes the same name text each time: the
+  // same characters at the same address (held here, so they cannot change) need no
+  // hashing.
+  if (name.size() == lastName_.size() && name.constData() == lastName_.constData() && !lastName_.isNull()) {
+    return lastNumber_;
+  }
+  const auto it = numbers_.constFind(name);
+  lastName_ = name;
+  lastNumber_ = it == numbers_.constEnd() ? -1 : it.value();
+  return lastNumber_;
 }
 
 bool TrpFunctionLibrary::OnFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
                                     TrpValue& value) {
-  const auto it = numbers_.constFind(name);
-  if (it == numbers_.constEnd()) return false;
-  CallLibraryFunction(it.value(), p1, p2, p3, value);
+  const int number = NumberOf(name);
+  if (number < 0) return false;
+  CallLibraryFunction(number, p1, p2, p3, value);
   return true;
 }
 

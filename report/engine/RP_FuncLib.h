@@ -49,9 +49,14 @@ protected:
   TrpLibraryHost& Host() const;
 
 private:
+  // The function's number, -1 when the library does not have it.
+  int NumberOf(const QString& name);
+
   TrpLibraryHost* host_ = nullptr;
   QStringList list_;
   QHash<QString, int> numbers_;
+  QString lastName_;
+  int lastNumber_ = -1;
 };
 
 struct TrpFunctionDescription {

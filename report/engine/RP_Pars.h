@@ -96,9 +96,12 @@ public:
   TrpValue Calc(const QString& text);
 
   struct Program;
+  struct Step;
 
 private:
   std::shared_ptr<const Program> Decode(const QString& rpn);
+  // The decoded program of a call step's argument text (0 to 2), decoded once.
+  const Program& Argument(const Step& step, int index);
   TrpValue Evaluate(const Program& program);
   void Run(const Program& program, size_t base);
 

@@ -6,6 +6,7 @@
 #include "report/engine/RP_Pars.h"
 #include "report/engine/RP_StringTable.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -116,16 +117,44 @@ QString StringLiteral(const QString& quoted) {
 
 }  // namespace
 
-struct TrpParser::Program {
-  struct Step {
-    StepKind kind;
-    char16_t code = 0;
-    TrpValue value;  // a constant, or the message of a failure
-    QString name;    // a name, an array element's GETARRAY text, or a function's name
-    QString p1, p2, p3;
-  };
-  std::vector<Step> steps;
+struct TrpParser::Step {
+  StepKind kind;
+  char16_t code = 0;
+  TrpValue value;  // a constant, or the message of a failure
+  QString name;    // a name, an array element's GETARRAY text, or a function's name
+  QString p1, p2, p3;
+  // The decoded programs of the argument texts, made when one is first computed: a
+  // call evaluated record after record then finds them without a look-up.
+  mutable std::array<std::shared_ptr<const Program>, 3> arguments{};
 };
+
+struct TrpParser::Program {
+  std::vector<Step> steps;
+  // The program pushes one constant and does nothing else (a quoted text, a number).
+  bool constant = false;
+};
+
+namespace {
+
+// The call whose library function runs now. A library computes its arguments with
+// Calc(p1) and the like; Calc knows such a text by its address (the step's own text)
+// and takes the step's decoded program. Kept per thread, not per parser, because the
+// library may compute with another parser than the one that runs the call (the
+// interpreter's calls reach the global parser); a text decodes alike in every parser.
+thread_local const TrpParser::Step* tRunningCall = nullptr;
+
+class RunningCall {
+public:
+  explicit RunningCall(const TrpParser::Step& step) : saved_(tRunningCall) { tRunningCall = &step; }
+  ~RunningCall() { tRunningCall = saved_; }
+  RunningCall(const RunningCall&) = delete;
+  RunningCall& operator=(const RunningCall&) = delete;
+
+private:
+  const TrpParser::Step* saved_;
+};
+
+}  // namespace
 
 TrpParser::TrpParser() { stack_.reserve(64); }
 
@@ -186,7 +215,7 @@ std::shared_ptr<const TrpParser::Program> TrpParser::Decode(const QString& rpn) 
             {StepKind::Array, 0, {}, QStringLiteral("GETARRAY(") + word + QStringLiteral(", ") + index + u')', {}, {}, {}});
         i = stop + 1;
       } else if (i < n && rpn[i] == u'(') {
-        Program::Step step{StepKind::Call, 0, {}, upper, {}, {}, {}};
+        Step step{StepKind::Call, 0, {}, upper, {}, {}, {}};
         try {
           SplitArguments(rpn, i, step.p1, step.p2, step.p3);
         } catch (const EParserError& e) {
@@ -203,19 +232,28 @@ std::shared_ptr<const TrpParser::Program> TrpParser::Decode(const QString& rpn) 
       }
     }
   }
+  program->constant = steps.size() == 1 && steps.front().kind == StepKind::Push;
   return program;
 }
 
+const TrpParser::Program& TrpParser::Argument(const Step& step, int index) {
+  std::shared_ptr<const Program>& slot = step.arguments[static_cast<size_t>(index)];
+  if (!slot) slot = Decode(CompileExpression(index == 0 ? step.p1 : index == 1 ? step.p2 : step.p3));
+  return *slot;
+}
+
 TrpValue TrpParser::EvaluateRPN(const QString& rpn) {
-  std::shared_ptr<const Program> program;
   // The same text evaluated again (a band's condition, record after record) is found
   // by comparing it with the last one, which costs less than hashing it.
   // Only a text evaluated at the outermost level is remembered so: the texts a call
   // evaluates inside it (a function's arguments) would otherwise push it out every time.
-  if (lastProgram_ && rpn == lastText_) {
-    program = lastProgram_;
-  } else {
-    program = programs_.value(rpn);
+  // The remembered program is not held again here: it changes only at the outermost
+  // level, so it stays while it runs.
+  if (lastProgram_ && rpn.size() == lastText_.size() && (rpn.constData() == lastText_.constData() || rpn == lastText_)) {
+    return Evaluate(*lastProgram_);
+  }
+  {
+    std::shared_ptr<const Program> program = programs_.value(rpn);  // held: a nested decode may clear the cache
     if (!program) {
       if (programs_.size() >= kMaxCached) programs_.clear();
       program = Decode(rpn);
@@ -225,12 +263,13 @@ TrpValue TrpParser::EvaluateRPN(const QString& rpn) {
       lastText_ = rpn;
       lastProgram_ = program;
     }
+    return Evaluate(*program);
   }
-  return Evaluate(*program);
 }
 
 TrpValue TrpParser::Evaluate(const Program& program) {
   if (depth_ >= kMaxDepth) Fail(rpStrings::ExpressionTooComplex);
+  if (program.constant) return program.steps.front().value;
   const size_t base = stack_.size();
   struct Restore {
     TrpParser& parser;
@@ -242,11 +281,15 @@ TrpValue TrpParser::Evaluate(const Program& program) {
   } restore{*this, base};
   ++depth_;
   Run(program, base);
-  if (stack_.size() > base) return stack_[base];
+  if (stack_.size() > base) return std::move(stack_[base]);
   return TrpValue(0);
 }
 
 TrpValue TrpParser::Calc(const QString& text) {
+  if (const Step* call = tRunningCall) {
+    const int index = &text == &call->p1 ? 0 : &text == &call->p2 ? 1 : &text == &call->p3 ? 2 : -1;
+    if (index >= 0) return Evaluate(Argument(*call, index));
+  }
   // A text is compiled and decoded once; its program is then found with one look-up.
   std::shared_ptr<const Program> program = compiled_.value(text);  // held: a nested Calc may clear the cache
   if (!program) {
@@ -262,7 +305,7 @@ void TrpParser::Run(const Program& program, size_t base) {
     if (stack_.size() - base >= kMaxPending) Fail(rpStrings::ExpressionTooComplex);
     stack_.push_back(std::move(value));
   };
-  for (const Program::Step& step : program.steps) {
+  for (const Step& step : program.steps) {
     switch (step.kind) {
       case StepKind::Binary: {
         if (stack_.size() - base < 2) Fail(rpStrings::InvalidExpression);
@@ -285,30 +328,33 @@ void TrpParser::Run(const Program& program, size_t base) {
       case StepKind::Array: push(Calc(step.name)); break;
       case StepKind::Call: {
         TrpValue value = TrpValue::Null();
-        if (OnFunction) OnFunction(step.name, step.p1, step.p2, step.p3, value);
+        if (OnFunction) {
+          const RunningCall running(step);
+          OnFunction(step.name, step.p1, step.p2, step.p3, value);
+        }
         push(std::move(value));
         break;
       }
       case StepKind::Copy: {
-        const QString s = Calc(step.p1).ToString();
-        int64_t start = rpTextToInteger(Calc(step.p2).ToString());
-        int64_t count = rpTextToInteger(Calc(step.p3).ToString());
+        const QString s = Evaluate(Argument(step, 0)).ToString();
+        int64_t start = rpTextToInteger(Evaluate(Argument(step, 1)).ToString());
+        int64_t count = rpTextToInteger(Evaluate(Argument(step, 2)).ToString());
         if (start < 1) start = 1;
         if (count < 0 || start > s.size()) count = 0;
         push(TrpValue(s.mid(static_cast<qsizetype>(start - 1), static_cast<qsizetype>(std::min<int64_t>(count, s.size())))));
         break;
       }
       case StepKind::If: {
-        const TrpValue condition = Calc(step.p1);
+        const TrpValue condition = Evaluate(Argument(step, 0));
         // A boolean condition stands for itself; anything else goes by its text as a number.
         const bool chosen = condition.Kind() == TrpValueKind::Boolean
                                 ? condition.BooleanValue()
                                 : std::trunc(rpTextToFloat(condition.ToString())) != 0;
-        push(Calc(chosen ? step.p2 : step.p3));
+        push(Evaluate(Argument(step, chosen ? 1 : 2)));
         break;
       }
-      case StepKind::StrToDate: push(TrpValue::DateTime(rpStrToDate(Calc(step.p1).ToString()))); break;
-      case StepKind::StrToTime: push(TrpValue::DateTime(rpStrToTime(Calc(step.p1).ToString()))); break;
+      case StepKind::StrToDate: push(TrpValue::DateTime(rpStrToDate(Evaluate(Argument(step, 0)).ToString()))); break;
+      case StepKind::StrToTime: push(TrpValue::DateTime(rpStrToTime(Evaluate(Argument(step, 0)).ToString()))); break;
       case StepKind::Fail: throw EParserError(step.value.StringValue());
     }
   }

@@ -57,7 +57,15 @@ void TrpStdFunctionLibrary::CallLibraryFunction(int number, const QString& p1, c
     case MonthOf: value = DatePart(Calc(p1), QStringLiteral("m")); break;
     case YearOf: value = DatePart(Calc(p1), QStringLiteral("yyyy")); break;
     case FormatDateTime: value = TrpValue(rpFormatDateTime(Text(p1), Calc(p2).ToDateTime())); break;
-    case FormatFloat: value = TrpValue(rpFormatFloat(Text(p1), Calc(p2).ToFloat())); break;
+    case FormatFloat: {
+      // Called for every record: the format's text is used where it stands, not copied.
+      // The number is computed first, as it always was.
+      const double number = Calc(p2).ToFloat();
+      const TrpValue format = Calc(p1);
+      const QString converted = format.IsString() ? QString() : format.ToString();
+      value = TrpValue(rpFormatFloat(format.IsString() ? format.StringValue() : converted, number));
+      break;
+    }
     case FormatText: value = TrpValue(rpFormatMaskText(Text(p1) + QStringLiteral(";0; "), Text(p2))); break;
     case Input: {
       const QString prompt = Text(p1);

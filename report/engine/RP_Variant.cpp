@@ -5,6 +5,7 @@
 #include "report/engine/RP_Locale.h"
 #include "report/engine/RP_StringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,14 +32,47 @@ bool IsFloatLike(const TrpValue& v) { return v.Kind() == TrpValueKind::Float || 
 
 enum class Arith { Add, Subtract, Multiply };
 
+// Integers and floating point, the usual operands, computed as below without the
+// conversions on the way.
+bool PlainNumber(const TrpValue& v) { return v.Kind() == TrpValueKind::Integer || v.Kind() == TrpValueKind::Float; }
+
+TrpValue PlainArithmetic(const TrpValue& left, const TrpValue& right, Arith op) {
+  const bool leftInteger = left.Kind() == TrpValueKind::Integer;
+  const bool rightInteger = right.Kind() == TrpValueKind::Integer;
+  if (leftInteger && rightInteger) {
+    int64_t result = 0;
+    bool overflow = false;
+    switch (op) {
+      case Arith::Add: overflow = __builtin_add_overflow(left.IntegerValue(), right.IntegerValue(), &result); break;
+      case Arith::Subtract: overflow = __builtin_sub_overflow(left.IntegerValue(), right.IntegerValue(), &result); break;
+      case Arith::Multiply: overflow = __builtin_mul_overflow(left.IntegerValue(), right.IntegerValue(), &result); break;
+    }
+    if (!overflow) return TrpValue(result);
+  }
+  const double x = leftInteger ? static_cast<double>(left.IntegerValue()) : left.FloatValue();
+  const double y = rightInteger ? static_cast<double>(right.IntegerValue()) : right.FloatValue();
+  switch (op) {
+    case Arith::Add: return TrpValue(x + y);
+    case Arith::Subtract: return TrpValue(x - y);
+    case Arith::Multiply: return TrpValue(x * y);
+  }
+  return TrpValue(0);
+}
+
 TrpValue Arithmetic(const TrpValue& left, const TrpValue& right, Arith op) {
+  if (PlainNumber(left) && PlainNumber(right)) return PlainArithmetic(left, right, op);
   if (left.IsNull() || right.IsNull()) return TrpValue::Null();
   if (op == Arith::Add && (left.IsString() || right.IsString()) &&
       (left.IsString() || left.IsEmpty()) && (right.IsString() || right.IsEmpty())) {
-    if (left.StringValue().size() + right.StringValue().size() > rpMaxTextLength) {
-      throw EVariantError(rpLoadStr(rpStrings::TextGrewTooLong));
-    }
-    return TrpValue(left.StringValue() + right.StringValue());
+    const QString& l = left.StringValue();
+    const QString& r = right.StringValue();
+    if (l.size() + r.size() > rpMaxTextLength) throw EVariantError(rpLoadStr(rpStrings::TextGrewTooLong));
+    if (l.isEmpty() || r.isEmpty()) return TrpValue(l + r);
+    // Both texts into one allocation of the final size (a copy of the left one grown
+    // by the right would allocate for its growth, too).
+    QString joined(l.size() + r.size(), Qt::Uninitialized);
+    std::copy_n(r.constData(), r.size(), std::copy_n(l.constData(), l.size(), joined.data()));
+    return TrpValue(std::move(joined));
   }
   if (left.IsEmpty() && right.IsEmpty()) return TrpValue(0);
   const bool leftDate = left.Kind() == TrpValueKind::DateTime;

@@ -228,6 +228,39 @@ TEST_F(ParserTest, CompiledTextIsEvaluatedAgainWithFreshValues) {
   EXPECT_EQ(parser.EvaluateRPN(rpn).ToInteger(), 21);
 }
 
+// A function computes its argument texts, as a library does, with another parser (the
+// interpreter's calls reach the global one), last argument first, around nested calls:
+// each text gives what a copy of it gives, record after record.
+TEST_F(ParserTest, ArgumentsGiveWhatTheirTextsGive) {
+  TrpParser other;
+  other.OnGetValue = parser.OnGetValue;
+  auto function = [&other](const QString& name, const QString& p1, const QString& p2, const QString& p3,
+                           TrpValue& value) {
+    QStringList texts;
+    for (const QString* p : {&p3, &p2, &p1}) {
+      if (p->isEmpty()) {
+        texts.prepend(QString());
+        continue;
+      }
+      const TrpValue kept = other.Calc(*p);
+      const TrpValue copied = other.Calc(QString(p->constData(), p->size()));
+      EXPECT_TRUE(kept.SameAs(copied)) << qPrintable(*p);
+      texts.prepend(kept.ToString());
+    }
+    value = TrpValue(name + u'<' + texts.join(u',') + u'>');
+  };
+  parser.OnFunction = function;
+  other.OnFunction = function;
+  const QString rpn =
+      TrpParser::CompileExpression(QStringLiteral("F(G(1+2, 'x'), [a] * 2, IF([a] > 1, 'y', H([a]))) + 'end'"));
+  for (int record = 0; record < 3; ++record) {
+    values.insert(QStringLiteral("a"), TrpValue(3));
+    EXPECT_EQ(parser.EvaluateRPN(rpn).ToString(), QStringLiteral("F<G<3,x,>,6,y>end"));
+    values.insert(QStringLiteral("a"), TrpValue(0));
+    EXPECT_EQ(parser.EvaluateRPN(rpn).ToString(), QStringLiteral("F<G<3,x,>,0,H<0,,>>end"));
+  }
+}
+
 TEST(ScannerTest, GetBracketedTextSkipsQuotedBrackets) {
   const struct {
     const char* text;
