@@ -188,8 +188,8 @@ void TLazyNodeStore::PendNumbering(PLazyNode parent, PLazyNode from) {
   if (!added && CompareSiblings(from, pending->second) < 0) pending->second = from;
 }
 
-std::uint32_t TLazyNodeStore::IndexOf(PLazyNode node) const {
-  if (pendingFrom_.empty() || node == root_) return node->Index;
+std::uint32_t TLazyNodeStore::IndexOfPending(PLazyNode node) const {
+  if (node == root_) return node->Index;
   const auto pending = pendingFrom_.find(node->Parent);
   // The children before the first pending one are numbered already.
   if (pending != pendingFrom_.end() && CompareSiblings(node, pending->second) >= 0) NumberChildren(node->Parent);
@@ -205,9 +205,7 @@ void TLazyNodeStore::NumberChildren(PLazyNode parent) const {
   pendingFrom_.erase(pending);
 }
 
-int TLazyNodeStore::CompareSiblings(PLazyNode a, PLazyNode b) const {
-  if (a == b) return 0;
-  if (a->Index != b->Index) return a->Index < b->Index ? -1 : 1;
+int TLazyNodeStore::CompareEqualNumbers(PLazyNode a, PLazyNode b) const {
   // Equal numbers: nodes inserted at one place since the last numbering, and perhaps the
   // node they went in before. Every sibling between the two has that number too, so a
   // walk from each decides as soon as one meets the other or leaves the equal numbers.

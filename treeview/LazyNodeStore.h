@@ -92,12 +92,15 @@ public:
   // sibling list (equal ones are in link order), which is all an order comparison needs.
   // Node's position among its siblings, from 0; numbers what its parent left pending
   // first, O(siblings numbered).
-  std::uint32_t IndexOf(PLazyNode Node) const;
+  std::uint32_t IndexOf(PLazyNode Node) const { return pendingFrom_.empty() ? Node->Index : IndexOfPending(Node); }
   // Numbers every child of Parent that is pending.
   void NumberChildren(PLazyNode Parent) const;
   // Negative when sibling A comes before sibling B, 0 for the same node, positive after.
   // Numbers nothing: O(1), or O(nodes inserted at one place since the last numbering).
-  int CompareSiblings(PLazyNode A, PLazyNode B) const;
+  int CompareSiblings(PLazyNode A, PLazyNode B) const {
+    if (A->Index != B->Index) return A->Index < B->Index ? -1 : 1;
+    return A == B ? 0 : CompareEqualNumbers(A, B);
+  }
   // Every child of Parent has just been numbered in order (a sort relinked them).
   void ChildrenRenumbered(PLazyNode Parent);
   // A sibling list changed outside Link and Unlink (children appended or cleared).
@@ -134,6 +137,8 @@ private:
   void SizeBlocks();
   // The children of Parent from From on may be numbered wrong.
   void PendNumbering(PLazyNode Parent, PLazyNode From);
+  std::uint32_t IndexOfPending(PLazyNode Node) const;
+  int CompareEqualNumbers(PLazyNode A, PLazyNode B) const;
 
   const void* owner_;
   TLazyNodePool pool_;
