@@ -70,9 +70,8 @@ void TLazyNodeStore::SizeBlocks() {
 
 void TLazyNodeStore::Link(PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
   PLazyNode parent = nullptr;
-  auto renumberFrom = [](PLazyNode run, std::uint32_t index) {
-    for (; run; run = run->NextSibling) run->Index = index++;
-  };
+  // A node that goes in before others takes a number no greater than the next one's and
+  // leaves the numbering from itself on pending: the siblings after it are not walked.
   switch (mode) {
     case amNoWhere:
       break;
@@ -85,18 +84,22 @@ void TLazyNodeStore::Link(PLazyNode node, PLazyNode destination, TLTNodeAttachMo
         node->PrevSibling->NextSibling = node;
       else
         parent->FirstChild = node;
-      renumberFrom(node, destination->Index);
+      node->Index = destination->Index;
+      PendNumbering(parent, node);
       break;
     case amInsertAfter:
       parent = destination->Parent;
       node->PrevSibling = destination;
       node->NextSibling = destination->NextSibling;
       destination->NextSibling = node;
-      if (node->NextSibling)
+      if (node->NextSibling) {
         node->NextSibling->PrevSibling = node;
-      else
+        node->Index = node->NextSibling->Index;
+        PendNumbering(parent, node);
+      } else {
         parent->LastChild = node;
-      renumberFrom(node, destination->Index + 1);
+        node->Index = destination->Index + 1;
+      }
       break;
     case amAddChildFirst:
       parent = destination;
@@ -107,7 +110,8 @@ void TLazyNodeStore::Link(PLazyNode node, PLazyNode destination, TLTNodeAttachMo
       else
         parent->LastChild = node;
       parent->FirstChild = node;
-      renumberFrom(node, 0);
+      node->Index = 0;
+      if (node->NextSibling) pendingFrom_[parent] = node;  // nothing comes before the first
       break;
     case amAddChildLast:
       parent = destination;
@@ -123,6 +127,7 @@ void TLazyNodeStore::Link(PLazyNode node, PLazyNode destination, TLTNodeAttachMo
   }
   for (TLazyNodeState s : {nsChecking, nsCutOrCopy, nsDeleting, nsClearing}) node->Exclude(s);
   if (!parent) return;
+  ++siblingOrderStamp_;
   node->Parent = parent;
   ++parent->ChildCount;
   parent->Include(nsHasChildren);
@@ -141,6 +146,16 @@ void TLazyNodeStore::Link(PLazyNode node, PLazyNode destination, TLTNodeAttachMo
 void TLazyNodeStore::Unlink(PLazyNode node, bool reindex) {
   node->Exclude(nsChecking);
   PLazyNode parent = node->Parent;
+  PLazyNode next = node->NextSibling;
+  ++siblingOrderStamp_;
+  // The pending numbering never starts at a node that is gone.
+  if (!pendingFrom_.empty())
+    if (auto pending = pendingFrom_.find(parent); pending != pendingFrom_.end() && pending->second == node) {
+      if (next)
+        pending->second = next;
+      else
+        pendingFrom_.erase(pending);
+    }
   const unsigned shown = IsNodeInView(node) ? 1 + CountVisibleChildren(node) : 0;
   --parent->ChildCount;
   UpdateTotalCount(parent, -static_cast<int>(node->TotalCount), true);
@@ -153,19 +168,60 @@ void TLazyNodeStore::Unlink(PLazyNode node, bool reindex) {
     if (parent != root_) parent->Exclude(nsExpanded);
   }
   if (node->PrevSibling)
-    node->PrevSibling->NextSibling = node->NextSibling;
+    node->PrevSibling->NextSibling = next;
   else
-    parent->FirstChild = node->NextSibling;
-  if (node->NextSibling)
-    node->NextSibling->PrevSibling = node->PrevSibling;
+    parent->FirstChild = next;
+  if (next)
+    next->PrevSibling = node->PrevSibling;
   else
     parent->LastChild = node->PrevSibling;
-  if (reindex) {
-    std::uint32_t index = node->Index;
-    for (PLazyNode run = node->NextSibling; run; run = run->NextSibling) run->Index = index++;
-  }
+  // The siblings after it keep numbers one too high (still in order) until they are asked for.
+  if (reindex && next) PendNumbering(parent, next);
   node->PrevSibling = nullptr;
   node->NextSibling = nullptr;
+}
+
+// ---- Positions among siblings ---------------------------------------------------------
+
+void TLazyNodeStore::PendNumbering(PLazyNode parent, PLazyNode from) {
+  auto [pending, added] = pendingFrom_.try_emplace(parent, from);
+  if (!added && CompareSiblings(from, pending->second) < 0) pending->second = from;
+}
+
+std::uint32_t TLazyNodeStore::IndexOfPending(PLazyNode node) const {
+  if (node == root_) return node->Index;
+  const auto pending = pendingFrom_.find(node->Parent);
+  // The children before the first pending one are numbered already.
+  if (pending != pendingFrom_.end() && CompareSiblings(node, pending->second) >= 0) NumberChildren(node->Parent);
+  return node->Index;
+}
+
+void TLazyNodeStore::NumberChildren(PLazyNode parent) const {
+  const auto pending = pendingFrom_.find(parent);
+  if (pending == pendingFrom_.end()) return;
+  PLazyNode run = pending->second;
+  std::uint32_t index = run->PrevSibling ? run->PrevSibling->Index + 1 : 0;
+  for (; run; run = run->NextSibling) run->Index = index++;
+  pendingFrom_.erase(pending);
+}
+
+int TLazyNodeStore::CompareEqualNumbers(PLazyNode a, PLazyNode b) const {
+  // Equal numbers: nodes inserted at one place since the last numbering, and perhaps the
+  // node they went in before. Every sibling between the two has that number too, so a
+  // walk from each decides as soon as one meets the other or leaves the equal numbers.
+  const std::uint32_t index = a->Index;
+  for (PLazyNode fromA = a->NextSibling, fromB = b->NextSibling;;
+       fromA = fromA->NextSibling, fromB = fromB->NextSibling) {
+    if (fromA == b) return -1;
+    if (fromB == a) return 1;
+    if (!fromA || fromA->Index != index) return 1;  // B is not after A
+    if (!fromB || fromB->Index != index) return -1;
+  }
+}
+
+void TLazyNodeStore::ChildrenRenumbered(PLazyNode parent) {
+  if (!pendingFrom_.empty()) pendingFrom_.erase(parent);
+  ++siblingOrderStamp_;
 }
 
 // ---- Running totals -------------------------------------------------------------------

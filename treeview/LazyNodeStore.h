@@ -9,7 +9,9 @@
 #include "treeview/LazyTreeTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class TLazyNodeStore {
 public:
@@ -47,9 +49,16 @@ public:
     node->Align = 50;
     return node;
   }
-  void FreeNode(PLazyNode Node) { pool_.Free(Node); }
+  void FreeNode(PLazyNode Node) {
+    if (!pendingFrom_.empty()) pendingFrom_.erase(Node);
+    pool_.Free(Node);
+  }
   // Forgets every block at once (the nodes are gone already).
-  void ReleaseBlocks() { pool_.Reset(); }
+  void ReleaseBlocks() {
+    pendingFrom_.clear();
+    ++siblingOrderStamp_;
+    pool_.Reset();
+  }
   std::size_t LiveNodes() const { return pool_.LiveBlocks(); }
   // The owner's bytes of a real node, nil for the root and without owner data.
   void* NodeData(PLazyNode Node) const {
@@ -69,11 +78,36 @@ public:
 
   // ---- Links -----------------------------------------------------------------------
   // Links an unlinked node (with its subtree) next to or into Destination and adds it to
-  // every running total. O(renumbered siblings + depth + rows it brings into view).
+  // every running total. O(depth + rows it brings into view): the siblings after it are
+  // numbered when a position is next asked for (IndexOf).
   void Link(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
   // Takes a linked real node (with its subtree) out of the structure and the totals;
-  // Reindex renumbers the siblings after it.
+  // Reindex has the siblings after it numbered again (when a position is next asked for).
   void Unlink(PLazyNode Node, bool Reindex);
+
+  // ---- Positions among siblings ----------------------------------------------------
+  // A node's Index field is its position among its siblings only once numbered: an insert
+  // or a delete among many siblings would otherwise walk every sibling after it. Until
+  // the parent's children are numbered, their Index fields still never fall along the
+  // sibling list (equal ones are in link order), which is all an order comparison needs.
+  // Node's position among its siblings, from 0; numbers what its parent left pending
+  // first, O(siblings numbered).
+  std::uint32_t IndexOf(PLazyNode Node) const { return pendingFrom_.empty() ? Node->Index : IndexOfPending(Node); }
+  // Numbers every child of Parent that is pending.
+  void NumberChildren(PLazyNode Parent) const;
+  // Negative when sibling A comes before sibling B, 0 for the same node, positive after.
+  // Numbers nothing: O(1), or O(nodes inserted at one place since the last numbering).
+  int CompareSiblings(PLazyNode A, PLazyNode B) const {
+    if (A->Index != B->Index) return A->Index < B->Index ? -1 : 1;
+    return A == B ? 0 : CompareEqualNumbers(A, B);
+  }
+  // Every child of Parent has just been numbered in order (a sort relinked them).
+  void ChildrenRenumbered(PLazyNode Parent);
+  // A sibling list changed outside Link and Unlink (children appended or cleared).
+  void SiblingsChanged() { ++siblingOrderStamp_; }
+  // Changes with every change of a sibling list's members or order: whoever keeps nodes
+  // in order learns whether they still are without asking their positions.
+  std::uint64_t SiblingOrderStamp() const { return siblingOrderStamp_; }
 
   // ---- Running totals --------------------------------------------------------------
   // Rows in view: visible nodes whose ancestors are all visible and expanded.
@@ -101,6 +135,10 @@ private:
   void InitRoot(int OldSize);
   // Blocks hold the fields, the internal areas and the owner's data.
   void SizeBlocks();
+  // The children of Parent from From on may be numbered wrong.
+  void PendNumbering(PLazyNode Parent, PLazyNode From);
+  std::uint32_t IndexOfPending(PLazyNode Node) const;
+  int CompareEqualNumbers(PLazyNode A, PLazyNode B) const;
 
   const void* owner_;
   TLazyNodePool pool_;
@@ -110,4 +148,8 @@ private:
   int internalDataSize_ = 0;
   int defaultNodeHeight_ = 18;
   unsigned visibleCount_ = 0;
+  // Parent -> its first child whose Index may be wrong; the children before it are
+  // numbered. Parents whose children are all numbered have no entry.
+  mutable std::unordered_map<PLazyNode, PLazyNode> pendingFrom_;
+  std::uint64_t siblingOrderStamp_ = 0;
 };

@@ -84,7 +84,7 @@ QVector<PLazyNode> TLazySelection::InTreeOrder(bool resolve) const {
     if (slot & kMarked) continue;
     PLazyNode node = NodeOf(slot);
     Entry e{{}, node};
-    for (PLazyNode run = node; run != root; run = run->Parent) e.path.prepend(run->Index);
+    for (PLazyNode run = node; run != root; run = run->Parent) e.path.prepend(store_.IndexOf(run));
     entries.append(std::move(e));
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });

@@ -24,8 +24,10 @@ unsigned Depth(PLazyNode node, PLazyNode root) {
 }
 
 // Negative when a comes before b in tree order, 0 for the same node, positive after. An
-// ancestor comes before its descendants; siblings compare by their index.
-int CompareTreeOrder(PLazyNode a, PLazyNode b, PLazyNode root) {
+// ancestor comes before its descendants; siblings compare as the store orders them, which
+// numbers nothing: an insert just before must not cost a walk over the rows after it.
+int CompareTreeOrder(PLazyNode a, PLazyNode b, const TLazyNodeStore& store) {
+  const PLazyNode root = store.Root();
   if (a == b) return 0;
   unsigned da = Depth(a, root), db = Depth(b, root);
   PLazyNode ra = a, rb = b;
@@ -33,7 +35,7 @@ int CompareTreeOrder(PLazyNode a, PLazyNode b, PLazyNode root) {
   while (db > da) rb = rb->Parent, --db;
   if (ra == rb) return a == ra ? -1 : 1;  // one is the other's ancestor
   while (ra->Parent != rb->Parent) ra = ra->Parent, rb = rb->Parent;
-  return ra->Index < rb->Index ? -1 : 1;
+  return store.CompareSiblings(ra, rb);
 }
 
 // The next row after node in display order, reading only links and the state word: the
@@ -217,7 +219,7 @@ void TLazyTreeLayouter::AdjustCache(PLazyNode node, std::int64_t heightDelta, TR
   std::size_t first = 0, last = entries.size();
   while (first < last) {
     const std::size_t middle = first + (last - first) / 2;
-    if (CompareTreeOrder(entries[middle].Node, node, root) < 0)
+    if (CompareTreeOrder(entries[middle].Node, node, store_) < 0)
       first = middle + 1;
     else
       last = middle;
@@ -328,7 +330,7 @@ TCacheEntry TLazyTreeLayouter::CacheEntryBeforeNode(PLazyNode node) const {
   std::ptrdiff_t low = 0, high = static_cast<std::ptrdiff_t>(entries.size()) - 1;
   while (low <= high) {
     const std::ptrdiff_t middle = (low + high) / 2;
-    if (CompareTreeOrder(entries[middle].Node, node, store_.Root()) > 0)
+    if (CompareTreeOrder(entries[middle].Node, node, store_) > 0)
       high = middle - 1;
     else
       low = middle + 1;

@@ -161,6 +161,7 @@ void TLazyTreeSorting::SortSiblings(PLazyNode node, int column, bool ascending) 
   if (previous) previous->NextSibling = nullptr;
   node->FirstChild = nodes.empty() ? nullptr : nodes.front();
   node->LastChild = previous;
+  sortHooks_.ChildrenRenumbered(node);
 }
 
 void TLazyTreeSorting::SortChildren(PLazyNode node, int column, bool ascending, bool doInit) {

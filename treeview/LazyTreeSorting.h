@@ -33,6 +33,8 @@ protected:
     std::function<void()> StopValidation;
     std::function<void()> RestartValidation;
     std::function<void()> InvalidateCache;
+    // A sibling list was relinked and numbered whole.
+    std::function<void(PLazyNode Parent)> ChildrenRenumbered;
   };
   // Only the pointers are kept: the tree is not built yet. Owner is the tree's own
   // owner-hooks base, whose comparison a sort calls directly.

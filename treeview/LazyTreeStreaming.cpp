@@ -310,6 +310,7 @@ bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLaz
         node->FirstChild = child;
       node->LastChild = child;
       ++node->ChildCount;
+      streamingHooks_.Store->SiblingsChanged();
       ReadNodeChunk(stream, version, child);
     }
     FinishLoadedNode(node);

@@ -52,6 +52,16 @@ QStringList TLazyTreeTotalsAudit::CheckTotals() const {
       top.child = child;
       if (child->Parent != node) problems << describe(child) + QStringLiteral(": wrong parent link");
       if (child->PrevSibling != previous) problems << describe(child) + QStringLiteral(": wrong previous link");
+      if (!previous) {
+        // Numbers the store has not brought up to date yet must still keep the sibling
+        // order, which the position cache relies on; then they are brought up to date.
+        for (PLazyNode run = child; run->NextSibling && run->NextSibling->Parent == node; run = run->NextSibling)
+          if (run->NextSibling->Index < run->Index) {
+            problems << describe(run->NextSibling) + QStringLiteral(": index falls below the one before it");
+            break;
+          }
+        store.NumberChildren(node);
+      }
       if (child->Index != top.children)
         problems << describe(child) + QStringLiteral(": index %1, expected %2").arg(child->Index).arg(top.children);
       last = {};

@@ -9,7 +9,8 @@
 class TLazyTreeTotalsAudit {
 public:
   // Recomputes every node's total count, total height and all-children-hidden flag and
-  // the visible count from scratch; returns one line per disagreement, empty when all agree.
+  // the visible count from scratch, and checks the sibling numbers (numbering what the
+  // store left pending); returns one line per disagreement, empty when all agree.
   QStringList CheckTotals() const;
 
 protected:

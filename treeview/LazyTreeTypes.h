@@ -78,6 +78,8 @@ enum TCheckType : std::uint8_t { ctNone, ctTriStateCheckBox, ctCheckBox, ctRadio
 // reserved by descendants of the control, then the owner's data, all zero-filled at
 // creation; nothing else is kept per node.
 struct TLazyNode {
+  // The position among the siblings once the store has numbered them; read it through
+  // TBaseLazyTree::NodeIndex (TLazyNodeStore::IndexOf), which numbers what is pending.
   std::uint32_t Index;
   std::uint32_t ChildCount;
   std::uint16_t NodeHeight;

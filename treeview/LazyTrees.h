@@ -160,7 +160,8 @@ public:
   // Reserves an area in every node for a descendant; only before the first node exists.
   int ReserveInternalData(int Size);
   int InternalDataSize() const { return store_.InternalDataSize(); }
-  // Creates a single node next to or inside Destination (nil = root). O(renumbered siblings).
+  // Creates a single node next to or inside Destination (nil = root). O(depth): the
+  // siblings after it are numbered when a position is next asked for (NodeIndex).
   PLazyNode InsertNode(PLazyNode Destination, TLTNodeAttachMode Mode);
   PLazyNode AddChild(PLazyNode Parent) { return InsertNode(Parent, amAddChildLast); }
   void DeleteNode(PLazyNode Node, bool Reindex = true);
@@ -198,6 +199,13 @@ public:
   static TBaseLazyTree* TreeFromNode(PLazyNode Node);
 
   // ---- Node accessors --------------------------------------------------------------
+  // Node's position among its siblings, from 0. Read it here, not from the node's Index
+  // field: an insert or a delete among many siblings leaves the ones after it to be
+  // numbered when a position is next asked for. O(1), or O(siblings left to number).
+  unsigned NodeIndex(PLazyNode Node) const { return Node ? store_.IndexOf(Node) : 0; }
+  // Changes with every change of any sibling list's members or order: an owner that keeps
+  // rows in order learns whether they still are without asking each row's position.
+  std::uint64_t SiblingOrderStamp() const { return store_.SiblingOrderStamp(); }
   int NodeHeight(PLazyNode Node);
   void SetNodeHeight(PLazyNode Node, int Value);
   bool GetNodeVisible(PLazyNode Node);

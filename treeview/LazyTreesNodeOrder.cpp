@@ -18,7 +18,7 @@ int TBaseLazyTree::NodeOrder(PLazyNode a, PLazyNode b) const {
     a = a->Parent;
     b = b->Parent;
   }
-  return static_cast<int>(a->Index) - static_cast<int>(b->Index);
+  return store_.CompareSiblings(a, b);
 }
 
 int TBaseLazyTree::CompactNodeArray(quintptr* array, int count) {

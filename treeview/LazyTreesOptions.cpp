@@ -223,7 +223,8 @@ struct TBaseLazyTree::TConcernHooks {
     return {[&t](int delta) { t.updateCount_ += delta; },
             [&t] { t.StopValidation(); },
             [&t] { t.RestartValidation(); },
-            [&t] { t.InvalidateCache(); }};
+            [&t] { t.InvalidateCache(); },
+            [&t](PLazyNode parent) { t.store_.ChildrenRenumbered(parent); }};
   }
 
   static TSearchHooks Search(TBaseLazyTree& t) {

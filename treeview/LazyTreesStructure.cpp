@@ -100,6 +100,7 @@ void TBaseLazyTree::SetNodeChildCount(PLazyNode node, unsigned newCount) {
     }
     node->LastChild = last;
     node->ChildCount = newCount;
+    store_.SiblingsChanged();
     if (node->Has(nsExpanded)) store_.UpdateTotalHeight(node, static_cast<int>(addedHeight), true);
     if (store_.ChildrenShown(node)) store_.AddVisibleRows(added);
     store_.UpdateTotalCount(node, static_cast<int>(added), true);
@@ -246,6 +247,8 @@ void TBaseLazyTree::DeleteNodeChildren(PLazyNode node, bool resetHasChildren) {
   auto beginClearing = [&](PLazyNode n, bool reset) {
     ++updateCount_;  // a private bracket: no update events, but no repaints per child either
     StopValidation();
+    // Numbered before they go: an owner freeing one may ask where it stood.
+    store_.NumberChildren(n);
     n->Include(nsClearing);
     open.push_back({n, n->LastChild, !n->Has(nsDeleting) && store_.ChildrenShown(n), reset});
   };
@@ -300,6 +303,7 @@ void TBaseLazyTree::TStructureSteps::EndClearing(TBaseLazyTree& t, PLazyNode nod
   node->ChildCount = 0;
   node->FirstChild = nullptr;
   node->LastChild = nullptr;
+  t.store_.SiblingsChanged();
   if (node == t.RootNode()) {
     t.RootNode()->TotalHeight = static_cast<std::uint32_t>(t.DefaultNodeHeight());
     t.RootNode()->TotalCount = 1;

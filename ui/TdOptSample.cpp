@@ -47,18 +47,18 @@ TOptionSampleTree::TOptionSampleTree(const TTdAppOptions& options, QWidget* pare
   Header().SetOptions(Header().Options() + TLTHeaderOptions{hoVisible});
   Header().SetParentFont(false);
 
-  OnGetText = [](TBaseLazyTree*, PLazyNode node, int column, TLSTTextType type, QString& text) {
+  OnGetText = [](TBaseLazyTree* tree, PLazyNode node, int column, TLSTTextType type, QString& text) {
     if (type != ttNormal) return;
-    text = column == 0 ? QStringLiteral("Sample") : RowText(static_cast<TSampleRow>(node->Index));
+    text = column == 0 ? QStringLiteral("Sample") : RowText(static_cast<TSampleRow>(tree->NodeIndex(node)));
   };
   OnPaintText = [this](TBaseLazyTree*, QPainter& canvas, PLazyNode node, int, TLSTTextType) {
-    const TFontOption& font = SampleRowFont(options_, static_cast<TSampleRow>(node->Index));
+    const TFontOption& font = SampleRowFont(options_, static_cast<TSampleRow>(NodeIndex(node)));
     canvas.setFont(FontOfOption(font));
     canvas.setPen(ColorOfOption(font.Color));
   };
   OnBeforeItemErase = [this](TBaseLazyTree*, QPainter&, PLazyNode node, QRect, QColor& color,
                              TItemEraseAction& action) {
-    color = ColorOfOption(SampleRowColor(options_, static_cast<TSampleRow>(node->Index)));
+    color = ColorOfOption(SampleRowColor(options_, static_cast<TSampleRow>(NodeIndex(node))));
     action = eaColor;
   };
   // A sample to look at: the focus stays where it is.

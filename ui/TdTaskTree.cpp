@@ -334,8 +334,8 @@ void TTaskTreeView::TaskTreeInitNode(PLazyNode node, TLazyNodeInitStates&) {
   const TTdTodoList& list = handler_.TodoHandler().Todos();
   // A node keeps its task for life; only a new node takes the task at its position.
   if (!data->Task || !list.Contains(data->Task)) {
-    data->Task =
-        node->Index < static_cast<unsigned>(list.TaskCount()) ? list.GetItem(static_cast<int>(node->Index)) : nullptr;
+    const unsigned index = tree_->NodeIndex(node);
+    data->Task = index < static_cast<unsigned>(list.TaskCount()) ? list.GetItem(static_cast<int>(index)) : nullptr;
     nodeRanksFilled_ = false;
   }
   TTdTodo* task = data->Task;
@@ -784,21 +784,20 @@ void TTaskTreeView::RefreshRowsInOrder() {
   rows_.clear();
   rows_.reserve(tree_->RootNodeCount() + 64);
   for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) rows_.push_back(node);
+  rowsStamp_ = tree_->SiblingOrderStamp();
 }
 
 std::optional<size_t> TTaskTreeView::PlaceInOrder(const TTdTodo& task) const {
   // Where a stable sort puts a task that comes after every row: behind the rows equal
-  // to it, before the first row it goes strictly before. A node's index is its place
-  // among the rows: a row looked at elsewhere than the kept list says means the list
-  // is out of date (the tree sorted itself, say).
-  if (rows_.size() != tree_->RootNodeCount()) return std::nullopt;
+  // to it, before the first row it goes strictly before. Any change of the rows' order
+  // but the adds made here (the tree sorted itself, say) leaves the kept list out of date.
+  if (rows_.size() != tree_->RootNodeCount() || rowsStamp_ != tree_->SiblingOrderStamp()) return std::nullopt;
   const bool ascending = Options().SortAsc1;
   // A binary search: O(log n) comparisons.
   size_t low = 0, high = rows_.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     PLazyNode row = rows_[middle];
-    if (row->Index != middle) return std::nullopt;
     const TTdTodo* other = TaskOf(row);
     // A row without a task compares below any task, as in a sort.
     const int result = other ? comparer_->CompareForSort(NoColumn, *other, task) : -1;
@@ -836,10 +835,14 @@ PLazyNode TTaskTreeView::TasksAdded(int count) {
     }
     PLazyNode node = at < rows_.size() ? tree_->InsertNode(rows_[at], amInsertBefore) : tree_->AddChild(nullptr);
     if (!node) continue;
+    const std::uint64_t stampOfTheAdd = tree_->SiblingOrderStamp();
     tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
     nodeRanksFilled_ = false;
     tree_->InitializeNode(node);
-    if (inPlace) rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
+    if (inPlace) {
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
+      rowsStamp_ = stampOfTheAdd;
+    }
     if (tree_->GetNodeVisible(node)) fitter_->RowShown(*task, context);
     last = node;
   }

@@ -240,6 +240,7 @@ private:
   // changed since.
   std::optional<std::array<int, 4>> sortedBy_;
   std::vector<PLazyNode> rows_;  // the rows in order as the last add left them
+  std::uint64_t rowsStamp_ = 0;  // the tree's sibling order stamp rows_ was in order at
   std::unique_ptr<TRowStateMeasurer> measurer_;
   std::unique_ptr<TColumnFitter> fitter_;
   TTdTodo* lastFound_ = nullptr;

@@ -351,13 +351,15 @@ TEST_P(KeptCache, AnswersAsTheWholeWalkDoes) {
   BuildParents(tree);
   ASSERT_TRUE(WaitForCache(tree));
   GetParam().change(tree);
-  EXPECT_TOTALS_AGREE(tree);
   if (GetParam().kept) {
     EXPECT_TRUE(tree.TreeStates().Contains(tsUseCache));
   }
   ASSERT_TRUE(WaitForCache(tree));
   ExpectEntriesAreRowsInOrder(tree);
   ExpectLookupsAgree(tree, 7);
+  // Last, as the audit numbers the siblings a change left pending: the lookups above ran
+  // on the numbers as the changes left them.
+  EXPECT_TOTALS_AGREE(tree);
 }
 
 PLazyNode InsertAt(TBaseLazyTree& t, std::size_t row, TLTNodeAttachMode mode) {
@@ -380,6 +382,39 @@ INSTANTIATE_TEST_SUITE_P(
                    for (int i = 0; i < 2100; ++i) t.InsertNode(at, amInsertBefore);
                  },
                  false},
+        KeepCase{"insertsAtOnePlace",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode at = RowAt(t, 4000);
+                   for (int i = 0; i < 40; ++i) t.InsertNode(at, amInsertBefore);
+                 },
+                 true},
+        KeepCase{"insertsEachBeforeTheOneBefore",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode at = RowAt(t, 2000);
+                   for (int i = 0; i < 40; ++i) at = t.InsertNode(at, amInsertBefore);
+                 },
+                 true},
+        KeepCase{"insertsAtTheFrontOfAnOpenParent",
+                 [](TBaseLazyTree& t) {
+                   for (int i = 0; i < 40; ++i) t.InsertNode(Child(t, 1, 0)->Parent, amAddChildFirst);
+                 },
+                 true},
+        KeepCase{"insertsAfterADeleteAtOnePlace",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode before = RowAt(t, 2999);
+                   t.DeleteNode(RowAt(t, 3000));
+                   for (int i = 0; i < 10; ++i) t.InsertNode(before, amInsertAfter);
+                   t.DeleteNode(RowAt(t, 3005));
+                 },
+                 true},
+        KeepCase{"moveThenInsertAtTheMovedRow",
+                 [](TBaseLazyTree& t) {
+                   PLazyNode row = RowAt(t, 1900);
+                   t.MoveNode(row, RowAt(t, 4100), amInsertAfter, false);
+                   ASSERT_TRUE(WaitForCache(t));
+                   for (int i = 0; i < 10; ++i) t.InsertNode(row, amInsertBefore);
+                 },
+                 true},
         KeepCase{"deleteARow", [](TBaseLazyTree& t) { t.DeleteNode(RowAt(t, 3000)); }, true},
         KeepCase{"deleteAnEntryRow", [](TBaseLazyTree& t) { t.DeleteNode(RowAt(t, 2000)); }, true},
         KeepCase{"deleteTwoEntryRows",

@@ -29,7 +29,7 @@ private:
 // The index path of a node, "0.2.1"; "" for the root.
 inline QString NodePath(const TBaseLazyTree& tree, PLazyNode node) {
   QStringList parts;
-  for (PLazyNode run = node; run && run != tree.RootNode(); run = run->Parent) parts.prepend(QString::number(run->Index));
+  for (PLazyNode run = node; run && run != tree.RootNode(); run = run->Parent) parts.prepend(QString::number(tree.NodeIndex(run)));
   return parts.join('.');
 }
 

@@ -27,7 +27,7 @@ public:
     std::uint32_t index = 0;
     for (PLazyNode run = node->FirstChild; run; run = run->NextSibling, ++index) {
       names += *static_cast<char*>(store.NodeData(run));
-      EXPECT_EQ(run->Index, index) << names;
+      EXPECT_EQ(store.IndexOf(run), index) << names;
       EXPECT_EQ(run->Parent, node);
       if (!run->NextSibling) {
         EXPECT_EQ(node->LastChild, run);
@@ -134,7 +134,7 @@ TEST(NodeStore, UnlinkRenumbersTheSiblingsAfterOnlyWhenAsked) {
   EXPECT_EQ(s.Children(s.Root()), "ABC");
   s.store.Unlink(s.Root()->FirstChild->NextSibling, true);
   EXPECT_EQ(s.Children(s.Root()), "AC");
-  EXPECT_EQ(c->Index, 1u);
+  EXPECT_EQ(s.store.IndexOf(c), 1u);
 }
 
 TEST(NodeStore, AllChildrenHiddenWhenTheOnlyChildIsHidden) {

@@ -57,6 +57,12 @@ TEST(TotalsAudit, EachDamageIsNamedWithItsNode) {
        [](const Audited&) { return QStringLiteral("node 0: child count 3, has 2"); }},
       {"an index out of order", [](Audited& t) { t.two->Index = 7; },
        [](const Audited&) { return QStringLiteral("node 0/7: index 7, expected 1"); }},
+      {"numbers that fall while the store has them pending",
+       [](Audited& t) {
+         t.store.Link(t.store.NewNode(), t.one, amInsertBefore);
+         t.one->Index = 5;
+       },
+       [](const Audited&) { return QStringLiteral("node 0/1: index falls below the one before it"); }},
       {"a wrong parent link", [](Audited& t) { t.two->Parent = t.b; },
        [](const Audited&) { return QStringLiteral("node 1/1: wrong parent link"); }},
       {"a wrong previous link", [](Audited& t) { t.two->PrevSibling = nullptr; },
