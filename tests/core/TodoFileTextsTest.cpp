@@ -112,7 +112,7 @@ std::vector<StringTask> ReadWithStrings(const QByteArray& file) {
       for (auto& r : t.RecurReserved) r = in.ReadInt32();
     }
     for (int i = 0; i < TReservedStrings::kCount; ++i) {
-      const QByteArray raw = in.ReadRawString();
+      const QByteArray raw = in.ReadRawStringView().toByteArray();
       if (!raw.isEmpty()) t.ReservedStrings[i] = raw;
     }
   }
