@@ -73,7 +73,6 @@ public:
   // The program is ending: the reminder pass in progress shows no further reminder, and
   // no pass starts any more.
   void RequestStop();
-  bool StopRequested() const { return stopRequested_; }
 
   // A copy of the options, for a dialog to edit.
   TTdAppOptions GetOptions() const;

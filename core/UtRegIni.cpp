@@ -52,11 +52,6 @@ void TUtRegIni::Raise(int number, int errorCode) {
   throw EUtException(number, text);
 }
 
-QString TUtRegIni::CurSubKey() const {
-  std::lock_guard guard(lock_);
-  return subKey_;
-}
-
 void TUtRegIni::SetCurSubKey(const QString& subKey) {
   std::lock_guard guard(lock_);
   subKey_ = subKey;

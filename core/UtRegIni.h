@@ -37,10 +37,8 @@ public:
   TUtRegIni(const QString& rootName, bool iniFile, RegistryStore store);
 
   const QString& RootName() const { return rootName_; }
-  bool IsIniFile() const { return iniFile_; }
   RegistryHive Hive() const { return hive_; }
 
-  QString CurSubKey() const;
   void SetCurSubKey(const QString& subKey);
 
   // Raises EUtException: "Failed to create key" or "Failed to write value to Registry"

@@ -45,7 +45,6 @@ public:
   void SetGrayedInactive(bool value);
 
   DrawState State() const;
-  bool MouseInside() const { return mouseInside_; }
   // The image painted for a state, after embossing and greying.
   QPixmap GlyphFor(DrawState state) const;
 

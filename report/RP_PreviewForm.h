@@ -115,8 +115,6 @@ public:
 
   // --- state ---
   const TrpPreviewLayout& Layout() const { return layout_; }
-  // Off while the layout runs: nothing is painted meanwhile.
-  bool PaintAllowed() const { return paintAllowed_; }
   // Scroll steps a wheel notch moves: 1 in this window, 3 inside a preview control.
   void SetWheelFactor(int factor) { wheelFactor_ = factor; }
   // Inside a preview control Esc closes nothing.
@@ -161,7 +159,6 @@ public:
   bool FindNext();
   // What FindBtnClick would ask the user; set directly by callers that know it.
   void SetSearch(const QString& text, bool caseSensitive, bool fromFirstPage);
-  const QString& SearchText() const { return searchText_; }
   bool HasHit() const { return hit_; }
   // The hit in page units at 100 %, and as marked in the box (scrolled, in pixels).
   QRect HitRect() const { return hitRect_; }
@@ -235,7 +232,7 @@ private:
   double factor_;
   TrpZoomMode mode_;
   TrpPreviewLayout layout_;
-  bool paintAllowed_ = true;
+  bool paintAllowed_ = true;  // off while the layout runs: nothing is painted meanwhile
   bool followScroll_ = true;
   int wheelFactor_ = 1;
   bool embedded_ = false;

@@ -263,10 +263,3 @@ void TrpPrintForm::done(int result) {
   }
   QDialog::done(result);
 }
-
-bool rpShowPrintDialog(TrpPrinter& printer, TrpPrintRequest& request, QWidget* parent) {
-  TrpPrintForm form(printer, parent);
-  if (form.exec() != QDialog::Accepted) return false;
-  request = form.Request();
-  return true;
-}

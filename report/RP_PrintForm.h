@@ -69,7 +69,3 @@ private:
   QLineEdit* pageText_;
   QComboBox* parity_;
 };
-
-// Runs the dialog modally on the engine's printer; true and the request filled when
-// the user pressed OK.
-bool rpShowPrintDialog(TrpPrinter& printer, TrpPrintRequest& request, QWidget* parent = nullptr);

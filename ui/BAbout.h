@@ -29,7 +29,6 @@ public:
 
   QLabel* ProductName() const { return productName_; }
   QLabel* Version() const { return version_; }
-  QLabel* Copyright() const { return copyright_; }
   QLabel* WebLabel() const { return webLabel_; }
   QLabel* MailLabel() const { return mailLabel_; }
   TClURL* MailLink() const { return mailLink_; }

@@ -197,15 +197,10 @@ private:
   void BindTaskList();
   // Gives the tree a node per task of the store, from scratch.
   void ResetTaskNodes();
-  bool IsTaskVisible(const TTdTodo& task) const;
   void BuildQuickFilterTabs(bool reset);
-  void TabControlChange();
   void FocusNode(PLazyNode node);
   void FitColumns();
-  // Shows the columns the options display, hides the others.
-  void ApplyColumnVisibility();
   bool FindNextTask(const QString& text);
-  void TaskTreeFocusChanged(PLazyNode node);
 
   TTodoAppHandler& handler_;
   TMainDialogs* dialogs_;

@@ -32,21 +32,13 @@ void TTodoMainForm::BindTaskList() {
 
 void TTodoMainForm::ResetTaskNodes() { view_->ResetNodes(); }
 
-bool TTodoMainForm::IsTaskVisible(const TTdTodo& task) const { return view_->IsTaskVisible(task); }
-
 void TTodoMainForm::BuildQuickFilterTabs(bool reset) { view_->BuildQuickFilterTabs(reset); }
-
-void TTodoMainForm::TabControlChange() { view_->TabControlChange(); }
 
 void TTodoMainForm::FocusNode(PLazyNode node) { ::FocusNode(TaskTree_, node); }
 
 void TTodoMainForm::FitColumns() { view_->FitColumnWidths(); }
 
-void TTodoMainForm::ApplyColumnVisibility() { view_->ApplyColumnVisibility(); }
-
 bool TTodoMainForm::FindNextTask(const QString& text) { return view_->FindNextTask(text); }
-
-void TTodoMainForm::TaskTreeFocusChanged(PLazyNode node) { view_->TaskTreeFocusChanged(node); }
 
 void TTodoMainForm::RefilterKeepingSelection() { view_->RefilterKeepingSelection(); }
 

@@ -216,8 +216,6 @@ public:
   bool RequestedCollate = true;
   TrpPageParity RequestedParity = TrpPageParity::All;
 
-  // Editing a prepared page needs a report designer, which this program does not have.
-  void EditPreparedReport(int index) { (void)index; }
   bool LoadPreparedReport(const QString& fileName);
   bool SavePreparedReport(const QString& fileName);
   // Runs the filter over the prepared pages into the file; false when vetoed,

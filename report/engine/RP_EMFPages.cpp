@@ -3,7 +3,6 @@
 #include "report/engine/RP_Class.h"
 #include "report/engine/RP_Context.h"
 #include "report/engine/RP_Errors.h"
-#include "report/engine/RP_Globals.h"
 #include "report/engine/RP_GlyphBatch.h"
 #include "report/engine/RP_MemoView.h"
 #include "report/engine/RP_ObjectRegistry.h"
@@ -346,7 +345,7 @@ void TrpEMFPages::WriteToStream(QIODevice& stream) {
     for (int32_t m : {record->MarginLeft, record->MarginTop, record->MarginRight, record->MarginBottom}) {
       rpWriteInt(stream, m);
     }
-    const QByteArray bytes = rpGlobals().Compressor().Compress(record->Bytes);
+    const QByteArray& bytes = record->Bytes;
     if (stream.write(bytes) != bytes.size()) throw EWriteError(rpLoadStr(rpStrings::StreamWriteError));
     const qint64 end = stream.pos();
     if (end > INT32_MAX || !stream.seek(start)) throw EWriteError(rpLoadStr(rpStrings::StreamWriteError));
@@ -393,7 +392,6 @@ bool TrpEMFPages::ReadFromStream(QIODevice& stream) {
           record->MarginBottom = rpReadInt(stream);
         }
         QByteArray bytes = ReadBytes(stream, next - stream.pos());
-        if (compressed) bytes = rpGlobals().Compressor().Decompress(bytes);
         if (bytes.isEmpty()) PagesDamaged();
         // Every record is read once here, so a page that loads also draws.
         TrpPage check(report_);

@@ -40,13 +40,11 @@ TrpGlobals::TrpGlobals() {
     dateFormats_[static_cast<size_t>(i)] = rpLoadStr(rpStrings::DateFormat0 + i);
     timeFormats_[static_cast<size_t>(i)] = rpLoadStr(rpStrings::TimeFormat0 + i);
   }
-  // 2. The scratch list and two small bitmaps.
+  // 2. The checker bitmap.
   checker_ = QImage(8, 8, QImage::Format_RGB32);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) checker_.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(192, 192, 192));
   }
-  plain_ = QImage(8, 8, QImage::Format_RGB32);
-  plain_.fill(Qt::white);
   // 3. The progress window.
   if (TrpWindows* windows = rpWindows()) progress_ = windows->CreateProgressWindow();
   // 4. Function descriptions and the two libraries.
@@ -65,7 +63,6 @@ TrpGlobals::TrpGlobals() {
 TrpGlobals::~TrpGlobals() {
   // The reverse of the order of creation.
   dialogForm_.reset();
-  specialHandling_.clear();
   startVariables_.reset();
   constants_.reset();
   libraries_.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // What the engine holds for the whole process and no build changes: the string
-// table's texts, the bitmaps, the progress window, the hidden dialog form, the named
+// table's texts, the checker bitmap, the progress window, the hidden dialog form, the named
 // constants and the library classes. Created on first use, in a fixed order, and freed
 // in the reverse one. rpResetGlobals frees it, so the next use starts afresh (tests run
 // in any order). What one build uses and changes is its TrpBuildContext.
@@ -10,18 +10,10 @@
 
 #include <QImage>
 #include <QObject>
-#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// Prepared pages stay uncompressed: both operations leave the bytes as they are.
-class TrpCompressor {
-public:
-  QByteArray Compress(const QByteArray& bytes) const { return bytes; }
-  QByteArray Decompress(const QByteArray& bytes) const { return bytes; }
-};
 
 class TrpGlobals {
 public:
@@ -39,11 +31,8 @@ public:
   const std::array<QString, 4>& DateFormats() const { return dateFormats_; }
   const std::array<QString, 4>& TimeFormats() const { return timeFormats_; }
 
-  // The error list of script compilation.
-  QStringList& ScratchList() { return scratch_; }
-  // 8 x 8 pixels; the first a two-colour checker pattern.
+  // 8 x 8 pixels, a two-colour checker pattern.
   const QImage& CheckerBitmap() const { return checker_; }
-  const QImage& PlainBitmap() const { return plain_; }
 
   // Null when no windows are installed.
   TrpProgressView* Progress() { return progress_.get(); }
@@ -71,9 +60,6 @@ public:
   const TrpVariables& StartVariables() const { return *startVariables_; }
   uint64_t StartVariablesGeneration() const { return startGeneration_; }
 
-  const TrpCompressor& Compressor() const { return compressor_; }
-  // Objects that want a notice after each printed memo.
-  std::vector<TrpScriptObject*>& SpecialHandling() { return specialHandling_; }
   // The hidden parent of dialog-page controls; null when no windows are installed. It
   // stays for the process: the controls belong to their views, which outlive any
   // build, and wait here between the forms of their pages.
@@ -87,9 +73,7 @@ private:
   std::array<QString, 4> booleanFormats_;
   std::array<QString, 4> dateFormats_;
   std::array<QString, 4> timeFormats_;
-  QStringList scratch_;
   QImage checker_;
-  QImage plain_;
   std::unique_ptr<TrpProgressView> progress_;
   std::unique_ptr<TrpInstalledFunctions> installed_;
   std::vector<Library> libraries_;
@@ -97,8 +81,6 @@ private:
   std::unique_ptr<TrpVariables> constants_;
   std::unique_ptr<TrpVariables> startVariables_;
   uint64_t startGeneration_ = 0;
-  TrpCompressor compressor_;
-  std::vector<TrpScriptObject*> specialHandling_;
   std::unique_ptr<QObject> dialogForm_;
 };
 

@@ -639,7 +639,3 @@ QStringList rpSplitLongLines(const QStringList& lines, qsizetype maxBytes) {
   }
   return out;
 }
-
-void rpInstallMemoView() {
-  rpSetMemoViewFactory([] { return std::make_unique<TrpMemoView>(); });
-}

@@ -56,7 +56,6 @@ protected:
   void AddProperty(const QString& name, int type, bool hasEditor = false);
   // names: ";"-separated, one per value.
   void AddEnumProperty(const QString& name, const QString& names, std::vector<int> values);
-  void ClearProperties() { props_.clear(); }
 
 private:
   std::vector<TrpPropRec> props_;

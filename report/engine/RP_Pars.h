@@ -120,7 +120,6 @@ class TrpVariables {
 public:
   explicit TrpVariables(bool sorted = false) : sorted_(sorted) {}
 
-  bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);
 
   // Adds the pair when the name is new, otherwise replaces the value.

@@ -75,11 +75,6 @@ public:
   bool IsEmpty() const { return kind_ == TrpValueKind::Empty; }
   bool IsNull() const { return kind_ == TrpValueKind::Null; }
   bool IsString() const { return kind_ == TrpValueKind::String; }
-  // Integer, floating point, boolean or date-time.
-  bool IsNumeric() const {
-    return kind_ == TrpValueKind::Integer || kind_ == TrpValueKind::Float || kind_ == TrpValueKind::Boolean ||
-           kind_ == TrpValueKind::DateTime;
-  }
 
   // The raw payloads; meaningful only for the matching kind.
   int64_t IntegerValue() const { return int_; }

@@ -103,7 +103,6 @@ public:
   }
 
   int SerialNumber() const { return serial_; }
-  const QString& BaseName() const { return baseName_; }
   // The class name written after type 10.
   virtual QString ClassName() const { return QStringLiteral("TrpView"); }
 
@@ -123,8 +122,8 @@ public:
 
   void SetGeometry(int left, int top, int width, int height);
   bool Stretched() const { return Flags & 1; }
-  // The first name BaseName + 1, 2, ... up to 10000 no object of the report bears;
-  // empty when all are taken.
+  // The first name of the base name (SetBaseName) + 1, 2, ... up to 10000 that no
+  // object of the report bears; empty when all are taken.
   void CreateUniqueName();
   // The last band view of the page whose rectangle holds the view's top-left corner.
   TrpBandView* GetBand() const;
