@@ -39,6 +39,7 @@
 #include "ui/TaskFilter.h"
 #include "ui/TaskViewContext.h"
 #include "ui/TextWidthBound.h"
+#include "ui/TitleKeyWorker.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -123,6 +124,17 @@ public:
     keysDirty_ = true;
     sortedBy_.reset();
   }
+  // Has the title keys made on a thread of its own, unless they are there already: the
+  // first sort by title finds them ready. Runs by itself once the list is first painted;
+  // a sort that needs them before they come makes them itself, in the same order.
+  void PrepareTitleKeysAside();
+  // Whether the titles have keys now (so a sort by title collates nothing).
+  bool TitleKeysReady() const;
+  // None before the first sort.
+  const TTaskComparer* Comparer() const { return comparer_.get(); }
+  // The worker of PrepareTitleKeysAside: tests drive it to decide when it collates.
+  void SetTitleKeyRunner(std::function<void(std::function<void()>)> runner);
+
   // A lookup list was edited: names the rows show changed, so their order and the widths
   // measured for them are out of date.
   void LookupListChanged() {
@@ -189,7 +201,11 @@ protected:
 
 private:
   TTdAppOptions& Options() const;
-  void SyncComparer();
+  // The comparer, its keys up to date; the title keys only when the sort by `column`
+  // (NoColumn: the options' keys) compares titles, or when there are title keys to keep.
+  void SyncComparer(int column);
+  bool SortComparesTitles(int column) const;
+  void AdoptTitleKeys();
   void StatusChanged();
   void RepaintNode(PLazyNode node);
   // Sorts by a column (NoColumn: the options' keys) with the title order in the nodes.
@@ -218,6 +234,8 @@ private:
 
   std::vector<TQuickFilterTab> tabs_;
   std::unique_ptr<TTaskComparer> comparer_;
+  std::unique_ptr<TTitleKeyWorker> titleKeyWorker_;
+  bool titleKeysAsked_ = false;  // after the first paint
   bool keysDirty_ = true;
   bool ranksReady_ = false;  // the nodes hold their title order (during a sort of ours)
   // The nodes' title order numbers are those of the comparer at this version (a task
