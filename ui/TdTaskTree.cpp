@@ -224,6 +224,10 @@ void TTaskTreeView::Setup() {
     });
 
   tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
+  // A large list sorted by title at the start: its titles are collated beside what the
+  // start does before the sort.
+  if (SortComparesTitles(NoColumn) && handler_.TodoHandler().TaskCount() >= kTitlesCollatedAside)
+    PrepareTitleKeysAside();
   ReinitAll();
 }
 
@@ -384,6 +388,12 @@ void TTaskTreeView::SyncComparer(int column) {
     nodeRanksFilled_ = false;
   }
   const bool titles = SortComparesTitles(column);
+  if (titles && !comparer_->KeysPrepared() && titleKeyWorker_ && titleKeyWorker_->Busy()) {
+    // The worker started on them at the set-up: what it has not done yet is less than
+    // collating them all here.
+    titleKeyWorker_->Wait();
+    AdoptTitleKeys();
+  }
   if (keysDirty_ || (titles && !comparer_->KeysPrepared())) {
     // Unchanged titles keep their keys. A sort that compares no titles leaves them to
     // the worker rather than collate them all now.
@@ -725,8 +735,10 @@ int TTaskTreeView::TabControlGetImageIndex(int tab) const {
 void TTaskTreeView::TabControlChange() {
   tree_->BeginTreeUpdate();
   Refilter();
-  ApplySorting(false);
+  // The widths do not depend on the order: fitted first, they give title keys made
+  // aside the time to be ready for the sort.
   if (Options().AutoFitColumns) FitColumnWidths();
+  ApplySorting(false);
   tree_->EndTreeUpdate();
   PLazyNode selected = SelectedNode();
   if (!selected || !tree_->GetNodeVisible(selected)) {
@@ -918,6 +930,10 @@ void TTaskTreeView::ResetNodes() {
   MemoTask = nullptr;
   InvalidateSortKeys();
   tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
+  // A large list sorted by title at the start: its titles are collated beside what the
+  // start does before the sort.
+  if (SortComparesTitles(NoColumn) && handler_.TodoHandler().TaskCount() >= kTitlesCollatedAside)
+    PrepareTitleKeysAside();
   ReinitAll();
 }
 

@@ -128,6 +128,9 @@ public:
   // first sort by title finds them ready. Runs by itself once the list is first painted;
   // a sort that needs them before they come makes them itself, in the same order.
   void PrepareTitleKeysAside();
+  // From this many tasks on, a start sorted by title has them collated on the worker
+  // from the set-up on: below, a thread's start costs about as much as the collation.
+  static constexpr int kTitlesCollatedAside = 4096;
   // Whether the titles have keys now (so a sort by title collates nothing).
   bool TitleKeysReady() const;
   // None before the first sort.

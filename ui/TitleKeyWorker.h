@@ -39,6 +39,9 @@ public:
   std::shared_ptr<TTitleKeys> Take();
   // Started, and neither cancelled nor taken since.
   bool Busy() const { return busy_; }
+  // Waits until the collation on the worker's own thread is done, so that Take finds
+  // the keys (Ready still follows). Returns at once with a runner of the caller's.
+  void Wait() { Join(); }
 
 signals:
   void Ready();

@@ -221,19 +221,22 @@ protected:
     t.Due = now + 1 + priority;
   }
 
-  void Show() {
+  // Sorted at the start by due date, the collation run when the test says; or by title,
+  // the collation on the worker's own thread.
+  void Show(bool byTitle = false, int count = 300) {
     // Titles in a scrambled order, equal but for case, some equal.
-    for (int i = 0; i < 300; ++i) {
-      const int n = (i * 7919) % 280;
+    for (int i = 0; i < count; ++i) {
+      const int n = (i * 7919) % (count - count / 8);
       AddTask((n % 2 ? QStringLiteral("task %1") : QStringLiteral("Task %1")).arg(n, 4, 10, QLatin1Char('0')), i % 5);
     }
     SortStartByDue();
+    if (byTitle) Options().SortElement1 = tcTitle;
     auto* layout = new QVBoxLayout(&window);
     tree = new TLazyStringTree(&window);
     layout->addWidget(tree);
     view = std::make_unique<TTaskTreeView>(*handler, tree, nullptr, nullptr, CommonModule());
     view->Now = [this] { return now; };
-    view->SetTitleKeyRunner([this](std::function<void()> run) { collate = std::move(run); });
+    if (!byTitle) view->SetTitleKeyRunner([this](std::function<void()> run) { collate = std::move(run); });
     view->Setup();
     view->ApplyViewSettings();
     view->ApplySorting(false);
@@ -285,6 +288,18 @@ TEST_F(TitleKeysAsideViewTest, TheFirstTitleClickFindsTheKeysReady) {
   const int64_t collated = view->Comparer()->TitlesCollated();
   ExpectTitleClickOrder("the first click");
   EXPECT_EQ(view->Comparer()->TitlesCollated(), collated) << "the click collated no title";
+}
+
+TEST_F(TitleKeysAsideViewTest, ALargeStartSortedByTitleSortsByTheKeysMadeAside) {
+  Show(true, TTaskTreeView::kTitlesCollatedAside + 100);
+  ASSERT_TRUE(view->TitleKeysReady());
+  EXPECT_EQ(view->Comparer()->TitlesCollated(), 0) << "the window's thread collated no title";
+  std::vector<const TTdTodo*> expected = Shown();
+  TTaskComparer whole(view->Context());
+  whole.PrepareKeys(Store().Todos(), 1);
+  EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end(), [&](const TTdTodo* a, const TTdTodo* b) {
+    return whole.CompareForSort(NoColumn, *a, *b) < 0;
+  }));
 }
 
 TEST_F(TitleKeysAsideViewTest, TitleClicksOrderAsKeysMadeWholeWhateverCameBeforeTheKeys) {
