@@ -1,14 +1,39 @@
 #include "ui/TitleKeyWorker.h"
 
-#include <QMetaObject>
+#include "platform/Exception.h"
 
-TTitleKeyWorker::TTitleKeyWorker(QObject* parent, TRunner runner) : QObject(parent), runner_(std::move(runner)) {}
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+TTitleKeyWorker::TTitleKeyWorker(QObject* parent, TRunner runner) : QObject(parent), runner_(std::move(runner)) {
+  wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wakeFd_ < 0)
+    throw Exception(QStringLiteral("The title keys cannot be made aside: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  notifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    std::uint64_t count = 0;
+    while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    bool made = false;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      made = made_ != nullptr;
+    }
+    if (made) emit Ready();
+  });
+}
 
 TTitleKeyWorker::~TTitleKeyWorker() {
   Cancel();
-  // The thread may be posting Ready to this object: it must be done before the object
-  // goes (the object's pending events go with it).
+  // The thread may still be writing to the eventfd: it must be done before that closes.
   Join();
+  delete notifier_;
+  ::close(wakeFd_);
 }
 
 void TTitleKeyWorker::Join() {
@@ -22,19 +47,17 @@ void TTitleKeyWorker::Start(const TTdTodoList& tasks, const QLocale& locale) {
   cancel_ = cancel;
   busy_ = true;
   std::shared_ptr<TTitleKeys> titles = TTitleKeys::TakeTitles(tasks, locale);
-  auto collate = [this, cancel, titles] {
+  const int wakeFd = wakeFd_;
+  auto collate = [this, cancel, titles, wakeFd] {
     if (!titles->Collate(*cancel)) return;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (cancel->load()) return;
       made_ = titles;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, cancel] {
-          if (!cancel->load()) emit Ready();
-        },
-        Qt::QueuedConnection);
+    const std::uint64_t one = 1;
+    while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
   };
   if (runner_) runner_(std::move(collate));
   else thread_ = std::thread(std::move(collate));

@@ -13,6 +13,8 @@
 
 #include <QObject>
 
+class QSocketNotifier;
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -55,4 +57,6 @@ private:
   std::mutex mutex_;                            // guards made_ between the threads
   std::shared_ptr<TTitleKeys> made_;
   bool busy_ = false;  // on this object's thread
+  int wakeFd_ = -1;
+  QSocketNotifier* notifier_ = nullptr;  // a child of this object
 };

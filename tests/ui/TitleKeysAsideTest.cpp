@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,7 +172,7 @@ TEST_F(TitleKeysAsideTest, ACancelledRunHandsNothingOverAndTheNextRunDoes) {
   QSignalSpy ready(&worker, &TTitleKeyWorker::Ready);
   const auto runAside = [&] {
     std::thread(std::exchange(collate, {})).join();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
   };
   worker.Start(store.Todos(), german);
   worker.Cancel();
@@ -183,6 +182,9 @@ TEST_F(TitleKeysAsideTest, ACancelledRunHandsNothingOverAndTheNextRunDoes) {
 
   worker.Start(store.Todos(), german);
   runAside();
+  if (ready.count() == 0) {
+    ASSERT_TRUE(ready.wait(600000));
+  }
   EXPECT_EQ(ready.count(), 1);
   EXPECT_TRUE(worker.Take());
 }
@@ -241,9 +243,8 @@ protected:
     view->ApplyViewSettings();
     view->ApplySorting(false);
     view->FitColumnWidths();
-    window.resize(900, 700);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Not shown: painting here would only start Qt's own painting threads, which the
+    // thread checker cannot see into; the worker is started by the test instead.
   }
   void SortStartByDue() {
     Options().SortElement1 = tcDue;
@@ -251,11 +252,12 @@ protected:
     Options().SortElement3 = kNoSortElement;
     Options().SortAsc1 = true;
   }
-  // The worker's collation on a thread of its own; its result reaches the view.
+  // The worker's collation on a thread of its own; its result reaches the view through
+  // the event loop (nothing comes when the run was cancelled).
   void CollateAside() {
     ASSERT_TRUE(collate);
     std::thread(std::exchange(collate, {})).join();
-    QCoreApplication::sendPostedEvents();
+    for (int turn = 0; turn < 100 && !view->TitleKeysReady(); ++turn) QCoreApplication::processEvents();
   }
 
   std::vector<const TTdTodo*> Shown() {
