@@ -154,21 +154,23 @@ void TColumnFitter::CountAll(const VisibleTasks& visible, const TTaskViewContext
     Entry* entry;
   };
   std::vector<Row> rows;
+  rows.reserve(entries_.Size());
   visible([&](const TTdTodo& task) { rows.push_back({&task, nullptr}); });
-  entries_.reserve(rows.size());
+  // The rows keep their entries' addresses: no insert below may move them.
+  entries_.Reserve(entries_.Size() + rows.size());
   const bool bound = std::ssize(rows) >= boundRows_;
   const bool daysShown = ColumnShown(tcDaysGone, *c.Options) || ColumnShown(tcDaysLeft, *c.Options);
   if (bound) {
     std::vector<const TTdTodo*> unmeasured;
     for (const Row& row : rows)
-      if (!entries_.contains(row.task)) unmeasured.push_back(row.task);
+      if (!entries_.Contains(row.task)) unmeasured.push_back(row.task);
     if (!unmeasured.empty()) measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
   }
   uint32_t boundedColumns = 0;
   maxima_.fill(0);
   for (Row& row : rows) {
-    auto [it, fresh] = entries_.try_emplace(row.task);
-    row.entry = &it->second;
+    auto [made, fresh] = entries_.TryEmplace(row.task);
+    row.entry = made;
     Entry& entry = *row.entry;
     if (fresh) Measure(*row.task, entry, c, false, bound);
     else if (daysShown && std::fabs(c.Now - entry.measuredAt) > kDaysRemeasure) Measure(*row.task, entry, c, true);
@@ -209,14 +211,14 @@ const TColumnWidths& TColumnFitter::LargestTexts(const VisibleTasks& visible, co
   if (maximaValid_ && (!daysShown || std::fabs(c.Now - maximaAt_) <= kDaysRemeasure)) {
     // Rows whose texts changed since are measured again and counted anew.
     for (const TTdTodo* task : changed_) {
-      Entry& entry = entries_[task];
+      Entry& entry = *entries_.TryEmplace(task).first;
       Measure(*task, entry, c, false);
       Count(*task, entry, c);
     }
     changed_.clear();
     return maxima_;
   }
-  for (const TTdTodo* task : changed_) entries_.erase(task);  // their widths are old
+  for (const TTdTodo* task : changed_) entries_.Erase(task);  // their widths are old
   changed_.clear();
   CountAll(visible, c);
   maximaValid_ = true;
@@ -225,27 +227,27 @@ const TColumnWidths& TColumnFitter::LargestTexts(const VisibleTasks& visible, co
 }
 
 void TColumnFitter::TaskChanged(const TTdTodo* task) {
-  const auto it = entries_.find(task);
-  if (it == entries_.end()) return;
-  const bool counted = maximaValid_ && it->second.countedIn == generation_;
-  Uncount(it->second);
+  Entry* entry = entries_.Find(task);
+  if (!entry) return;
+  const bool counted = maximaValid_ && entry->countedIn == generation_;
+  Uncount(*entry);
   // A counted row is measured again at the next fit; any other row when it is counted.
   if (counted && maximaValid_) changed_.push_back(task);
-  else entries_.erase(it);
+  else entries_.Erase(task);
 }
 
 void TColumnFitter::TaskRemoved(const TTdTodo* task) {
   std::erase(changed_, task);
-  const auto it = entries_.find(task);
-  if (it == entries_.end()) return;
-  Uncount(it->second);
-  entries_.erase(it);
+  Entry* entry = entries_.Find(task);
+  if (!entry) return;
+  Uncount(*entry);
+  entries_.Erase(task);
 }
 
 void TColumnFitter::RowShown(const TTdTodo& task, const TTaskViewContext& c) {
   if (!maximaValid_) return;  // the next fit counts every visible row
-  auto [it, fresh] = entries_.try_emplace(&task);
-  Entry& entry = it->second;
+  auto [found, fresh] = entries_.TryEmplace(&task);
+  Entry& entry = *found;
   if (entry.countedIn == generation_) return;
   if (fresh || std::find(changed_.begin(), changed_.end(), &task) != changed_.end()) Measure(task, entry, c, false);
   std::erase(changed_, &task);
@@ -253,7 +255,7 @@ void TColumnFitter::RowShown(const TTdTodo& task, const TTaskViewContext& c) {
 }
 
 void TColumnFitter::ForgetAll() {
-  entries_.clear();
+  entries_.Clear();
   changed_.clear();
   for (auto& cache : textWidths_) cache.clear();
   maximaValid_ = false;

@@ -20,6 +20,7 @@
 // bound later, the row is measured then. Texts the measurer gives one key (the same
 // text but for characters that advance alike, such as numbered titles) are measured once
 // in that first fit.
+#include "ui/PointerMap.h"
 #include "ui/TaskRowState.h"
 #include "ui/TaskViewContext.h"
 
@@ -30,8 +31,6 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
-#include <memory_resource>
-#include <unordered_map>
 #include <vector>
 
 class TTdTodo;
@@ -113,10 +112,9 @@ private:
 
   TTextMeasurer& measurer_;
   int boundRows_;
-  // A fit of a long list makes an entry per row at once: a pool hands out their nodes
-  // far quicker than the heap, and takes back those of rows that go for the next ones.
-  std::pmr::unsynchronized_pool_resource entryPool_;
-  std::pmr::unordered_map<const TTdTodo*, Entry> entries_{&entryPool_};
+  // A fit of a long list makes an entry per row at once: they lie side by side, not a
+  // node each.
+  TPointerMap<TTdTodo, Entry> entries_;
   std::array<QHash<QString, int>, kRowStateCount> textWidths_;  // short repeated texts
   TColumnWidths maxima_{};
   std::array<int, 19> atMaximum_{};  // rows whose width equals the maximum, by column

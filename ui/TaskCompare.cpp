@@ -267,9 +267,71 @@ bool SameTitle(const QString& kept, const CompactText& now) { return now == kept
 
 }  // namespace
 
-void TTaskComparer::PrepareKeys(const TTdTodoList& tasks, int threads) {
-  if (entries_.empty()) CollateAllTitles(tasks, threads);
-  else CollateChangedTitles(tasks, threads);
+TTitleKeys::~TTitleKeys() = default;
+
+std::unique_ptr<TTitleKeys> TTitleKeys::TakeTitles(const TTdTodoList& tasks, const QLocale& locale) {
+  std::unique_ptr<TTitleKeys> made(new TTitleKeys);
+  made->list_ = &tasks;
+  made->locale_ = locale;
+  const size_t n = static_cast<size_t>(tasks.TaskCount());
+  made->tasks_.reserve(n);
+  made->titles_.reserve(n);
+  for (const auto& task : tasks) {
+    made->tasks_.push_back(task.get());
+    made->titles_.push_back(task->Title);
+  }
+  return made;
+}
+
+bool TTitleKeys::Collate(const std::atomic<bool>& cancel) {
+  // One thread: this runs beside the window's thread, which is to stay free; the keys
+  // are made in stretches so that a cancel is seen soon.
+  constexpr size_t kStretch = 2048;
+  const size_t n = titles_.size();
+  arena_ = std::make_unique<TCollationKeyArena>();
+  keys_.resize(n);
+  TCollationKeyMaker maker(locale_);
+  for (size_t from = 0; from < n; from += kStretch) {
+    if (cancel.load(std::memory_order_relaxed)) return false;
+    for (size_t i = from; i < std::min(n, from + kStretch); ++i) keys_[i] = maker.Make(titles_[i], *arena_);
+  }
+  if (cancel.load(std::memory_order_relaxed)) return false;
+  ranks_ = RanksOfKeysAt(n, [this](size_t i) -> const TCollationKey& { return keys_[i]; }, 1);
+  complete_ = true;
+  return true;
+}
+
+bool TTaskComparer::AdoptTitleKeys(TTitleKeys& made, const TTdTodoList& tasks) {
+  if (KeysPrepared() || !made.complete_ || made.list_ != &tasks || made.locale_ != collator_->locale()) return false;
+  const size_t n = made.tasks_.size();
+  entries_.clear();
+  entries_.reserve(n);
+  for (size_t i = 0; i < n; ++i) entries_.push_back({made.tasks_[i], std::move(made.titles_[i])});
+  keys_ = std::move(made.keys_);
+  rankKeys_.clear();
+  arenas_.clear();
+  arenas_.push_back(std::move(made.arena_));
+  singleKeys_ = nullptr;
+  titleRank_ = std::move(made.ranks_);
+  made.complete_ = false;  // what it held is here now
+  keyedList_ = &tasks;
+  rankKeysValid_ = false;
+  NumberRanks();
+  // The store may have changed while the keys were made: the entries hold the titles
+  // the keys were made of, and whatever differs now is collated anew.
+  CollateChangedTitles(tasks, 1);
+  return true;
+}
+
+void TTaskComparer::PrepareKeys(const TTdTodoList& tasks, int threads, bool titles) {
+  prepared_ = true;
+  if (!titles && !KeysPrepared()) {
+    // Titles compare pair by pair until keys are wanted or adopted.
+  } else if (entries_.empty()) {
+    CollateAllTitles(tasks, threads);
+  } else {
+    CollateChangedTitles(tasks, threads);
+  }
   categoryRank_ = LookupRanks(context_.Categories, collator_->locale());
   resourceRank_ = LookupRanks(context_.Resources, collator_->locale());
   typeRank_ = LookupRanks(context_.Types, collator_->locale());
@@ -279,6 +341,7 @@ void TTaskComparer::CollateAllTitles(const TTdTodoList& tasks, int threads) {
   // Reading a task's title costs a cache miss or two of its own: the threads that
   // collate the titles read them too, and write the entries in place.
   const size_t n = static_cast<size_t>(tasks.TaskCount());
+  titlesCollated_ += static_cast<int64_t>(n);
   std::vector<const TTdTodo*> list;
   list.reserve(n);
   for (const auto& task : tasks) list.push_back(task.get());
@@ -329,6 +392,7 @@ void TTaskComparer::CollateChangedTitles(const TTdTodoList& tasks, int threads) 
   }
   // Nothing kept (the first sort): the keys are ranked as they are made.
   const bool allFresh = fresh.size() == n;
+  titlesCollated_ += static_cast<int64_t>(fresh.size());
   const auto keptKeyAt = [this](size_t k) -> const TCollationKey& { return keys_[k]; };
   TCollation collated = allFresh ? CollateAndRank(freshTitles, collator_->locale(), threads)
                                  : CollationKeys(freshTitles, collator_->locale(), threads);
@@ -438,6 +502,7 @@ int TTaskComparer::RankOfKey(const TCollationKey& key) {
 }
 
 TCollationKey TTaskComparer::MakeKey(const QString& title) {
+  ++titlesCollated_;
   if (!keyMaker_) keyMaker_ = std::make_unique<TCollationKeyMaker>(collator_->locale());
   if (!singleKeys_) {
     arenas_.push_back(std::make_unique<TCollationKeyArena>());
@@ -464,6 +529,7 @@ void TTaskComparer::CompactKeysWhenWasteful() {
 }
 
 bool TTaskComparer::TasksAppended(const TTdTodoList& tasks) {
+  if (!keyedList_) return prepared_;  // no title keys to keep up to date
   if (keyedList_ != &tasks || entries_.size() > static_cast<size_t>(tasks.TaskCount())) return false;
   if (entries_.size() == static_cast<size_t>(tasks.TaskCount())) return true;
   EnsureRankKeys();
@@ -478,7 +544,7 @@ bool TTaskComparer::TasksAppended(const TTdTodoList& tasks) {
 }
 
 bool TTaskComparer::TitleChanged(const TTdTodo& task) {
-  if (!keyedList_) return false;
+  if (!keyedList_) return prepared_;
   const int index = keyedList_->IndexOf(&task);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size() || entries_[static_cast<size_t>(index)].Task != &task)
     return false;
@@ -493,7 +559,7 @@ bool TTaskComparer::TitleChanged(const TTdTodo& task) {
 }
 
 bool TTaskComparer::TaskRemoving(const TTdTodo& task) {
-  if (!keyedList_) return false;
+  if (!keyedList_) return prepared_;
   const int index = keyedList_->IndexOf(&task);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size() || entries_[static_cast<size_t>(index)].Task != &task)
     return false;

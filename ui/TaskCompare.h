@@ -8,12 +8,18 @@
 // platform/CollationKeys.h) and the lookup names once per entry; comparisons then look
 // up two ranks. Without prepared keys the
 // comparer collates pair by pair, with the same result.
+//
+// The title keys of a large store take tens of milliseconds: TTitleKeys makes them on
+// another thread from the titles as they were when taken, and the comparer adopts them
+// on its own thread, collating anew only the titles that changed meanwhile.
 #include "platform/CollationKeys.h"
 #include "ui/TaskViewContext.h"
 
 #include <QCollator>
 #include <QLocale>
+#include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +29,36 @@ class TTdTodo;
 class TTdTodoList;
 
 constexpr int kNoSortElement = 255;
+
+// Title keys made away from the comparer's thread. The titles are read where the tasks
+// live (TakeTitles copies each task's text, which shares it); Collate reads only those
+// copies, so it may run on any thread while the tasks change.
+class TTitleKeys {
+public:
+  TTitleKeys(const TTitleKeys&) = delete;
+  TTitleKeys& operator=(const TTitleKeys&) = delete;
+  ~TTitleKeys();
+
+  // On the thread that owns the tasks.
+  static std::unique_ptr<TTitleKeys> TakeTitles(const TTdTodoList& tasks, const QLocale& locale);
+  // On any thread, once. Stops early when `cancel` turns true; false then, and the keys
+  // are incomplete (a comparer does not adopt them).
+  bool Collate(const std::atomic<bool>& cancel);
+  bool Complete() const { return complete_; }
+
+private:
+  friend class TTaskComparer;
+  TTitleKeys() = default;
+
+  const TTdTodoList* list_ = nullptr;
+  QLocale locale_;
+  std::vector<const TTdTodo*> tasks_;
+  std::vector<QString> titles_;
+  std::vector<TCollationKey> keys_;
+  std::unique_ptr<TCollationKeyArena> arena_;
+  std::vector<int> ranks_;
+  bool complete_ = false;
+};
 
 class TTaskComparer {
 public:
@@ -45,17 +81,30 @@ public:
   // Collates every task's title and every lookup name; valid until the store or a name
   // changes (then prepare again: only titles changed since are collated anew). `threads`
   // 0: as many as the machine has, for large stores.
-  void PrepareKeys(const TTdTodoList& tasks, int threads = 0);
+  // Without `titles` the titles are collated only when they have keys already (to keep
+  // those up to date); a comparer without title keys compares titles pair by pair.
+  void PrepareKeys(const TTdTodoList& tasks, int threads = 0, bool titles = true);
+  // Takes title keys made on another thread from this store (on this comparer's
+  // thread): a task added, retitled or removed since its title was taken is collated
+  // anew or dropped, so no task keeps the key of a title it no longer has. False, and
+  // nothing changes, when the comparer has title keys already (made meanwhile), or the
+  // keys are incomplete, of another store or another locale.
+  bool AdoptTitleKeys(TTitleKeys& made, const TTdTodoList& tasks);
+  QLocale Locale() const { return collator_->locale(); }
   // Keeping prepared keys up to date one task at a time, O(n) at most and collating only
   // that task's title. Each answers false when the keys did not describe the store as it
-  // was (then prepare them again).
+  // was, or were never prepared (then prepare them again); true without title keys,
+  // which then have nothing to keep.
   // The store grew at its end (an add, an undo, a reminder pass).
   bool TasksAppended(const TTdTodoList& tasks);
   // The task's title changed.
   bool TitleChanged(const TTdTodo& task);
   // The task is about to leave the store (it is still in it).
   bool TaskRemoving(const TTdTodo& task);
+  // Whether the titles have keys.
   bool KeysPrepared() const { return keyedList_ != nullptr; }
+  // How many titles this comparer collated on its own thread (adopted keys not counted).
+  int64_t TitlesCollated() const { return titlesCollated_; }
   // The title's place in collation order (equal titles share it); -1 without keys or
   // for a task that came after them.
   int TitleRank(const TTdTodo& task) const;
@@ -90,7 +139,9 @@ private:
 
   TTaskViewContext context_;
   std::unique_ptr<QCollator> collator_;
+  bool prepared_ = false;  // PrepareKeys ran: the lookup names are ranked
   const TTdTodoList* keyedList_ = nullptr;
+  int64_t titlesCollated_ = 0;
   // Three lists by store index: the task with the title its key was made of, the key,
   // and the title's rank.
   struct TTitleEntry {

@@ -131,6 +131,10 @@ void TTaskTreeView::Setup() {
   ConnectTreeEvents();
   ConnectNotesAndTabs();
   tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
+  // A large list sorted by title at the start: its titles are collated beside what the
+  // start does before the sort.
+  if (SortComparesTitles(NoColumn) && handler_.TodoHandler().TaskCount() >= kTitlesCollatedAside)
+    PrepareTitleKeysAside();
   ReinitAll();
 }
 
@@ -393,17 +397,62 @@ void TTaskTreeView::TaskTreeBeforeItemErase(PLazyNode node, QColor& color, TItem
 // ---------------------------------------------------------------------------------------
 // Sorting
 
-void TTaskTreeView::SyncComparer() {
+bool TTaskTreeView::SortComparesTitles(int column) const {
+  if (column >= 0) return column == tcTitle;
+  const TTdAppOptions& o = Options();
+  if (o.SortElement1 == kNoSortElement) return false;
+  return o.SortElement1 == tcTitle || o.SortElement2 == tcTitle || o.SortElement3 == tcTitle;
+}
+
+void TTaskTreeView::SyncComparer(int column) {
   const TTaskViewContext& context = Context();
   if (!comparer_) {
     comparer_ = std::make_unique<TTaskComparer>(context);
     nodeRanksFilled_ = false;
   }
-  if (keysDirty_ || !comparer_->KeysPrepared()) {
-    comparer_->PrepareKeys(handler_.TodoHandler().Todos());  // unchanged titles keep their keys
+  const bool titles = SortComparesTitles(column);
+  if (titles && !comparer_->KeysPrepared() && titleKeyWorker_ && titleKeyWorker_->Busy()) {
+    // The worker started on them at the set-up: what it has not done yet is less than
+    // collating them all here.
+    titleKeyWorker_->Wait();
+    AdoptTitleKeys();
+  }
+  if (keysDirty_ || (titles && !comparer_->KeysPrepared())) {
+    // Unchanged titles keep their keys. A sort that compares no titles leaves them to
+    // the worker rather than collate them all now.
+    comparer_->PrepareKeys(handler_.TodoHandler().Todos(), 0, titles);
     keysDirty_ = false;
+    if (comparer_->KeysPrepared() && titleKeyWorker_) titleKeyWorker_->Cancel();
   }
   comparer_->SetNow(context.Now);
+}
+
+bool TTaskTreeView::TitleKeysReady() const { return comparer_ && comparer_->KeysPrepared(); }
+
+void TTaskTreeView::SetTitleKeyRunner(std::function<void(std::function<void()>)> runner) {
+  titleKeyWorker_ = std::make_unique<TTitleKeyWorker>(nullptr, std::move(runner));
+  ConnectGuarded(titleKeyWorker_.get(), &TTitleKeyWorker::Ready, this, [this] { AdoptTitleKeys(); });
+}
+
+void TTaskTreeView::PrepareTitleKeysAside() {
+  if (comparer_ && comparer_->KeysPrepared()) return;  // kept up to date task by task, or at the next sort
+  if (!titleKeyWorker_) SetTitleKeyRunner({});
+  if (titleKeyWorker_->Busy()) return;  // the titles it took are brought up to date when it is done
+  const QLocale locale = comparer_ ? comparer_->Locale() : QLocale();
+  titleKeyWorker_->Start(handler_.TodoHandler().Todos(), locale);
+}
+
+void TTaskTreeView::AdoptTitleKeys() {
+  const std::shared_ptr<TTitleKeys> keys = titleKeyWorker_ ? titleKeyWorker_->Take() : nullptr;
+  if (!keys) return;
+  if (!comparer_) {
+    comparer_ = std::make_unique<TTaskComparer>(Context());
+    nodeRanksFilled_ = false;
+    keysDirty_ = true;  // the lookup names are ranked at the next sort
+  }
+  // Tasks added, retitled or deleted since the titles were taken are collated anew or
+  // dropped in the adoption; the nodes take the new order numbers at the next sort.
+  comparer_->AdoptTitleKeys(*keys, handler_.TodoHandler().Todos());
 }
 
 int TTaskTreeView::TaskTreeCompareNodes(PLazyNode a, PLazyNode b, int) {
@@ -420,12 +469,13 @@ int TTaskTreeView::TaskTreeCompareNodes(PLazyNode a, PLazyNode b, int) {
       return int(x->TitleOrder > y->TitleOrder) - int(x->TitleOrder < y->TitleOrder);
     return comparer_->CompareForSort(sortColumn_, *x->Task, *y->Task);
   }
-  if (!comparer_ || keysDirty_) SyncComparer();
-  return comparer_->CompareForSort(tree_->Header().SortColumn(), *x->Task, *y->Task);
+  const int column = tree_->Header().SortColumn();
+  if (!comparer_ || keysDirty_) SyncComparer(column);
+  return comparer_->CompareForSort(column, *x->Task, *y->Task);
 }
 
 void TTaskTreeView::SortNodes(int column, bool ascending) {
-  SyncComparer();
+  SyncComparer(column);
   // Walking every node costs about as much as the sort itself: the order numbers they
   // hold are copied again only when the numbers changed or a node came since.
   if (!nodeRanksFilled_ || nodeRanksVersion_ != comparer_->OrderVersion()) {
@@ -645,6 +695,12 @@ bool TTaskTreeView::eventFilter(QObject* watched, QEvent* event) {
             Qt::QueuedConnection);
       }
     }
+  } else if (event->type() == QEvent::Paint && !titleKeysAsked_ && !treeViewport_.isNull() &&
+             watched == treeViewport_.get()) {
+    // The list is on the screen: the title keys are made now, beside the window's thread.
+    titleKeysAsked_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { if (tree_) RunGuarded([this] { PrepareTitleKeysAside(); }); }, Qt::QueuedConnection);
   } else if (event->type() == QEvent::FocusIn && !tree_.isNull() && !notes_.isNull() && watched == notes_.get()) {
     RunGuarded([this] { meNotesEnter(); });
   }
@@ -702,8 +758,10 @@ int TTaskTreeView::TabControlGetImageIndex(int tab) const {
 void TTaskTreeView::TabControlChange() {
   tree_->BeginTreeUpdate();
   Refilter();
-  ApplySorting(false);
+  // The widths do not depend on the order: fitted first, they give title keys made
+  // aside the time to be ready for the sort.
   if (Options().AutoFitColumns) FitColumnWidths();
+  ApplySorting(false);
   tree_->EndTreeUpdate();
   PLazyNode selected = SelectedNode();
   if (!selected || !tree_->GetNodeVisible(selected)) {
@@ -888,6 +946,8 @@ void TTaskTreeView::ResetNodes() {
   // The stores may be new ones (a database folder move reopens them): nothing read from
   // the old ones is kept.
   contextValid_ = false;
+  if (titleKeyWorker_) titleKeyWorker_->Cancel();
+  titleKeysAsked_ = false;
   comparer_.reset();
   rows_.clear();
   tree_->Clear();
@@ -896,6 +956,10 @@ void TTaskTreeView::ResetNodes() {
   MemoTask = nullptr;
   InvalidateSortKeys();
   tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
+  // A large list sorted by title at the start: its titles are collated beside what the
+  // start does before the sort.
+  if (SortComparesTitles(NoColumn) && handler_.TodoHandler().TaskCount() >= kTitlesCollatedAside)
+    PrepareTitleKeysAside();
   ReinitAll();
 }
 

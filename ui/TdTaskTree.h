@@ -40,6 +40,7 @@
 #include "ui/TaskFilter.h"
 #include "ui/TaskViewContext.h"
 #include "ui/TextWidthBound.h"
+#include "ui/TitleKeyWorker.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -124,6 +125,20 @@ public:
     keysDirty_ = true;
     sortedBy_.reset();
   }
+  // Has the title keys made on a thread of its own, unless they are there already: the
+  // first sort by title finds them ready. Runs by itself once the list is first painted;
+  // a sort that needs them before they come makes them itself, in the same order.
+  void PrepareTitleKeysAside();
+  // From this many tasks on, a start sorted by title has them collated on the worker
+  // from the set-up on: below, a thread's start costs about as much as the collation.
+  static constexpr int kTitlesCollatedAside = 4096;
+  // Whether the titles have keys now (so a sort by title collates nothing).
+  bool TitleKeysReady() const;
+  // None before the first sort.
+  const TTaskComparer* Comparer() const { return comparer_.get(); }
+  // The worker of PrepareTitleKeysAside: tests drive it to decide when it collates.
+  void SetTitleKeyRunner(std::function<void(std::function<void()>)> runner);
+
   // A lookup list was edited: names the rows show changed, so their order and the widths
   // measured for them are out of date.
   void LookupListChanged() {
@@ -195,7 +210,11 @@ private:
   void ConnectTreeEvents();
   void ConnectNotesAndTabs();
   TTdAppOptions& Options() const;
-  void SyncComparer();
+  // The comparer, its keys up to date; the title keys only when the sort by `column`
+  // (NoColumn: the options' keys) compares titles, or when there are title keys to keep.
+  void SyncComparer(int column);
+  bool SortComparesTitles(int column) const;
+  void AdoptTitleKeys();
   void StatusChanged();
   void RepaintNode(PLazyNode node);
   // Sorts by a column (NoColumn: the options' keys) with the title order in the nodes.
@@ -226,6 +245,8 @@ private:
 
   std::vector<TQuickFilterTab> tabs_;
   std::unique_ptr<TTaskComparer> comparer_;
+  std::unique_ptr<TTitleKeyWorker> titleKeyWorker_;
+  bool titleKeysAsked_ = false;  // after the first paint
   bool keysDirty_ = true;
   bool ranksReady_ = false;  // the nodes hold their title order (during a sort of ours)
   // The nodes' title order numbers are those of the comparer at this version (a task
