@@ -54,6 +54,10 @@ public:
   bool HoldsUtf8() const noexcept { return (bits_ & kTagMask) != kOwnedUtf16; }
   // The bytes as a table file stores them, without a copy.
   QByteArrayView Utf8() const noexcept;
+  // Where an arena holds the text, else nil. An arena never moves, changes or reuses
+  // its bytes while it lives, so two texts of one arena with the same address are the
+  // same text: a caller that keeps the address learns "unchanged" without reading it.
+  const void* ArenaBytes() const noexcept { return Tag() == kBorrowed ? Entry() : nullptr; }
 
   // Compare without decoding.
   friend bool operator==(const CompactText& a, const CompactText& b);

@@ -263,8 +263,6 @@ TTaskComparer::~TTaskComparer() = default;
 namespace {
 
 // A title the task still has, compared without decoding it.
-bool SameTitle(const QString& kept, const CompactText& now) { return now == kept; }
-
 }  // namespace
 
 TTitleKeys::~TTitleKeys() = default;
@@ -323,6 +321,14 @@ bool TTaskComparer::AdoptTitleKeys(TTitleKeys& made, const TTdTodoList& tasks) {
   return true;
 }
 
+bool TTaskComparer::SameTitle(TTitleEntry& kept, const CompactText& now) {
+  const void* bytes = now.ArenaBytes();
+  if (bytes && bytes == kept.TitleBytes) return true;
+  if (!(now == kept.Title)) return false;
+  kept.TitleBytes = bytes;
+  return true;
+}
+
 void TTaskComparer::PrepareKeys(const TTdTodoList& tasks, int threads, bool titles) {
   prepared_ = true;
   if (!titles && !KeysPrepared()) {
@@ -347,7 +353,7 @@ void TTaskComparer::CollateAllTitles(const TTdTodoList& tasks, int threads) {
   for (const auto& task : tasks) list.push_back(task.get());
   entries_.assign(n, TTitleEntry{nullptr, QString()});
   const auto titleAt = [this, &list](size_t i) -> const QString& {
-    entries_[i] = {list[i], list[i]->Title};
+    entries_[i] = {list[i], list[i]->Title, list[i]->Title.ArenaBytes()};
     return entries_[i].Title;
   };
   TCollation collated = CollateAndRankAt(n, titleAt, collator_->locale(), threads);
@@ -382,7 +388,7 @@ void TTaskComparer::CollateChangedTitles(const TTdTodoList& tasks, int threads) 
       const auto it = before.find(task.get());
       old = it == before.end() ? entries_.size() : it->second;
     }
-    if (old < entries_.size() && SameTitle(entries_[old].Title, task->Title)) {
+    if (old < entries_.size() && SameTitle(entries_[old], task->Title)) {
       kept[i] = static_cast<int>(old);
     } else {
       fresh.push_back(i);
@@ -407,6 +413,7 @@ void TTaskComparer::CollateChangedTitles(const TTdTodoList& tasks, int threads) 
       if (fewChanged) EnsureRankKeys();  // from the keys as they were
       for (size_t f = 0; f < fresh.size(); ++f) {
         entries_[fresh[f]].Title = freshTitles[f];
+        entries_[fresh[f]].TitleBytes = nullptr;
         keys_[fresh[f]] = freshKeys[f];
       }
       if (fewChanged) {
@@ -536,7 +543,7 @@ bool TTaskComparer::TasksAppended(const TTdTodoList& tasks) {
   for (int i = static_cast<int>(entries_.size()); i < tasks.TaskCount(); ++i) {
     const TTdTodo* task = tasks.GetItem(i);
     keys_.push_back(MakeKey(task->Title));
-    entries_.push_back({task, task->Title});
+    entries_.push_back({task, task->Title, task->Title.ArenaBytes()});
     titleRank_.push_back(RankOfKey(keys_.back()));
   }
   CompactKeysWhenWasteful();
@@ -552,6 +559,7 @@ bool TTaskComparer::TitleChanged(const TTdTodo& task) {
   if (entry.Title == task.Title) return true;
   EnsureRankKeys();
   entry.Title = task.Title;
+  entry.TitleBytes = nullptr;
   keys_[static_cast<size_t>(index)] = MakeKey(task.Title);
   titleRank_[static_cast<size_t>(index)] = RankOfKey(keys_[static_cast<size_t>(index)]);
   CompactKeysWhenWasteful();

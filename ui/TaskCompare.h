@@ -13,6 +13,7 @@
 // another thread from the titles as they were when taken, and the comparer adopts them
 // on its own thread, collating anew only the titles that changed meanwhile.
 #include "platform/CollationKeys.h"
+#include "platform/CompactText.h"
 #include "ui/TaskViewContext.h"
 
 #include <QCollator>
@@ -147,7 +148,11 @@ private:
   struct TTitleEntry {
     const TTdTodo* Task;
     QString Title;
+    // The task's title in its store's arena when Title was last found equal to it: the
+    // same address later means the same title, so a check over every task reads no text.
+    const void* TitleBytes = nullptr;
   };
+  static bool SameTitle(TTitleEntry& kept, const CompactText& now);
   std::vector<TTitleEntry> entries_;
   std::vector<TCollationKey> keys_;
   std::vector<std::unique_ptr<TCollationKeyArena>> arenas_;  // where keys_ and rankKeys_ point

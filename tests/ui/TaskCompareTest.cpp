@@ -277,3 +277,39 @@ TEST_F(TaskCompareTest, SortKeysOfTheOptionsAndTheHeaderColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Titles a load put in the store's arena are known unchanged by where they lie: a title
+// set anew, or one moved over from another task, must still be collated again.
+TEST_F(TaskCompareTest, TitlesReadFromAFileAreCollatedAgainOnlyWhenTheyChange) {
+  for (const char* title : {"pear", "apple", "fig", "kiwi"}) AddTask(QString::fromLatin1(title));
+  TTdTodoHandler loaded{"/x/loaded.tbl"};
+  loaded.LoadFromBytes(store.SaveToBytes());
+  const TTdTodoList& tasks = loaded.Todos();
+  auto task = [&](int i) -> TTdTodo& { return *const_cast<TTdTodo*>(tasks.GetItem(i)); };
+  TTaskComparer kept(Context(), QLocale(QLocale::English));
+  kept.PrepareKeys(tasks, 1);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}},
+      {"a title set anew", [&] { task(0).Title = QStringLiteral("banana"); }},
+      {"two titles swapped", [&] { std::swap(task(1).Title, task(2).Title); }},
+      {"swapped back", [&] { std::swap(task(1).Title, task(2).Title); }},
+      {"a title moved over another", [&] { task(3).Title = std::move(task(2).Title); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    kept.PrepareKeys(tasks, 1);
+    TTaskComparer fresh(Context(), QLocale(QLocale::English));
+    fresh.PrepareKeys(tasks, 1);
+    for (int i = 0; i < tasks.TaskCount(); ++i)
+      EXPECT_EQ(kept.TitleRank(task(i)), fresh.TitleRank(task(i))) << task(i).Title.toString().toStdString();
+  }
+}
+
+}  // namespace
