@@ -194,7 +194,6 @@ public:
   void Refilter();
   void SelectTask(TTdTodo* task);
 
-  TLazyStringTree* Tree() const { return tree_.data(); }
   QTabBar* TabControl() const { return tabs_bar_.data(); }
   // The view context of this moment (the clock read at most every 50 ms).
   const TTaskViewContext& Context() const;
