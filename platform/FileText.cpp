@@ -25,13 +25,38 @@ char16_t* DecodeCp1252(QByteArrayView bytes, char16_t* out) {
   return out;
 }
 
+// One sequence of two to four bytes at s (its lead byte 0x80 or above): its code point,
+// with s moved past it; false for what strict UTF-8 refuses (overlong forms, surrogates,
+// cut sequences, code points past U+10FFFF).
+inline bool ReadMultiByte(const unsigned char*& s, const unsigned char* end, unsigned& code) {
+  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  const unsigned c = *s;
+  if (c >= 0xC2 && c < 0xE0) {
+    if (end - s < 2 || !continuation(s[1])) return false;
+    code = (c & 0x1F) << 6 | (s[1] & 0x3F);
+    s += 2;
+  } else if (c >= 0xE0 && c < 0xF0) {
+    if (end - s < 3 || !continuation(s[1]) || !continuation(s[2])) return false;
+    code = (c & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+    if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    s += 3;
+  } else if (c >= 0xF0 && c < 0xF5) {
+    if (end - s < 4 || !continuation(s[1]) || !continuation(s[2]) || !continuation(s[3])) return false;
+    code = (c & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
+    if (code < 0x10000 || code > 0x10FFFF) return false;
+    s += 4;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Strict UTF-8 to UTF-16 in one pass, sixteen bytes at a time where the text is ASCII
 // up to the next accented letter: loading a large task file is mostly this. nullptr
 // for bytes that are not UTF-8 (overlong forms, surrogates, cut sequences).
 char16_t* DecodeUtf8(QByteArrayView bytes, char16_t* out) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = s + bytes.size();
-  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
   while (s < end) {
 #ifdef __SSE2__
     // Widening all sixteen is safe: out never runs ahead of s, and the caller's room
@@ -57,29 +82,17 @@ char16_t* DecodeUtf8(QByteArrayView bytes, char16_t* out) {
       out += 8;
     }
     if (s == end) break;
-    const unsigned c = *s;
-    if (c < 0x80) {
-      *out++ = static_cast<char16_t>(c);
-      ++s;
-    } else if (c >= 0xC2 && c < 0xE0) {
-      if (end - s < 2 || !continuation(s[1])) return nullptr;
-      *out++ = static_cast<char16_t>((c & 0x1F) << 6 | (s[1] & 0x3F));
-      s += 2;
-    } else if (c >= 0xE0 && c < 0xF0) {
-      if (end - s < 3 || !continuation(s[1]) || !continuation(s[2])) return nullptr;
-      const unsigned code = (c & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
-      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return nullptr;
+    if (*s < 0x80) {
+      *out++ = static_cast<char16_t>(*s++);
+      continue;
+    }
+    unsigned code = 0;
+    if (!ReadMultiByte(s, end, code)) return nullptr;
+    if (code < 0x10000) {
       *out++ = static_cast<char16_t>(code);
-      s += 3;
-    } else if (c >= 0xF0 && c < 0xF5) {
-      if (end - s < 4 || !continuation(s[1]) || !continuation(s[2]) || !continuation(s[3])) return nullptr;
-      const unsigned code = (c & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
-      if (code < 0x10000 || code > 0x10FFFF) return nullptr;
+    } else {
       *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
       *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-      s += 4;
-    } else {
-      return nullptr;
     }
   }
   return out;
@@ -90,7 +103,6 @@ char16_t* DecodeUtf8(QByteArrayView bytes, char16_t* out) {
 bool IsStrictUtf8(QByteArrayView bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = s + bytes.size();
-  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
   while (s < end) {
 #ifdef __SSE2__
     while (end - s >= 16) {
@@ -109,25 +121,12 @@ bool IsStrictUtf8(QByteArrayView bytes) {
       s += 8;
     }
     if (s == end) break;
-    const unsigned c = *s;
-    if (c < 0x80) {
+    if (*s < 0x80) {
       ++s;
-    } else if (c >= 0xC2 && c < 0xE0) {
-      if (end - s < 2 || !continuation(s[1])) return false;
-      s += 2;
-    } else if (c >= 0xE0 && c < 0xF0) {
-      if (end - s < 3 || !continuation(s[1]) || !continuation(s[2])) return false;
-      const unsigned code = (c & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
-      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
-      s += 3;
-    } else if (c >= 0xF0 && c < 0xF5) {
-      if (end - s < 4 || !continuation(s[1]) || !continuation(s[2]) || !continuation(s[3])) return false;
-      const unsigned code = (c & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
-      if (code < 0x10000 || code > 0x10FFFF) return false;
-      s += 4;
-    } else {
-      return false;
+      continue;
     }
+    unsigned code = 0;
+    if (!ReadMultiByte(s, end, code)) return false;
   }
   return true;
 }
