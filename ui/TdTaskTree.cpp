@@ -130,6 +130,10 @@ void TTaskTreeView::Setup() {
   SetFixedTreeOptions();
   ConnectTreeEvents();
   ConnectNotesAndTabs();
+  MakeNodes();
+}
+
+void TTaskTreeView::MakeNodes() {
   tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
   // A large list sorted by title at the start: its titles are collated beside what the
   // start does before the sort.
@@ -955,12 +959,7 @@ void TTaskTreeView::ResetNodes() {
   lastFound_ = nullptr;
   MemoTask = nullptr;
   InvalidateSortKeys();
-  tree_->SetRootNodeCount(static_cast<unsigned>(handler_.TodoHandler().TaskCount()));
-  // A large list sorted by title at the start: its titles are collated beside what the
-  // start does before the sort.
-  if (SortComparesTitles(NoColumn) && handler_.TodoHandler().TaskCount() >= kTitlesCollatedAside)
-    PrepareTitleKeysAside();
-  ReinitAll();
+  MakeNodes();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -208,6 +208,8 @@ private:
   void SetFixedTreeOptions();
   void ConnectTreeEvents();
   void ConnectNotesAndTabs();
+  // One node per task, the title keys started aside for a large list sorted by title.
+  void MakeNodes();
   TTdAppOptions& Options() const;
   // The comparer, its keys up to date; the title keys only when the sort by `column`
   // (NoColumn: the options' keys) compares titles, or when there are title keys to keep.
