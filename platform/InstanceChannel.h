@@ -55,6 +55,10 @@ public:
   // How long a connection may stay without asking anything, and how many are kept.
   static constexpr int kIdleMs = 2000;
   static constexpr int kMaxConnections = 8;
+  // Descriptors the connections leave free for the rest of the program: the toolkit
+  // starts painting threads that each need one, and ends the process when one cannot
+  // be had, so idle connections must never take the last ones.
+  static constexpr int kDescriptorReserve = 64;
   // How often the running copy looks whether its socket still listens.
   static constexpr int kListenCheckMs = 1000;
 

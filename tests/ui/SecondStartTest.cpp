@@ -2,6 +2,7 @@
 // happened to the running copy's socket: flooded with idle connections under a low
 // descriptor limit, or out of reach (another session's folder).
 #include "core/BTodo.h"
+#include "platform/InstanceChannel.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -70,6 +71,12 @@ public:
     output_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
     return ended;
   }
+  // Everything it printed so far, its error output too: what a failure shows.
+  std::string Report() {
+    output_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
+    errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return (output_ + errors_).toStdString();
+  }
   QStringList Lines() const { return output_.split('\n', Qt::SkipEmptyParts); }
   const QString& Output() const { return output_; }
   QProcess& Process() { return process_; }
@@ -77,6 +84,7 @@ public:
 private:
   QProcess process_;
   QString output_;
+  QString errors_;
 };
 
 void SetDescriptorLimit(pid_t pid, rlim_t soft) {
@@ -88,6 +96,16 @@ void SetDescriptorLimit(pid_t pid, rlim_t soft) {
 
 int OpenDescriptors(pid_t pid) {
   return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// The sockets among them: the listening one and the connections it keeps.
+int OpenSockets(pid_t pid) {
+  const QString folder = QStringLiteral("/proc/%1/fd/").arg(pid);
+  int sockets = 0;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    if (QFile::symLinkTarget(folder + name).contains(QLatin1String("socket:"))) ++sockets;
+  }
+  return sockets;
 }
 
 // A connection to the socket that says nothing; -1 when none could be made.
@@ -154,10 +172,16 @@ TEST_P(SecondStartTest, IsRefusedAndTouchesNoTable) {
   const QString socket = SocketPath();
   ASSERT_FALSE(socket.isEmpty()) << "the first copy listens";
 
+  // Beyond its reserve, the flood's limit leaves the first this many descriptors.
+  constexpr int kRoom = 4;
+  const int socketsBefore = OpenSockets(first.Pid());
   switch (c.trouble) {
     case Trouble::Flood:
-      // Room for its own work and a few connections, far fewer than the flood.
-      SetDescriptorLimit(first.Pid(), static_cast<rlim_t>(OpenDescriptors(first.Pid()) + 16));
+      // Room for the descriptors the channel keeps free for the rest of the program
+      // (painting starts threads that each need one) and a few connections, far fewer
+      // than the flood.
+      SetDescriptorLimit(first.Pid(),
+                         static_cast<rlim_t>(OpenDescriptors(first.Pid()) + InstanceChannel::kDescriptorReserve + kRoom));
       for (int i = 0; i < kFloodConnections; ++i) {
         const int fd = Connect(socket);
         if (fd >= 0) connections_.push_back(fd);
@@ -170,7 +194,7 @@ TEST_P(SecondStartTest, IsRefusedAndTouchesNoTable) {
   const auto before = DataFiles();
   {
     ProgramRun second(DataFolder(), c.trouble == Trouble::OtherSession ? OtherRuntime() : Runtime());
-    ASSERT_TRUE(second.WaitForEnd()) << second.Output().toStdString();
+    ASSERT_TRUE(second.WaitForEnd()) << "second: " << second.Report() << "\nfirst: " << first.Report();
     EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.Process().exitCode(), 0);
     EXPECT_EQ(second.Lines().filter(QRegularExpression("^message ")),
@@ -178,13 +202,17 @@ TEST_P(SecondStartTest, IsRefusedAndTouchesNoTable) {
     EXPECT_FALSE(second.Lines().contains(QStringLiteral("running"))) << "the second start never ran";
   }
   EXPECT_EQ(DataFiles(), before) << "the second start wrote nothing";
+  // The second asked after the whole flood, so every idle connection has been taken by
+  // now: those kept fit the room left beside the reserve.
+  EXPECT_LE(OpenSockets(first.Pid()) - socketsBefore, kRoom) << "the connections kept leave the reserve free";
   if (c.reached) {
     EXPECT_TRUE(first.WaitForLine(QStringLiteral("front"))) << first.Output().toStdString();
   }
 
   // The first copy runs on and ends as usual, its tasks saved.
   ::kill(first.Pid(), SIGTERM);
-  ASSERT_TRUE(first.WaitForEnd());
+  ASSERT_TRUE(first.WaitForEnd()) << first.Report();
+  EXPECT_EQ(first.Process().exitStatus(), QProcess::NormalExit) << first.Report();
   EXPECT_EQ(first.Process().exitCode(), 0);
   if (!c.reached) {
     EXPECT_FALSE(first.Lines().contains(QStringLiteral("front")));
