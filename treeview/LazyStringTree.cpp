@@ -284,7 +284,7 @@ void TCustomLazyStringTree::GetTextInfo(PLazyNode node, int column, QFont& cellF
 int TCustomLazyStringTree::SearchNodeText(PLazyNode node, const QString& text) {
   if (OnIncrementalSearch) return TBaseLazyTree::SearchNodeText(node, text);
   if (!IsRealNode(node) || text.isEmpty()) return 1;
-  const QString cell = GetCellText(node, focusedColumn_ < 0 && ColumnCount() > 0 ? MainColumn() : focusedColumn_);
+  const QString cell = GetCellText(node, view_.focusedColumn < 0 && ColumnCount() > 0 ? MainColumn() : view_.focusedColumn);
   if (cell.size() < text.size()) return 1;
   const QStringView head = QStringView(cell).left(text.size());
   if (head == text) return 0;
@@ -318,7 +318,7 @@ QColor TCustomLazyStringTree::SelectedTextColor(const TLTPaintInfo& info) const 
   const TLTPaintOptions paint = options_->PaintOptions();
   const bool selectionShown = info.Selected && !paint.Contains(toAlwaysHideSelection) &&
                               (hasFocus() || !paint.Contains(toHideSelection));
-  const bool inFocusedColumn = info.Column == focusedColumn_ || info.Column < 0 ||
+  const bool inFocusedColumn = info.Column == view_.focusedColumn || info.Column < 0 ||
                                options_->SelectionOptions().Contains(toFullRowSelect);
   if (selectionShown && inFocusedColumn && (hasFocus() || paint.Contains(toPopupMode)))
     return palette().color(QPalette::HighlightedText);
@@ -362,7 +362,7 @@ void TCustomLazyStringTree::DoPaintNode(const TLTPaintInfo& info) {
   canvas.save();
   canvas.setFont(font());
   QColor textColor = palette().color(QPalette::Text);
-  if (options_->PaintOptions().Contains(toHotTrack) && node == hotNode_) {
+  if (options_->PaintOptions().Contains(toHotTrack) && node == view_.hotNode) {
     QFont hot = canvas.font();
     hot.setUnderline(true);
     canvas.setFont(hot);

@@ -15,6 +15,8 @@
 //   LazyTreeEditSession  the edit in progress: its link, its cell, the edit delay (widget)
 //   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
 //   LazyTreeInputController  input state between events, wheel panning, timers and clock
+//   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
+//                        changes the owner has yet to hear of: one record, handed by reference
 //   (the search, the edit session and the input controller are owned by LazyTreeInteraction)
 // Bases of the class, each a concern with its accessors:
 //   LazyTreeNavigation   the navigation family over the walker (no widget)
@@ -31,8 +33,6 @@
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
-//   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
-//                        changes the owner has yet to hear of (no widget)
 //   LazyTreeDataTransfer  tree data on the clipboard and in drags, cut and copy marks,
 //                        edit actions; over LazyTreeTransferIdentity.h (live id, formats)
 //   LazyTreeHints        whether, where and how a hint shows; over LazyTreeHintSettings.h
@@ -132,7 +132,6 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeTotalsAudit,
                       public TLazyTreeColumnQueries,
                       public TLazyTreeEditing,
-                      public TLazyTreeViewState,
                       public TLazyTreeDataTransfer,
                       public TLazyTreeHints,
                       public TLazyTreeDragDrop {
@@ -241,7 +240,16 @@ public:
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
 
-  // ---- Tree states (they and the update bracket's depth are TLazyTreeViewState) ------
+  // ---- Where the tree stands (TLazyTreeViewState) -----------------------------------
+  int UpdateCount() const { return view_.updateCount; }
+  TLazyTreeStates TreeStates() const { return view_.states; }
+  int OffsetX() const { return view_.offsetX; }
+  int OffsetY() const { return view_.offsetY; }
+  int RangeX() const { return view_.rangeX; }
+  int RangeY() const { return view_.rangeY; }
+  PLazyNode FocusedNode() const { return view_.focusedNode; }
+  int FocusedColumn() const { return view_.focusedColumn; }
+  PLazyNode HotNode() const { return view_.hotNode; }
   // The one way in and out of states; fires OnStateChange when anything really changes.
   virtual void DoStateChange(TLazyTreeStates Enter, TLazyTreeStates Leave = {});
 
@@ -470,6 +478,7 @@ protected:
 
   // ---- State ---------------------------------------------------------------------
   TLazyNodeStore store_{this};
+  TLazyTreeViewState view_;
   bool destroying_ = false;
   bool loading_ = false;
   unsigned storedRootCount_ = 0;

@@ -16,7 +16,7 @@ struct TBaseLazyTree::TClickSteps {
 
 void TBaseLazyTree::HandleNodeClick(Qt::MouseButton button, TShiftState shift, const THitInfo& hit) {
   // A pending edit loses its timer and a running one ends before anything else happens.
-  if (states_.Contains(tsEditPending)) {
+  if (view_.states.Contains(tsEditPending)) {
     StopTimer(EditTimer);
     DoStateChange({}, {tsEditPending});
   }
@@ -47,28 +47,28 @@ void TBaseLazyTree::HandleNodeClick(Qt::MouseButton button, TShiftState shift, c
   const int column = TClickSteps::ClickedColumn(*this, hit);
   const bool onContent = hit.HitPositions.Intersects({hpOnLabel, hpOnNormalIcon, hpOnStateIcon}) ||
                          selection.Contains(toFullRowSelect);
-  const bool clickedFocused = button == Qt::LeftButton && node == focusedNode_ && column == focusedColumn_ &&
-                              !ctrl && !shiftKey && onContent && !states_.Contains(tsLeftDblClick);
+  const bool clickedFocused = button == Qt::LeftButton && node == view_.focusedNode && column == view_.focusedColumn &&
+                              !ctrl && !shiftKey && onContent && !view_.states.Contains(tsLeftDblClick);
   if (!(ctrl || shiftKey) || selection_.IsEmpty()) selection_.SetLevel(static_cast<int>(LevelOfNode(node)));
 
   if (!multi || (!ctrl && !shiftKey)) TClickSteps::ClearSelectionForPlainClick(*this, node);
 
-  const PLazyNode oldFocus = focusedNode_;
-  const int oldColumn = focusedColumn_;
-  if (column != focusedColumn_ && DoFocusChanging(focusedNode_, node, focusedColumn_, column)) focusedColumn_ = column;
+  const PLazyNode oldFocus = view_.focusedNode;
+  const int oldColumn = view_.focusedColumn;
+  if (column != view_.focusedColumn && DoFocusChanging(view_.focusedNode, node, view_.focusedColumn, column)) view_.focusedColumn = column;
   if (!ChangeFocus(node, true)) {
-    focusedColumn_ = oldColumn;
+    view_.focusedColumn = oldColumn;
     return;
   }
-  if (focusedNode_ != oldFocus || focusedColumn_ != oldColumn) DoFocusChange(focusedNode_, focusedColumn_);
+  if (view_.focusedNode != oldFocus || view_.focusedColumn != oldColumn) DoFocusChange(view_.focusedNode, view_.focusedColumn);
 
   if (multi && (ctrl || shiftKey)) {
-    TClickSteps::HandleModifierClick(*this, node, shift, DoDragAllowed(node, focusedColumn_));
+    TClickSteps::HandleModifierClick(*this, node, shift, DoDragAllowed(node, view_.focusedColumn));
   } else {
     selection_.SetAnchor(node);
     if (!node->Has(nsSelected) && AddToSelection(node)) InvalidateNodeRow(node);
   }
-  if (clickedFocused && CanEditCell(node, focusedColumn_)) DoStateChange({tsEditPending});
+  if (clickedFocused && CanEditCell(node, view_.focusedColumn)) DoStateChange({tsEditPending});
 }
 
 // A click beside the nodes clears the selection (unless it extends it) and may start a
@@ -80,7 +80,7 @@ void TBaseLazyTree::TClickSteps::HandleEmptyClick(TBaseLazyTree& t, Qt::MouseBut
   if (button == Qt::LeftButton && multi && !selection.Contains(toDisableDrawSelection)) {
     t.DoStateChange({tsDrawSelPending});
     t.drawSelectionShift_ = shift;
-    const QPoint start = t.input_->PressPosition() - QPoint(t.offsetX_, t.offsetY_);
+    const QPoint start = t.input_->PressPosition() - QPoint(t.view_.offsetX, t.view_.offsetY);
     t.selectRectangle_ = QRect(start, start);
   }
 }
@@ -89,7 +89,7 @@ void TBaseLazyTree::TClickSteps::HandleEmptyClick(TBaseLazyTree& t, Qt::MouseBut
 // row counts, the main column without extended focus.
 int TBaseLazyTree::TClickSteps::ClickedColumn(const TBaseLazyTree& t, const THitInfo& hit) {
   const TLTSelectionOptions selection = t.options_->SelectionOptions();
-  int column = t.focusedColumn_;
+  int column = t.view_.focusedColumn;
   if (hit.HitColumn >= 0 && (hit.HitPositions.Contains(hpOnLabel) || selection.Contains(toFullRowSelect) ||
                              t.options_->MiscOptions().Contains(toGridExtensions)))
     column = hit.HitColumn;
@@ -102,7 +102,7 @@ int TBaseLazyTree::TClickSteps::ClickedColumn(const TBaseLazyTree& t, const THit
 // selection can still be dragged.
 void TBaseLazyTree::TClickSteps::ClearSelectionForPlainClick(TBaseLazyTree& t, PLazyNode node) {
   if (!node->Has(nsSelected)) {
-    if (!LazyTreeCheck(!t.states_.Contains(tsClearPending), "Pending and direct clearance are mutual exclusive!"))
+    if (!LazyTreeCheck(!t.view_.states.Contains(tsClearPending), "Pending and direct clearance are mutual exclusive!"))
       t.DoStateChange({}, {tsClearPending});
     const bool many = t.selection_.Count() > 1;
     t.UnselectAll();
@@ -139,37 +139,37 @@ void TBaseLazyTree::TClickSteps::HandleModifierClick(TBaseLazyTree& t, PLazyNode
 }
 
 void TBaseLazyTree::HandleNodeRelease(Qt::MouseButton button, TShiftState, const THitInfo& hit) {
-  if (states_.Contains(tsMouseCheckPending)) {
+  if (view_.states.Contains(tsMouseCheckPending)) {
     HandleCheckRelease(hit);
     return;
   }
-  if (states_.Intersects({tsDrawSelPending, tsDrawSelecting})) {
+  if (view_.states.Intersects({tsDrawSelPending, tsDrawSelecting})) {
     DoStateChange({}, {tsDrawSelPending, tsDrawSelecting});
     selectRectangle_ = QRect();
     InvalidateTree();
   }
-  if (states_.Contains(tsToggleFocusedSelection)) {
+  if (view_.states.Contains(tsToggleFocusedSelection)) {
     DoStateChange({}, {tsToggleFocusedSelection});
-    if (hit.HitNode && hit.HitNode == focusedNode_) {
-      if (focusedNode_->Has(nsSelected))
-        RemoveFromSelection(focusedNode_);
+    if (hit.HitNode && hit.HitNode == view_.focusedNode) {
+      if (view_.focusedNode->Has(nsSelected))
+        RemoveFromSelection(view_.focusedNode);
       else
-        AddToSelection(focusedNode_);
-      InvalidateNodeRow(focusedNode_);
+        AddToSelection(view_.focusedNode);
+      InvalidateNodeRow(view_.focusedNode);
     }
   }
-  if (states_.Contains(tsClearPending)) {
+  if (view_.states.Contains(tsClearPending)) {
     DoStateChange({}, {tsClearPending});
-    if (hit.HitNode && hit.HitNode == focusedNode_) {
+    if (hit.HitNode && hit.HitNode == view_.focusedNode) {
       UnselectAll();
-      AddToSelection(focusedNode_);
-      selection_.SetAnchor(focusedNode_);
+      AddToSelection(view_.focusedNode);
+      selection_.SetAnchor(view_.focusedNode);
       InvalidateTree();
     }
   }
-  if (states_.Contains(tsEditPending)) {
-    if (button == Qt::LeftButton && hit.HitNode && hit.HitNode == focusedNode_ &&
-        CanEditCell(focusedNode_, focusedColumn_))
+  if (view_.states.Contains(tsEditPending)) {
+    if (button == Qt::LeftButton && hit.HitNode && hit.HitNode == view_.focusedNode &&
+        CanEditCell(view_.focusedNode, view_.focusedColumn))
       input_->StartTimer(EditTimer, edit_.Delay());
     else
       DoStateChange({}, {tsEditPending});

@@ -80,7 +80,7 @@ void TBaseLazyTree::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void TBaseLazyTree::dragMoveEvent(QDragMoveEvent* e) {
-  if (states_.Contains(tsVCLDragging) && e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
+  if (view_.states.Contains(tsVCLDragging) && e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
     Qt::DropAction action = Qt::IgnoreAction;
     if (!TDragSteps::ClassDragOver(*this, e->mimeData(), ShiftStateOf(e->modifiers(), e->buttons()), dsDragMove,
                                    e->position().toPoint(), e->possibleActions(), action))
@@ -97,7 +97,7 @@ void TBaseLazyTree::dragMoveEvent(QDragMoveEvent* e) {
 }
 
 void TBaseLazyTree::dragLeaveEvent(QDragLeaveEvent* e) {
-  if (states_.Contains(tsVCLDragging)) {
+  if (view_.states.Contains(tsVCLDragging)) {
     QMimeData none;
     Qt::DropAction action = Qt::IgnoreAction;
     TDragSteps::ClassDragOver(*this, &none, {}, dsDragLeave, QPoint(), {}, action);
@@ -107,7 +107,7 @@ void TBaseLazyTree::dragLeaveEvent(QDragLeaveEvent* e) {
 }
 
 void TBaseLazyTree::dropEvent(QDropEvent* e) {
-  if (states_.Contains(tsVCLDragging) && e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
+  if (view_.states.Contains(tsVCLDragging) && e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
     Qt::DropAction action = Qt::IgnoreAction;
     TDragSteps::ClassDragDrop(*this, e->mimeData(), ShiftStateOf(e->modifiers(), e->buttons()), e->position().toPoint(),
                               e->possibleActions(), action);

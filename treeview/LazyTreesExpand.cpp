@@ -85,13 +85,13 @@ void TBaseLazyTree::SetExpanded(PLazyNode node, bool value) {
 
 void TBaseLazyTree::ToggleExpanded(PLazyNode node) {
   if (!LazyTreeCheck(node != nullptr, "Node must not be nil.") || node == RootNode() || node->Has(nsDeleting)) return;
-  const bool animate = options_->AnimationOptions().Contains(toAnimatedToggle) && updateCount_ == 0 &&
+  const bool animate = options_->AnimationOptions().Contains(toAnimatedToggle) && view_.updateCount == 0 &&
                        isVisible() && !QCoreApplication::closingDown();
   int animationDistance = 0;
   if (node->Has(nsExpanded)) {
     if (!DoCollapsing(node)) return;
     StopValidation();
-    if (animate && !states_.Contains(tsCollapsing)) {
+    if (animate && !view_.states.Contains(tsCollapsing)) {
       CancelHint();
       animationDistance = static_cast<int>(node->TotalHeight - node->NodeHeight);
     }
@@ -118,8 +118,8 @@ void TBaseLazyTree::ToggleExpanded(PLazyNode node) {
     std::int64_t childrenHeight = 0;
     for (PLazyNode run = node->FirstChild; run; run = run->NextSibling)
       if (run->Has(nsVisible)) childrenHeight += run->TotalHeight;
-    if (animate && childrenHeight > 0 && !states_.Intersects({tsExpanding, tsPainting}) &&
-        NodeTop(node) + offsetY_ + node->NodeHeight < ClientHeight() && GetNextVisibleRaw(node)) {
+    if (animate && childrenHeight > 0 && !view_.states.Intersects({tsExpanding, tsPainting}) &&
+        NodeTop(node) + view_.offsetY + node->NodeHeight < ClientHeight() && GetNextVisibleRaw(node)) {
       CancelHint();
       animationDistance = static_cast<int>(std::min<std::int64_t>(childrenHeight, ClientHeight()));
     }
@@ -132,7 +132,7 @@ void TBaseLazyTree::ToggleExpanded(PLazyNode node) {
     }
     DoExpanded(node);
   }
-  if (updateCount_ > 0) return;
+  if (view_.updateCount > 0) return;
   RestartValidation();
   if (node->ChildCount == 0) {
     InvalidateNodeRow(node);
@@ -223,7 +223,7 @@ void TBaseLazyTree::AnimateToggleStep(PLazyNode node, int delta, bool expanding)
   if (!node) return;
   const int top = NodeTop(node);
   if (top < 0) return;
-  const int below = top + offsetY_ + node->NodeHeight;
+  const int below = top + view_.offsetY + node->NodeHeight;
   const QRect area(0, below, viewport()->width(), viewport()->height() - below);
   if (area.height() > 0) viewport()->scroll(0, expanding ? delta : -delta, area);
 }
@@ -232,21 +232,21 @@ void TBaseLazyTree::AnimateToggleStep(PLazyNode node, int delta, bool expanding)
 
 void TBaseLazyTree::BeginTreeUpdate() {
   if (destroying_) return;
-  if (updateCount_ == 0) {
+  if (view_.updateCount == 0) {
     DoUpdating(usBegin);
     SetWindowRedraw(false);
   } else {
     DoUpdating(usUpdate);
   }
-  ++updateCount_;
+  ++view_.updateCount;
   DoStateChange({tsUpdating});
 }
 
 void TBaseLazyTree::EndTreeUpdate() {
-  if (updateCount_ > 0) --updateCount_;
+  if (view_.updateCount > 0) --view_.updateCount;
   if (destroying_) return;
-  if (updateCount_ == 0 && states_.Contains(tsUpdating)) {
-    if (states_.Contains(tsUpdateHiddenChildrenNeeded)) {
+  if (view_.updateCount == 0 && view_.states.Contains(tsUpdating)) {
+    if (view_.states.Contains(tsUpdateHiddenChildrenNeeded)) {
       store_.RecomputeAllHiddenChildren(RootNode());
       DoStateChange({}, {tsUpdateHiddenChildrenNeeded});
     }
@@ -255,14 +255,14 @@ void TBaseLazyTree::EndTreeUpdate() {
     // Every change inside the update invalidated the cache or moved its entries itself.
     RestartValidation();
     UpdateScrollBars(false);
-    if (states_.Contains(tsStructureChangePending))
-      TExpandSteps::AdviseChangeEvent(*this, true, lastStructureChangeNode_, lastStructureChangeReason_);
-    if (states_.Contains(tsChangePending)) TExpandSteps::AdviseChangeEvent(*this, false, lastChangedNode_, crIgnore);
+    if (view_.states.Contains(tsStructureChangePending))
+      TExpandSteps::AdviseChangeEvent(*this, true, view_.lastStructureChangeNode, view_.lastStructureChangeReason);
+    if (view_.states.Contains(tsChangePending)) TExpandSteps::AdviseChangeEvent(*this, false, view_.lastChangedNode, crIgnore);
     if (options_->AutoOptions().Contains(toAutoSort)) SortTree(SortColumn(), SortAscending(), true);
     SetWindowRedraw(true);
     InvalidateTree();
   }
-  DoUpdating(updateCount_ == 0 ? usEnd : usUpdate);
+  DoUpdating(view_.updateCount == 0 ? usEnd : usUpdate);
 }
 
 void TBaseLazyTree::SetWindowRedraw(bool on) {
@@ -272,24 +272,24 @@ void TBaseLazyTree::SetWindowRedraw(bool on) {
 // ---- Change notification --------------------------------------------------------------
 
 void TBaseLazyTree::StructureChange(PLazyNode node, TChangeReason reason) {
-  if (states_.Contains(tsStructureChangePending) && lastStructureChangeReason_ != reason) reason = crAccumulated;
-  lastStructureChangeNode_ = node;
-  lastStructureChangeReason_ = reason;
+  if (view_.states.Contains(tsStructureChangePending) && view_.lastStructureChangeReason != reason) reason = crAccumulated;
+  view_.lastStructureChangeNode = node;
+  view_.lastStructureChangeReason = reason;
   DoStateChange({tsStructureChangePending});
-  if (updateCount_ == 0) TExpandSteps::AdviseChangeEvent(*this, true, node, reason);
+  if (view_.updateCount == 0) TExpandSteps::AdviseChangeEvent(*this, true, node, reason);
 }
 
 void TBaseLazyTree::Change(PLazyNode node) {
-  lastChangedNode_ = node;
+  view_.lastChangedNode = node;
   DoStateChange({tsChangePending});
-  if (updateCount_ == 0) TExpandSteps::AdviseChangeEvent(*this, false, node, crIgnore);
+  if (view_.updateCount == 0) TExpandSteps::AdviseChangeEvent(*this, false, node, crIgnore);
 }
 
 void TBaseLazyTree::TExpandSteps::AdviseChangeEvent(TBaseLazyTree& t, bool structureChange, PLazyNode,
                                                     TChangeReason) {
   // Without a delay (or in synchronous mode) the owner hears at once; with one, each new
   // change restarts the wait, so a burst of changes reaches the owner once.
-  if (t.changeDelay_ == 0 || t.states_.Contains(tsSynchMode)) {
+  if (t.changeDelay_ == 0 || t.view_.states.Contains(tsSynchMode)) {
     structureChange ? t.DeliverStructureChange() : t.DeliverChange();
     return;
   }
@@ -298,24 +298,24 @@ void TBaseLazyTree::TExpandSteps::AdviseChangeEvent(TBaseLazyTree& t, bool struc
 
 void TBaseLazyTree::DeliverStructureChange() {
   StopTimer(StructureChangeTimer);
-  const PLazyNode node = lastStructureChangeNode_;
-  const TChangeReason reason = lastStructureChangeReason_;
-  lastStructureChangeNode_ = nullptr;
-  lastStructureChangeReason_ = crIgnore;
+  const PLazyNode node = view_.lastStructureChangeNode;
+  const TChangeReason reason = view_.lastStructureChangeReason;
+  view_.lastStructureChangeNode = nullptr;
+  view_.lastStructureChangeReason = crIgnore;
   DoStateChange({}, {tsStructureChangePending});
   DoStructureChange(node, reason);
 }
 
 void TBaseLazyTree::DeliverChange() {
   StopTimer(ChangeTimer);
-  const PLazyNode node = lastChangedNode_;
-  lastChangedNode_ = nullptr;
+  const PLazyNode node = view_.lastChangedNode;
+  view_.lastChangedNode = nullptr;
   DoStateChange({}, {tsChangePending});
   DoChange(node);
 }
 
 void TBaseLazyTree::DoStateChange(TLazyTreeStates enter, TLazyTreeStates leave) {
-  const bool changes = !(enter - states_).Empty() || states_.Intersects(leave);
+  const bool changes = !(enter - view_.states).Empty() || view_.states.Intersects(leave);
   if (changes && OnStateChange && !destroying_) OnStateChange(this, enter, leave);
-  states_ = (states_ + enter) - leave;
+  view_.states = (view_.states + enter) - leave;
 }

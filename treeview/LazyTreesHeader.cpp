@@ -314,7 +314,7 @@ TBiDiMode TBaseLazyTree::BiDiMode() const {
 
 void TBaseLazyTree::MainColumnChanged(TColumnIndex column) {
   if (IsEditing()) EndEditNode();
-  if (!options_->SelectionOptions().Contains(toExtendedFocus)) focusedColumn_ = column;
+  if (!options_->SelectionOptions().Contains(toExtendedFocus)) view_.focusedColumn = column;
   InvalidateTree();
 }
 

@@ -4,7 +4,7 @@
 #include "treeview/LazyTrees.h"
 
 QPair<int, int> TBaseLazyTree::CellSpan(PLazyNode node, int column) {
-  if (column < 0 || ColumnCount() <= 0) return {0, std::max(ClientWidth(), rangeX_)};
+  if (column < 0 || ColumnCount() <= 0) return {0, std::max(ClientWidth(), view_.rangeX)};
   const QRect bounds = ColumnBounds(column);
   int left = bounds.left();
   int right = bounds.left() + bounds.width();

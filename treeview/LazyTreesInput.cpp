@@ -45,7 +45,7 @@ void TBaseLazyTree::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if (states_.Contains(tsKeyCheckPending) && key != Qt::Key_Space) {
+  if (view_.states.Contains(tsKeyCheckPending) && key != Qt::Key_Space) {
     // Another key before Space came up undoes the pressed look.
     DoStateChange({}, {tsKeyCheckPending});
     if (PLazyNode node = input_->TakeKeyCheckNode()) InvalidateNodeRow(node);
@@ -61,11 +61,11 @@ void TBaseLazyTree::keyPressEvent(QKeyEvent* e) {
 }
 
 void TBaseLazyTree::keyReleaseEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && states_.Contains(tsKeyCheckPending)) {
+  if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && view_.states.Contains(tsKeyCheckPending)) {
     DoStateChange({}, {tsKeyCheckPending});
     PLazyNode node = input_->TakeKeyCheckNode();
     // Released over another node: the press is forgotten.
-    if (node && node == focusedNode_) SetNodeCheckState(node, input_->KeyCheckState());
+    if (node && node == view_.focusedNode) SetNodeCheckState(node, input_->KeyCheckState());
     e->accept();
     return;
   }
@@ -98,10 +98,10 @@ void TBaseLazyTree::SelectRange(PLazyNode from, PLazyNode to, bool addOnly) {
 void TBaseLazyTree::FocusAndSelect(PLazyNode node, TShiftState shift) {
   if (!node) return;
   const PLazyNode anchor = selection_.Anchor();
-  const PLazyNode old = focusedNode_;
+  const PLazyNode old = view_.focusedNode;
   if (!ChangeFocus(node, true)) return;
-  if (focusedColumn_ < 0 && MainColumn() >= 0) focusedColumn_ = MainColumn();
-  if (focusedNode_ != old) DoFocusChange(focusedNode_, focusedColumn_);
+  if (view_.focusedColumn < 0 && MainColumn() >= 0) view_.focusedColumn = MainColumn();
+  if (view_.focusedNode != old) DoFocusChange(view_.focusedNode, view_.focusedColumn);
   if (shift.Contains(ssShift) && options_->SelectionOptions().Contains(toMultiSelect) && !IsEditing()) {
     SelectRange(anchor ? anchor : node, node, false);
     selection_.SetAnchor(anchor ? anchor : node);
@@ -155,10 +155,10 @@ void TBaseLazyTree::mousePressEvent(QMouseEvent* e) {
       break;
     case Qt::MiddleButton:
       DoStateChange({tsMiddleButtonDown});
-      if (states_.Contains(tsWheelPanning)) {
+      if (view_.states.Contains(tsWheelPanning)) {
         StopWheelPanning();
       } else if (options_->MiscOptions().Contains(toWheelPanning) &&
-                 (rangeY_ > ClientHeight() || rangeX_ > ClientWidth())) {
+                 (view_.rangeY > ClientHeight() || view_.rangeX > ClientWidth())) {
         TInputSteps::StartWheelPanning(*this, pos);
       } else if (options_->SelectionOptions().Contains(toMiddleClickSelect)) {
         HandleMouseDown(Qt::MiddleButton, shift, hit);
@@ -188,7 +188,7 @@ void TBaseLazyTree::mouseReleaseEvent(QMouseEvent* e) {
       DoStateChange({}, {tsMiddleButtonDown});
       // A middle click starts panning that runs until the next click; holding the button
       // and letting go after moving ends it at once.
-      if (states_.Contains(tsWheelPanning) && input_->MovedSincePanningStart(pos))
+      if (view_.states.Contains(tsWheelPanning) && input_->MovedSincePanningStart(pos))
         StopWheelPanning();
       else if (options_->SelectionOptions().Contains(toMiddleClickSelect))
         HandleMouseUp(Qt::MiddleButton, shift, hit);
@@ -196,7 +196,7 @@ void TBaseLazyTree::mouseReleaseEvent(QMouseEvent* e) {
     case Qt::RightButton:
       DoStateChange({}, {tsRightButtonDown});
       CancelHint();
-      if (states_.Contains(tsDrawSelecting)) DoStateChange({}, {tsDrawSelecting, tsDrawSelPending});
+      if (view_.states.Contains(tsDrawSelecting)) DoStateChange({}, {tsDrawSelecting, tsDrawSelPending});
       if (options_->SelectionOptions().Contains(toRightClickSelect)) HandleMouseUp(Qt::RightButton, shift, hit);
       break;
     default:
@@ -223,20 +223,20 @@ void TBaseLazyTree::mouseMoveEvent(QMouseEvent* e) {
   if (HeaderHandlesMouse(e)) return;
   const QPoint pos = e->position().toPoint();
   UpdateHotNode(pos);
-  if (states_.Intersects({tsDrawSelPending, tsDrawSelecting})) {
+  if (view_.states.Intersects({tsDrawSelPending, tsDrawSelecting})) {
     DragSelectionRectangle(pos);
     DoAutoScroll(pos);
   }
-  if (states_.Intersects({tsOLEDragPending, tsVCLDragPending})) {
+  if (view_.states.Intersects({tsOLEDragPending, tsVCLDragPending})) {
     CheckDragStart(pos);
     return;
   }
   if (HintShowPause(pos) == 0) ShowHintFor(pos);
-  if (states_.Contains(tsWheelPanning)) {
+  if (view_.states.Contains(tsWheelPanning)) {
     const QPoint d = pos - input_->PanningStart();
-    viewport()->setCursor(PanningCursor(PanningCursorName(d.x(), d.y(), rangeX_ > ClientWidth(), rangeY_ > ClientHeight())));
+    viewport()->setCursor(PanningCursor(PanningCursorName(d.x(), d.y(), view_.rangeX > ClientWidth(), view_.rangeY > ClientHeight())));
   } else {
-    QCursor cursor = hotNode_ && options_->PaintOptions().Contains(toHotTrack) ? appearance_.hotCursor : QCursor();
+    QCursor cursor = view_.hotNode && options_->PaintOptions().Contains(toHotTrack) ? appearance_.hotCursor : QCursor();
     DoGetCursor(cursor);
     viewport()->setCursor(cursor);
   }
@@ -266,9 +266,9 @@ void TBaseLazyTree::UpdateHotNode(QPoint viewportPos) {
                         hit.HitPositions.Intersects({hpOnLabel, hpOnCheckBox})))
       hot = hit.HitNode;
   }
-  if (hot == hotNode_) return;
-  PLazyNode old = hotNode_;
-  hotNode_ = hot;
+  if (hot == view_.hotNode) return;
+  PLazyNode old = view_.hotNode;
+  view_.hotNode = hot;
   DoHotChange(old, hot);
   if (options_->PaintOptions().Contains(toHotTrack) || options_->MiscOptions().Contains(toCheckSupport)) {
     InvalidateNodeRow(old);
@@ -277,9 +277,9 @@ void TBaseLazyTree::UpdateHotNode(QPoint viewportPos) {
 }
 
 bool TBaseLazyTree::viewportEvent(QEvent* e) {
-  if (e->type() == QEvent::Leave && hotNode_) {
-    PLazyNode old = hotNode_;
-    hotNode_ = nullptr;
+  if (e->type() == QEvent::Leave && view_.hotNode) {
+    PLazyNode old = view_.hotNode;
+    view_.hotNode = nullptr;
     DoHotChange(old, nullptr);
     InvalidateNodeRow(old);
   }
@@ -292,7 +292,7 @@ bool TBaseLazyTree::viewportEvent(QEvent* e) {
 }
 
 void TBaseLazyTree::contextMenuEvent(QContextMenuEvent* e) {
-  if (states_.Contains(tsPopupMenuShown)) {
+  if (view_.states.Contains(tsPopupMenuShown)) {
     DoStateChange({}, {tsPopupMenuShown});
     e->accept();
     return;
@@ -312,13 +312,13 @@ void TBaseLazyTree::wheelEvent(QWheelEvent* e) {
   e->accept();
   if (notches == 0) return;
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
-  if (rangeY_ > ClientHeight()) {
+  if (view_.rangeY > ClientHeight()) {
     const int perNotch = ctrl ? std::max(ClientHeight() / DefaultNodeHeight(), 1) * DefaultNodeHeight()
                               : QApplication::wheelScrollLines() * DefaultNodeHeight();
-    SetOffsetY(offsetY_ + notches * perNotch);
+    SetOffsetY(view_.offsetY + notches * perNotch);
   } else {
     const int perNotch = ctrl ? std::max(ClientWidth() / std::max(appearance_.indent, 1), 1) * appearance_.indent : appearance_.indent;
-    SetOffsetX(offsetX_ + notches * perNotch);
+    SetOffsetX(view_.offsetX + notches * perNotch);
   }
 }
 
@@ -330,7 +330,7 @@ QCursor TBaseLazyTree::PanningCursor(const QString& name) const { return TreeCur
 
 void TBaseLazyTree::TInputSteps::StartWheelPanning(TBaseLazyTree& t, QPoint position) {
   t.DoStateChange({tsWheelPanning});
-  const bool wide = t.rangeX_ > t.ClientWidth(), tall = t.rangeY_ > t.ClientHeight();
+  const bool wide = t.view_.rangeX > t.ClientWidth(), tall = t.view_.rangeY > t.ClientHeight();
   const QString picture = wide && tall ? QStringLiteral("LT_MOVEALL") : wide ? QStringLiteral("LT_MOVEEW") : QStringLiteral("LT_MOVENS");
   t.input_->StartPanning(t.viewport(), position, picture);
   t.viewport()->grabMouse();
@@ -339,7 +339,7 @@ void TBaseLazyTree::TInputSteps::StartWheelPanning(TBaseLazyTree& t, QPoint posi
 }
 
 void TBaseLazyTree::StopWheelPanning() {
-  if (!states_.Contains(tsWheelPanning)) return;
+  if (!view_.states.Contains(tsWheelPanning)) return;
   DoStateChange({}, {tsWheelPanning, tsScrolling});
   StopTimer(ScrollTimer);
   viewport()->releaseMouse();
@@ -351,11 +351,11 @@ void TBaseLazyTree::TInputSteps::PanningStep(TBaseLazyTree& t) {
   // The further the mouse is from the start, the faster the view moves; within the dead
   // zone it stands still.
   const QPoint d = t.viewport()->mapFromGlobal(QCursor::pos()) - t.input_->PanningStart();
-  const int dx = t.rangeX_ > t.ClientWidth() ? TLazyTreeInputController::PanningSpeed(d.x()) : 0;
-  const int dy = t.rangeY_ > t.ClientHeight() ? TLazyTreeInputController::PanningSpeed(d.y()) : 0;
+  const int dx = t.view_.rangeX > t.ClientWidth() ? TLazyTreeInputController::PanningSpeed(d.x()) : 0;
+  const int dy = t.view_.rangeY > t.ClientHeight() ? TLazyTreeInputController::PanningSpeed(d.y()) : 0;
   if (dx != 0 || dy != 0) {
     t.DoStateChange({tsScrolling});
-    t.SetOffsets(QPoint(t.offsetX_ - dx, t.offsetY_ - dy));
+    t.SetOffsets(QPoint(t.view_.offsetX - dx, t.view_.offsetY - dy));
     t.input_->RaisePanningWindow();
   }
 }
@@ -375,7 +375,7 @@ void TBaseLazyTree::focusOutEvent(QFocusEvent* e) {
   ForgetSearchHit();
   StopWheelPanning();
   if (selection_.IsEmpty() && options_->PaintOptions().Contains(toGhostedIfUnfocused))
-    InvalidateNodeRow(focusedNode_);
+    InvalidateNodeRow(view_.focusedNode);
   else
     InvalidateTree();
 }
@@ -394,13 +394,13 @@ void TBaseLazyTree::HandleTimer(int id) {
     case EditTimer:
       StopTimer(EditTimer);
       DoStateChange({}, {tsEditPending});
-      if (focusedNode_ && CanEdit(focusedNode_, focusedColumn_)) EditNode(focusedNode_, focusedColumn_);
+      if (view_.focusedNode && CanEdit(view_.focusedNode, view_.focusedColumn)) EditNode(view_.focusedNode, view_.focusedColumn);
       break;
     case ScrollTimer:
-      if (states_.Contains(tsWheelPanning)) {
+      if (view_.states.Contains(tsWheelPanning)) {
         TInputSteps::PanningStep(*this);
       } else {
-        if (states_.Contains(tsScrollPending)) {
+        if (view_.states.Contains(tsScrollPending)) {
           CancelHint();
           input_->StartTimer(ScrollTimer, autoScrollInterval_);
           DoStateChange({tsScrolling}, {tsScrollPending});
@@ -437,7 +437,7 @@ void TBaseLazyTree::TInputSteps::AutoScrollTick(TBaseLazyTree& t) {
     t.DoStateChange({}, {tsScrolling, tsScrollPending});
     return;
   }
-  if (t.AutoScrollStep(at) && t.states_.Contains(tsDrawSelecting)) t.DragSelectionRectangle(at);
+  if (t.AutoScrollStep(at) && t.view_.states.Contains(tsDrawSelecting)) t.DragSelectionRectangle(at);
 }
 
 void TBaseLazyTree::changeEvent(QEvent* e) {

@@ -70,21 +70,21 @@ struct TBaseLazyTree::TKeyCommands {
   }
 
   static O ScrollBy(TBaseLazyTree& t, int dx, int dy) {
-    if (dx) t.SetOffsetX(t.offsetX_ + dx);
-    if (dy) t.SetOffsetY(t.offsetY_ + dy);
+    if (dx) t.SetOffsetX(t.view_.offsetX + dx);
+    if (dy) t.SetOffsetY(t.view_.offsetY + dy);
     return Taken();
   }
   static O ScrollToEdge(TBaseLazyTree& t, bool right) {
-    if (t.focusedNode_) t.ScrollIntoView(t.focusedNode_, false);
-    t.SetOffsetX(right ? -t.rangeX_ : 0);
+    if (t.view_.focusedNode) t.ScrollIntoView(t.view_.focusedNode, false);
+    t.SetOffsetX(right ? -t.view_.rangeX : 0);
     return Taken();
   }
   static O OnFocused(TBaseLazyTree& t, void (TBaseLazyTree::*action)(PLazyNode)) {
-    if (t.focusedNode_) (t.*action)(t.focusedNode_);
+    if (t.view_.focusedNode) (t.*action)(t.view_.focusedNode);
     return Taken();
   }
   static O FocusParent(TBaseLazyTree& t, TShiftState) {
-    PLazyNode node = t.focusedNode_;
+    PLazyNode node = t.view_.focusedNode;
     if (node && node->Parent != t.RootNode()) return MoveTo(node->Parent);
     return {O::NotMine};
   }
@@ -92,12 +92,12 @@ struct TBaseLazyTree::TKeyCommands {
   static O StepColumn(TBaseLazyTree& t, bool back) {
     if (!t.wantTabs_ || !t.options_->SelectionOptions().Contains(toExtendedFocus) || t.ColumnCount() == 0)
       return {O::Declined};
-    int column = back ? t.PreviousVisibleColumn(t.focusedColumn_) : t.NextVisibleColumn(t.focusedColumn_);
+    int column = back ? t.PreviousVisibleColumn(t.view_.focusedColumn) : t.NextVisibleColumn(t.view_.focusedColumn);
     while (column >= 0 && !t.ColumnCanFocus(column))
       column = back ? t.PreviousVisibleColumn(column) : t.NextVisibleColumn(column);
     if (column >= 0) {
       t.SetFocusedColumn(column);
-    } else if (PLazyNode node = t.focusedNode_) {
+    } else if (PLazyNode node = t.view_.focusedNode) {
       PLazyNode next = back ? t.GetPreviousVisibleNode(node) : t.GetNextVisible(node);
       if (next) {
         t.FocusAndSelect(next, {});
@@ -108,7 +108,7 @@ struct TBaseLazyTree::TKeyCommands {
   }
   // As many rows as fit into the window.
   static O Page(TBaseLazyTree& t, bool down) {
-    PLazyNode target = t.focusedNode_;
+    PLazyNode target = t.view_.focusedNode;
     if (!target) return MoveTo(down ? t.GetLastVisibleNode() : t.GetFirstVisible());
     int room = t.ClientHeight();
     while (PLazyNode next = down ? t.GetNextVisible(target) : t.GetPreviousVisibleNode(target)) {
@@ -119,12 +119,12 @@ struct TBaseLazyTree::TKeyCommands {
     return MoveTo(target);
   }
   static O StepRow(TBaseLazyTree& t, bool down) {
-    PLazyNode node = t.focusedNode_;
+    PLazyNode node = t.view_.focusedNode;
     return MoveTo(node ? (down ? t.GetNextVisible(node) : t.GetPreviousVisibleNode(node))
                        : (down ? t.GetFirstVisible() : t.GetLastVisibleNode()));
   }
   static O CollapseOrParent(TBaseLazyTree& t, TShiftState) {
-    PLazyNode node = t.focusedNode_;
+    PLazyNode node = t.view_.focusedNode;
     if (!node) return Taken();
     if (node->Has(nsExpanded) && node->ChildCount > 0)
       t.ToggleExpanded(node);
@@ -133,7 +133,7 @@ struct TBaseLazyTree::TKeyCommands {
     return {O::NotMine};
   }
   static O ExpandOrChild(TBaseLazyTree& t, TShiftState) {
-    PLazyNode node = t.focusedNode_;
+    PLazyNode node = t.view_.focusedNode;
     if (!node) return Taken();
     if (!node->Has(nsExpanded) && node->Has(nsHasChildren))
       t.ToggleExpanded(node);
@@ -142,12 +142,12 @@ struct TBaseLazyTree::TKeyCommands {
     return {O::NotMine};
   }
   static O Fold(TBaseLazyTree& t, bool expand) {
-    PLazyNode node = t.focusedNode_;
+    PLazyNode node = t.view_.focusedNode;
     if (node && node->Has(nsExpanded) != expand) t.ToggleExpanded(node);
     return Taken();
   }
   static O Cancel(TBaseLazyTree& t, TShiftState) {
-    if (t.states_.Contains(tsDrawSelecting))
+    if (t.view_.states.Contains(tsDrawSelecting))
       t.DoStateChange({}, {tsDrawSelecting, tsDrawSelPending});
     else if (t.IsEditing())
       t.CancelEditNode();
@@ -155,9 +155,9 @@ struct TBaseLazyTree::TKeyCommands {
   }
   // Space presses the check box; the change comes when it is released (keyReleaseEvent).
   static O PressCheck(TBaseLazyTree& t, TShiftState) {
-    PLazyNode node = t.focusedNode_;
+    PLazyNode node = t.view_.focusedNode;
     if (!t.options_->MiscOptions().Contains(toCheckSupport) || !node || node->Has(nsDisabled) ||
-        node->CheckType == ctNone || t.states_.Contains(tsMouseCheckPending))
+        node->CheckType == ctNone || t.view_.states.Contains(tsMouseCheckPending))
       return {O::NotMine};
     TCheckState next = t.CheckStateAfterClick(TCheckType(node->CheckType), TCheckState(node->CheckState));
     if (t.DoChecking(node, next)) {
@@ -168,9 +168,9 @@ struct TBaseLazyTree::TKeyCommands {
     return Taken();
   }
   static O PopupMenu(TBaseLazyTree& t, TShiftState) {
-    if (PLazyNode node = t.focusedNode_) {
-      const QRect r = t.GetDisplayRect(node, t.focusedColumn_, false);
-      t.ShowPopupAt(node, t.focusedColumn_, r.center());
+    if (PLazyNode node = t.view_.focusedNode) {
+      const QRect r = t.GetDisplayRect(node, t.view_.focusedColumn, false);
+      t.ShowPopupAt(node, t.view_.focusedColumn, r.center());
     } else {
       t.ShowPopupAt(nullptr, -1, t.viewport()->rect().center());
     }
@@ -178,20 +178,20 @@ struct TBaseLazyTree::TKeyCommands {
   }
   static O Help(TBaseLazyTree& t, TShiftState) {
     if (t.OnGetHelpContext) {
-      const int context = t.DoGetHelpContext(t.focusedNode_, t.focusedColumn_);
+      const int context = t.DoGetHelpContext(t.view_.focusedNode, t.view_.focusedColumn);
       if (context != 0) ShowHelpContext(context);
     }
     return Taken();
   }
   static O Edit(TBaseLazyTree& t, TShiftState) {
-    PLazyNode node = t.focusedNode_;
-    if (node && t.CanEdit(node, t.focusedColumn_)) RunGuarded([&] { t.EditNode(node, t.focusedColumn_); });
+    PLazyNode node = t.view_.focusedNode;
+    if (node && t.CanEdit(node, t.view_.focusedColumn)) RunGuarded([&] { t.EditNode(node, t.view_.focusedColumn); });
     return Taken();
   }
 };
 
 bool TBaseLazyTree::HandleKeyDown(int key, TShiftState shift, const QString& text) {
-  if (states_.Contains(tsIncrementalSearching) && IsSearchEditKey(key)) {
+  if (view_.states.Contains(tsIncrementalSearching) && IsSearchEditKey(key)) {
     IncrementalSearchKey(key == Qt::Key_Backspace ? QChar(8) : text.at(0));
     return true;
   }
@@ -203,7 +203,7 @@ bool TBaseLazyTree::HandleKeyDown(int key, TShiftState shift, const QString& tex
       return false;
     case TKeyOutcome::Move:
       if (outcome.target) {
-        if (focusedColumn_ < 0 && MainColumn() >= 0) focusedColumn_ = MainColumn();
+        if (view_.focusedColumn < 0 && MainColumn() >= 0) view_.focusedColumn = MainColumn();
         FocusAndSelect(outcome.target, shift);
       }
       return true;

@@ -9,7 +9,7 @@ void TBaseLazyTree::TLayoutHost::InitializeNode(PLazyNode node) { tree_.Initiali
 void TBaseLazyTree::TLayoutHost::InitializeChildren(PLazyNode node) { tree_.InitializeChildren(node); }
 void TBaseLazyTree::TLayoutHost::MeasureItem(PLazyNode node, int& height) { tree_.DoMeasureItem(node, height); }
 void TBaseLazyTree::TLayoutHost::ApplyMeasuredHeight(PLazyNode node, int height) { tree_.SetNodeHeight(node, height); }
-TLazyTreeStates TBaseLazyTree::TLayoutHost::LayoutStates() const { return tree_.states_; }
+TLazyTreeStates TBaseLazyTree::TLayoutHost::LayoutStates() const { return tree_.view_.states; }
 void TBaseLazyTree::TLayoutHost::ChangeLayoutStates(TLazyTreeStates enter, TLazyTreeStates leave) {
   tree_.DoStateChange(enter, leave);
 }
@@ -23,7 +23,7 @@ int TBaseLazyTree::NodeHeight(PLazyNode node) {
 }
 
 PLazyNode TBaseLazyTree::NodeAtPosition(int y, bool relative, int* nodeTop) {
-  return layouter_.NodeAtPosition(relative ? y - offsetY_ : y, nodeTop);
+  return layouter_.NodeAtPosition(relative ? y - view_.offsetY : y, nodeTop);
 }
 
 int TBaseLazyTree::NodeTop(PLazyNode node) const { return layouter_.NodeTop(node); }

@@ -132,7 +132,7 @@ void TBaseLazyTree::RebuildButtons() {
   for (bool expanded : {false, true}) {
     QImage image = EmptyButton();
     QPainter p(&image);
-    if (states_.Contains(tsUseThemes)) {
+    if (view_.states.Contains(tsUseThemes)) {
       QStyleOption option;
       option.initFrom(this);
       option.rect = image.rect();

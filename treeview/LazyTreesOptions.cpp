@@ -188,8 +188,8 @@ struct TBaseLazyTree::TConcernHooks {
             [&t] { return t.input_->PressPosition(); },
             [&t] { t.CancelEditNode(); },
             [&t] {
-              PLazyNode old = t.hotNode_;
-              t.hotNode_ = nullptr;
+              PLazyNode old = t.view_.hotNode;
+              t.view_.hotNode = nullptr;
               t.DoHotChange(old, nullptr);
               t.InvalidateNodeRow(old);
             },
@@ -202,7 +202,7 @@ struct TBaseLazyTree::TConcernHooks {
             [&t] { return t.DoEndEdit(); },
             [&t] { t.DoCancelEdit(); },
             [&t] { return t.ColumnCount(); },
-            [&t] { t.states_ -= TLazyTreeStates{tsEditing, tsEditPending}; }};
+            [&t] { t.view_.states -= TLazyTreeStates{tsEditing, tsEditPending}; }};
   }
 
   static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
@@ -220,7 +220,7 @@ struct TBaseLazyTree::TConcernHooks {
   }
 
   static TSortingHooks Sorting(TBaseLazyTree& t) {
-    return {[&t](int delta) { t.updateCount_ += delta; },
+    return {[&t](int delta) { t.view_.updateCount += delta; },
             [&t] { t.StopValidation(); },
             [&t] { t.RestartValidation(); },
             [&t] { t.InvalidateCache(); },
@@ -365,8 +365,8 @@ void TBaseLazyTree::SelectionOptionsChanged(TLTSelectionOptions old, TLTSelectio
   const bool constrained = (!old.Contains(toLevelSelectConstraint) && now.Contains(toLevelSelectConstraint)) ||
                            (!old.Contains(toSiblingSelectConstraint) && now.Contains(toSiblingSelectConstraint));
   if (multiChanged || constrained) UnselectAll();
-  if (!now.Contains(toExtendedFocus) && focusedColumn_ != MainColumn()) {
-    focusedColumn_ = MainColumn();
+  if (!now.Contains(toExtendedFocus) && view_.focusedColumn != MainColumn()) {
+    view_.focusedColumn = MainColumn();
     InvalidateTree();
   }
 }
@@ -426,11 +426,11 @@ void TBaseLazyTree::SetDefaultNodeHeight(int v) {
   v = std::clamp(v, 1, 0xFFFF);
   if (v == DefaultNodeHeight()) return;
   store_.SetDefaultNodeHeight(v);
-  if (updateCount_ == 0 && !loading_) {
+  if (view_.updateCount == 0 && !loading_) {
     InvalidateCache();
     RestartValidation();
     UpdateScrollBars(true);
-    if (focusedNode_) ScrollIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView));
+    if (view_.focusedNode) ScrollIntoView(view_.focusedNode, options_->SelectionOptions().Contains(toCenterScrollIntoView));
     InvalidateTree();
   }
 }
@@ -448,7 +448,7 @@ void TBaseLazyTree::BeginLoading() { loading_ = true; }
 
 void TBaseLazyTree::Loaded() {
   loading_ = false;
-  if (states_.Contains(tsNeedRootCountUpdate)) {
+  if (view_.states.Contains(tsNeedRootCountUpdate)) {
     DoStateChange({}, {tsNeedRootCountUpdate});
     if (storedRootCount_ > 0) {
       const auto misc = options_->MiscOptions();

@@ -99,7 +99,7 @@ QBrush TBaseLazyTree::LineBrush(const QColor& colour) const { return paint_.Line
 void TBaseLazyTree::TPaintSteps::EnsureButtons(TBaseLazyTree& t) {
   const std::size_t key =
       qHashMulti(0, int(t.appearance_.buttonStyle), int(t.appearance_.buttonFillMode), int(t.appearance_.lineStyle),
-                 t.states_.Contains(tsUseThemes), t.PaintColor(TLTColors::TreeLineColor).rgba(), t.Color().rgba(),
+                 t.view_.states.Contains(tsUseThemes), t.PaintColor(TLTColors::TreeLineColor).rgba(), t.Color().rgba(),
                  t.palette().cacheKey(), quintptr(t.style()));
   if (t.paint_.ButtonsDrawnFor(key)) return;
   t.paint_.SetButtonsKey(key);
@@ -162,7 +162,7 @@ void TBaseLazyTree::PaintTree(QPainter& target, const QRect& window, QPoint targ
   if (paint.Contains(toAlwaysHideSelection) || (!hasFocus() && paint.Contains(toHideSelection)))
     switches.Exclude(poDrawSelection);
   if (paint.Contains(toHideFocusRect)) switches.Exclude(poDrawFocusRect);
-  const int rowWidth = std::max(ClientWidth(), rangeX_);
+  const int rowWidth = std::max(ClientWidth(), view_.rangeX);
   const bool coversRow = window.left() >= 0 && window.right() < rowWidth;
   // Rows are initialised and measured before any is painted, so painting reads them as they are.
   layouter_.LayOutRows(window.top(), window.bottom());
@@ -229,7 +229,7 @@ void TBaseLazyTree::TPaintSteps::PaintRow(TBaseLazyTree& t, QPainter& canvas, PL
   info.Canvas = &canvas;
   info.Node = node;
   info.Selected = selected;
-  info.Focused = node == t.focusedNode_;
+  info.Focused = node == t.view_.focusedNode;
   info.PaintOptions = switches;
   if (t.ColumnCount() > 0) {
     TLazyTreeColumns& columns = t.Columns();
@@ -250,7 +250,7 @@ void TBaseLazyTree::TPaintSteps::PaintRow(TBaseLazyTree& t, QPainter& canvas, PL
   t.DoAfterItemPaint(canvas, node, itemRect);
   if (node == t.drag_.dropTarget && switches.Contains(poDrawDropMark) && paint.Contains(toShowDropmark))
     t.PaintDropMark(canvas, node, itemRect);
-  if (t.states_.Contains(tsDrawSelecting)) {
+  if (t.view_.states.Contains(tsDrawSelecting)) {
     canvas.save();
     canvas.setClipRect(itemRect, Qt::IntersectClip);
     t.PaintSelectionRectangle(canvas, window);
@@ -282,7 +282,7 @@ void TBaseLazyTree::PaintCell(QPainter& canvas, TLTPaintInfo& info, TColumnIndex
   const bool rtl = info.BidiMode != bdLeftToRight;
   info.Alignment = col ? col->DisplayAlignment() : (rtl ? Mirrored(appearance_.alignment) : appearance_.alignment);
   TLTPaintSwitches switches = info.PaintOptions;
-  const bool editingHere = IsEditing() && node == focusedNode_ && (!useColumns || column == focusedColumn_);
+  const bool editingHere = IsEditing() && node == view_.focusedNode && (!useColumns || column == view_.focusedColumn);
   if (editingHere) switches.Exclude(poDrawSelection);
   if (!useColumns || (info.Selected && options_->SelectionOptions().Contains(toFullRowSelect)) ||
       col->Options().Contains(coParentColor))
@@ -294,8 +294,8 @@ void TBaseLazyTree::PaintCell(QPainter& canvas, TLTPaintInfo& info, TColumnIndex
   info.ContentRect = TPaintSteps::PlaceCellImages(*this, info, cellRect, main, indentWidth);
   // Only the focused column's selection box and focus frame are as wide as the content
   // (unless grid extensions fill the cell), and only on a selected, focused or drop row.
-  const bool boxSizedByContent = column == focusedColumn_ && !options_->MiscOptions().Contains(toGridExtensions) &&
-                                 (info.Selected || node == focusedNode_ || node == drag_.dropTarget);
+  const bool boxSizedByContent = column == view_.focusedColumn && !options_->MiscOptions().Contains(toGridExtensions) &&
+                                 (info.Selected || node == view_.focusedNode || node == drag_.dropTarget);
   info.NodeWidth = PaintInfoCarriesNodeWidth() || boxSizedByContent ? DoGetNodeWidth(node, column) : 0;
 
   if (useColumns) {
@@ -429,7 +429,7 @@ void TBaseLazyTree::TPaintSteps::PaintCellBackground(TBaseLazyTree& t, QPainter&
   if (info.PaintOptions.Contains(poColumnColor)) canvas.fillRect(cell, t.Columns()[column]->Color());
   t.DoBeforeCellPaint(canvas, node, column, cell);
   const TLTSelectionOptions selection = t.options_->SelectionOptions();
-  if (column != t.focusedColumn_ && !selection.Contains(toFullRowSelect)) return;
+  if (column != t.view_.focusedColumn && !selection.Contains(toFullRowSelect)) return;
   const bool gridExtensions = t.options_->MiscOptions().Contains(toGridExtensions);
   QRect box(info.ContentRect.left(), cell.top(), info.ContentRect.width(), cell.height());
   if (!gridExtensions) {
@@ -469,7 +469,7 @@ void TBaseLazyTree::TPaintSteps::PaintCellBackground(TBaseLazyTree& t, QPainter&
       }
     }
   }
-  if (info.PaintOptions.Contains(poDrawFocusRect) && column == t.focusedColumn_ && focused && node == t.focusedNode_)
+  if (info.PaintOptions.Contains(poDrawFocusRect) && column == t.view_.focusedColumn && focused && node == t.view_.focusedNode)
     DrawFocusFrame(canvas, gridExtensions ? cell : box);
 }
 
@@ -477,15 +477,15 @@ int TBaseLazyTree::CheckImageIndex(PLazyNode node) {
   TCheckState state = TCheckState(node->CheckState);
   // A box held down by a key or the mouse shows its pressed partner.
   // (a mouse press keeps the pressed state in the node itself)
-  if (states_.Contains(tsKeyCheckPending) && node == input_->KeyCheckNode()) state = PressedCheckState(state);
+  if (view_.states.Contains(tsKeyCheckPending) && node == input_->KeyCheckNode()) state = PressedCheckState(state);
   const bool enabled = !node->Has(nsDisabled) && isEnabled();
-  return CheckImageIndexFor(TCheckType(node->CheckType), state, enabled, node == hotNode_);
+  return CheckImageIndexFor(TCheckType(node->CheckType), state, enabled, node == view_.hotNode);
 }
 
 void TBaseLazyTree::PaintCheckImage(QPainter& canvas, const TLTPaintInfo& info, bool selected) {
   const TLTCellImage& image = info.CheckImage;
   if (!image.Images || image.Index < 0) return;
-  if (states_.Contains(tsUseThemes) && appearance_.checkImageKind != ckCustom) {
+  if (view_.states.Contains(tsUseThemes) && appearance_.checkImageKind != ckCustom) {
     DrawStyledCheckImage(canvas, QRect(image.Pos, QSize(image.Images->Width(), image.Images->Height())), image.Index,
                          appearance_.checkImageKind == ckSystemFlat || appearance_.checkImageKind == ckFlat, style(), this);
     return;
@@ -530,7 +530,7 @@ void TBaseLazyTree::PaintDropMark(QPainter& canvas, PLazyNode, const QRect& r) {
 void TBaseLazyTree::PaintSelectionRectangle(QPainter& canvas, const QRect&) {
   const QRect r = selectRectangle_.normalized();
   if (r.isEmpty()) return;
-  if (appearance_.drawSelectionMode == smBlendedRectangle || states_.Contains(tsUseThemes)) {
+  if (appearance_.drawSelectionMode == smBlendedRectangle || view_.states.Contains(tsUseThemes)) {
     QColor fill = PaintColor(TLTColors::SelectionRectangleBlendColor);
     fill.setAlpha(std::clamp(appearance_.selectionBlendFactor, 0, 255));
     canvas.fillRect(r, fill);
@@ -575,7 +575,7 @@ void TBaseLazyTree::TPaintSteps::PaintBelowRows(TBaseLazyTree& t, QPainter& targ
         }
       }
     }
-    if (t.states_.Contains(tsDrawSelecting)) t.PaintSelectionRectangle(canvas, window);
+    if (t.view_.states.Contains(tsDrawSelecting)) t.PaintSelectionRectangle(canvas, window);
   }
   t.FlushRowBuffer(target, targetPos + QPoint(0, top - window.top()));
 }
@@ -594,9 +594,9 @@ QRect TBaseLazyTree::CellDisplayRect(PLazyNode node, TColumnIndex column, bool t
   if (useColumns) {
     int left = 0, right = 0;
     Columns().ColumnSpan(column, left, right);
-    r = QRect(left, top + offsetY_, right - 1 - left, node->NodeHeight);
+    r = QRect(left, top + view_.offsetY, right - 1 - left, node->NodeHeight);
   } else {
-    r = QRect(offsetX_, top + offsetY_, std::max(ClientWidth(), rangeX_), node->NodeHeight);
+    r = QRect(view_.offsetX, top + view_.offsetY, std::max(ClientWidth(), view_.rangeX), node->NodeHeight);
   }
   if (!textOnly) return r;
   const TLazyTreeColumn* col = useColumns ? Columns()[column] : nullptr;
@@ -665,7 +665,7 @@ int TBaseLazyTree::HorizontalRangeWithoutColumns() {
   const bool showRoot = options_->PaintOptions().Contains(toShowRoot);
   const bool checks = options_->MiscOptions().Contains(toCheckSupport) && CheckImages();
   int widest = 0, top = 0;
-  for (PLazyNode node = NodeAtPosition(0, true, &top); node && top + offsetY_ < height(); node = GetNextVisibleRaw(node)) {
+  for (PLazyNode node = NodeAtPosition(0, true, &top); node && top + view_.offsetY < height(); node = GetNextVisibleRaw(node)) {
     int width = appearance_.indent * (static_cast<int>(LevelOfNode(node)) + (showRoot ? 1 : 0));
     if (stateImages_) width += stateImages_->Width() + 2;
     if (images_) width += images_->Width() + 2;

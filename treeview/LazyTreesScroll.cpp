@@ -15,19 +15,19 @@
 int TBaseLazyTree::ClientWidth() const { return viewport()->width(); }
 int TBaseLazyTree::ClientHeight() const { return viewport()->height(); }
 
-void TBaseLazyTree::SetOffsetX(int value) { SetOffsets(QPoint(value, offsetY_)); }
-void TBaseLazyTree::SetOffsetY(int value) { SetOffsets(QPoint(offsetX_, value)); }
+void TBaseLazyTree::SetOffsetX(int value) { SetOffsets(QPoint(value, view_.offsetY)); }
+void TBaseLazyTree::SetOffsetY(int value) { SetOffsets(QPoint(view_.offsetX, value)); }
 
 bool TBaseLazyTree::SetOffsets(QPoint newOffsets, TScrollUpdateOptions options, QRect clipRect) {
   // A range smaller than the window leaves nothing to scroll: the offset stays 0.
-  const int x = std::clamp(newOffsets.x(), std::min(0, ClientWidth() - rangeX_), 0);
-  const int y = std::clamp(newOffsets.y(), std::min(0, ClientHeight() - rangeY_), 0);
-  if (x == offsetX_ && y == offsetY_) return false;
-  const int dx = x - offsetX_, dy = y - offsetY_;
-  offsetX_ = x;
-  offsetY_ = y;
+  const int x = std::clamp(newOffsets.x(), std::min(0, ClientWidth() - view_.rangeX), 0);
+  const int y = std::clamp(newOffsets.y(), std::min(0, ClientHeight() - view_.rangeY), 0);
+  if (x == view_.offsetX && y == view_.offsetY) return false;
+  const int dx = x - view_.offsetX, dy = y - view_.offsetY;
+  view_.offsetX = x;
+  view_.offsetY = y;
   CancelHint();
-  if (updateCount_ == 0 && !destroying_) {
+  if (view_.updateCount == 0 && !destroying_) {
     if (options.Contains(suoScrollClientArea)) {
       if (!appearance_.background.isNull() && options_->PaintOptions().Contains(toShowBackground))
         viewport()->update();
@@ -36,11 +36,11 @@ bool TBaseLazyTree::SetOffsets(QPoint newOffsets, TScrollUpdateOptions options, 
       else
         viewport()->scroll(dx, dy);
     }
-    if (options.Contains(suoUpdateNCArea) && !states_.Contains(tsThumbTracking)) {
-      updatingScrollBars_ = true;
-      if (dx != 0) horizontalScrollBar()->setValue(-offsetX_);
-      if (dy != 0) verticalScrollBar()->setValue(-offsetY_);
-      updatingScrollBars_ = false;
+    if (options.Contains(suoUpdateNCArea) && !view_.states.Contains(tsThumbTracking)) {
+      view_.updatingScrollBars = true;
+      if (dx != 0) horizontalScrollBar()->setValue(-view_.offsetX);
+      if (dy != 0) verticalScrollBar()->setValue(-view_.offsetY);
+      view_.updatingScrollBars = false;
     }
   }
   UpdateHotNode(viewport()->mapFromGlobal(QCursor::pos()));
@@ -49,41 +49,41 @@ bool TBaseLazyTree::SetOffsets(QPoint newOffsets, TScrollUpdateOptions options, 
 }
 
 void TBaseLazyTree::scrollContentsBy(int, int) {
-  if (updatingScrollBars_) return;
+  if (view_.updatingScrollBars) return;
   SetOffsets(QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
              TScrollUpdateOptions{suoScrollClientArea});
 }
 
 void TBaseLazyTree::UpdateScrollBars(bool doRepaint) {
-  if (destroying_ || updateCount_ > 0) return;
+  if (destroying_ || view_.updateCount > 0) return;
   RefreshScrollBars(doRepaint);
 }
 
 void TBaseLazyTree::RefreshScrollBars(bool doRepaint) {
-  if (updatingScrollBars_) return;
-  rangeY_ = static_cast<int>(std::max<std::int64_t>(RootNode()->TotalHeight, DefaultNodeHeight()) - RootNode()->NodeHeight);
+  if (view_.updatingScrollBars) return;
+  view_.rangeY = static_cast<int>(std::max<std::int64_t>(RootNode()->TotalHeight, DefaultNodeHeight()) - RootNode()->NodeHeight);
   if (ColumnCount() > 0) {
-    rangeX_ = ColumnsWidth();
+    view_.rangeX = ColumnsWidth();
   } else {
     // Without columns the widest row among those in the window sets the range.
-    rangeX_ = HorizontalRangeWithoutColumns();
+    view_.rangeX = HorizontalRangeWithoutColumns();
   }
-  updatingScrollBars_ = true;
+  view_.updatingScrollBars = true;
   QScrollBar* v = verticalScrollBar();
-  v->setRange(0, std::max(0, rangeY_ - ClientHeight()));
+  v->setRange(0, std::max(0, view_.rangeY - ClientHeight()));
   v->setPageStep(std::max(ClientHeight(), 1));
   v->setSingleStep(scrollBarOptions_->VerticalIncrement());
   QScrollBar* h = horizontalScrollBar();
-  h->setRange(0, std::max(0, rangeX_ - ClientWidth()));
+  h->setRange(0, std::max(0, view_.rangeX - ClientWidth()));
   h->setPageStep(std::max(ClientWidth(), 1));
   h->setSingleStep(scrollBarOptions_->HorizontalIncrement());
-  updatingScrollBars_ = false;
+  view_.updatingScrollBars = false;
   // The offsets follow the new ranges (clamped), then the bars follow the offsets.
-  SetOffsets(QPoint(offsetX_, offsetY_));
-  updatingScrollBars_ = true;
-  h->setValue(-offsetX_);
-  v->setValue(-offsetY_);
-  updatingScrollBars_ = false;
+  SetOffsets(QPoint(view_.offsetX, view_.offsetY));
+  view_.updatingScrollBars = true;
+  h->setValue(-view_.offsetX);
+  v->setValue(-view_.offsetY);
+  view_.updatingScrollBars = false;
   if (doRepaint) viewport()->update();
 }
 
@@ -108,7 +108,7 @@ void TBaseLazyTree::ApplyFrame() {
 
 void TBaseLazyTree::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  if (states_.Contains(tsSizing) || ClientHeight() < 1) return;
+  if (view_.states.Contains(tsSizing) || ClientHeight() < 1) return;
   DoStateChange({tsSizing});
   header_->TreeResized();
   UpdateScrollBars(false);
@@ -126,21 +126,21 @@ void TBaseLazyTree::InvalidateTree() {
 }
 
 void TBaseLazyTree::InvalidateNodeRow(PLazyNode node) {
-  if (updateCount_ > 0 || destroying_ || !IsRealNode(node) || !isVisible()) return;
+  if (view_.updateCount > 0 || destroying_ || !IsRealNode(node) || !isVisible()) return;
   const int top = NodeTop(node);
-  if (top >= 0) viewport()->update(QRect(0, top + offsetY_, ClientWidth(), node->NodeHeight));
+  if (top >= 0) viewport()->update(QRect(0, top + view_.offsetY, ClientWidth(), node->NodeHeight));
 }
 
 void TBaseLazyTree::InvalidateFromNode(PLazyNode node) {
-  if (updateCount_ > 0 || destroying_) return;
+  if (view_.updateCount > 0 || destroying_) return;
   if (!IsRealNode(node)) {
     InvalidateTree();
     return;
   }
   if (!node->Has(nsInitialized) || !node->Has(nsVisible)) return;
   const int top = NodeTop(node);
-  if (top < 0 || top + offsetY_ >= ClientHeight()) return;
-  viewport()->update(QRect(0, top + offsetY_, ClientWidth(), ClientHeight() - top - offsetY_));
+  if (top < 0 || top + view_.offsetY >= ClientHeight()) return;
+  viewport()->update(QRect(0, top + view_.offsetY, ClientWidth(), ClientHeight() - top - view_.offsetY));
 }
 
 void TBaseLazyTree::InvalidateChildren(PLazyNode node, bool recursive) {
@@ -155,15 +155,15 @@ void TBaseLazyTree::InvalidateChildren(PLazyNode node, bool recursive) {
 }
 
 void TBaseLazyTree::InvalidateColumnStrip(int column) {
-  if (updateCount_ > 0 || column < 0 || column >= ColumnCount()) return;
+  if (view_.updateCount > 0 || column < 0 || column >= ColumnCount()) return;
   const QRect bounds = ColumnBounds(column);
-  viewport()->update(QRect(bounds.left() + offsetX_, 0, bounds.width(), ClientHeight()));
+  viewport()->update(QRect(bounds.left() + view_.offsetX, 0, bounds.width(), ClientHeight()));
 }
 
 void TBaseLazyTree::RedrawNodeRow(PLazyNode node) {
   if (!IsRealNode(node) || !isVisible()) return;
   const int top = NodeTop(node);
-  if (top >= 0) viewport()->repaint(QRect(0, top + offsetY_, ClientWidth(), node->NodeHeight));
+  if (top >= 0) viewport()->repaint(QRect(0, top + view_.offsetY, ClientWidth(), node->NodeHeight));
 }
 
 // ---- Painting -------------------------------------------------------------------------
@@ -175,7 +175,7 @@ void TBaseLazyTree::paintEvent(QPaintEvent* e) {
 
 void TBaseLazyTree::PaintTree(QPainter& canvas, const QRect& window) {
   // The update rectangle in tree coordinates, drawn where it is.
-  PaintTree(canvas, window.translated(-offsetX_, -offsetY_), window.topLeft(), WindowPaintSwitches);
+  PaintTree(canvas, window.translated(-view_.offsetX, -view_.offsetY), window.topLeft(), WindowPaintSwitches);
 }
 
 // ---- Hit testing ----------------------------------------------------------------------
@@ -183,13 +183,13 @@ void TBaseLazyTree::PaintTree(QPainter& canvas, const QRect& window) {
 void TBaseLazyTree::HitTestAt(int x, int y, bool relative, THitInfo& hit) {
   hit = THitInfo();
   if (x < 0) hit.HitPositions.Include(hpToLeft);
-  if (x > std::max(ClientWidth(), rangeX_)) hit.HitPositions.Include(hpToRight);
+  if (x > std::max(ClientWidth(), view_.rangeX)) hit.HitPositions.Include(hpToRight);
   if (y < 0) hit.HitPositions.Include(hpAbove);
-  if (y > std::max(ClientHeight(), rangeY_)) hit.HitPositions.Include(hpBelow);
+  if (y > std::max(ClientHeight(), view_.rangeY)) hit.HitPositions.Include(hpBelow);
   if (!hit.HitPositions.Empty()) return;
   if (relative) {
-    x -= offsetX_;
-    y -= offsetY_;
+    x -= view_.offsetX;
+    y -= view_.offsetY;
   }
   PLazyNode node = NodeAtPosition(y, false);
   const int column = ColumnCount() > 0 ? ColumnAtX(x) : -1;
@@ -222,7 +222,7 @@ PLazyNode TBaseLazyTree::TVMGetNextItem(TTreeViewQuery query, PLazyNode item) {
     case TVGN_NEXTVISIBLE: return real ? GetNextVisible(item) : nullptr;
     case TVGN_PREVIOUSVISIBLE: return real ? GetPreviousVisibleNode(item) : nullptr;
     case TVGN_DROPHILITE: return drag_.dropTarget;
-    case TVGN_CARET: return focusedNode_;
+    case TVGN_CARET: return view_.focusedNode;
     case TVGN_LASTVISIBLE: return GetLastVisibleNode();
   }
   return nullptr;
@@ -245,9 +245,9 @@ bool TBaseLazyTree::TVMGetItem(TTreeViewItem& item) {
   item.StateImage = DoGetImageIndex(node, ikState, MainColumn(), ghosted);
   item.OverlayImage = DoGetImageIndex(node, ikOverlay, MainColumn(), ghosted);
   item.State = {};
-  if (node == focusedNode_) item.State.Include(tvisFocused);
+  if (node == view_.focusedNode) item.State.Include(tvisFocused);
   if (node->Has(nsSelected)) item.State.Include(tvisSelected);
-  if (node->Has(nsCutOrCopy) && states_.Contains(tsCutPending)) item.State.Include(tvisCut);
+  if (node->Has(nsCutOrCopy) && view_.states.Contains(tsCutPending)) item.State.Include(tvisCut);
   if (node == drag_.dropTarget) item.State.Include(tvisDropHilited);
   if (node->Has(nsExpanded)) item.State.Include(tvisExpanded);
   item.Text = NodeText(node, MainColumn());

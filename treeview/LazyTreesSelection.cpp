@@ -30,8 +30,8 @@ void TBaseLazyTree::RemoveFromSelection(PLazyNode node) {
 
 void TBaseLazyTree::UnselectAll() {
   if (selection_.IsEmpty() || destroying_) return;
-  if (updateCount_ == 0) InvalidateTree();
-  selection_.Clear(updateCount_ > 0);
+  if (view_.updateCount == 0) InvalidateTree();
+  selection_.Clear(view_.updateCount > 0);
   DoStateChange({}, {tsClearPending});
   Change(nullptr);
 }
@@ -43,7 +43,7 @@ void TBaseLazyTree::SelectAllNodes(bool visibleOnly) {
        run = visibleOnly ? GetNextVisible(run) : GetNext(run))
     if (!run->Has(nsSelected)) collected.append(run);
   if (!AddToSelection(collected)) return;
-  if (!selection_.Anchor()) selection_.SetAnchor(focusedNode_);
+  if (!selection_.Anchor()) selection_.SetAnchor(view_.focusedNode);
   InvalidateTree();
 }
 
@@ -57,8 +57,8 @@ void TBaseLazyTree::SetNodeSelected(PLazyNode node, bool value) {
     else if (!options_->SelectionOptions().Contains(toMultiSelect))
       UnselectAll();
     AddToSelection(node);
-    if ((focusedColumn_ < 0 || !IsColumnVisible(focusedColumn_)) && MainColumn() >= 0)
-      focusedColumn_ = IsColumnVisible(MainColumn()) ? MainColumn() : FirstVisibleColumn();
+    if ((view_.focusedColumn < 0 || !IsColumnVisible(view_.focusedColumn)) && MainColumn() >= 0)
+      view_.focusedColumn = IsColumnVisible(MainColumn()) ? MainColumn() : FirstVisibleColumn();
     if (!selection_.Anchor()) selection_.SetAnchor(node);
   } else {
     RemoveFromSelection(node);
@@ -71,48 +71,48 @@ void TBaseLazyTree::SetNodeSelected(PLazyNode node, bool value) {
 bool TBaseLazyTree::ChangeFocus(PLazyNode node, bool ask) {
   if (IsEditing() && !EndEditNode()) return false;
   if (node == RootNode()) node = nullptr;
-  if (node != focusedNode_ && ask && !DoFocusChanging(focusedNode_, node, focusedColumn_, focusedColumn_))
+  if (node != view_.focusedNode && ask && !DoFocusChanging(view_.focusedNode, node, view_.focusedColumn, view_.focusedColumn))
     return false;
-  if (node != focusedNode_) {
-    PLazyNode old = focusedNode_;
+  if (node != view_.focusedNode) {
+    PLazyNode old = view_.focusedNode;
     if (options_->AutoOptions().Contains(toAutoExpand) && old && node && old->Parent == node->Parent &&
         old->Has(nsExpanded))
       ToggleExpanded(old);
     else if (old)
       InvalidateNodeRow(old);
-    focusedNode_ = node;
+    view_.focusedNode = node;
   }
-  if (focusedNode_) {
-    if (ColumnCount() > 0 && focusedColumn_ < 0) focusedColumn_ = 0;
-    if (options_->AutoOptions().Contains(toAutoExpand) && !focusedNode_->Has(nsExpanded)) ToggleExpanded(focusedNode_);
-    InvalidateNodeRow(focusedNode_);
-    if (updateCount_ == 0) {
-      const bool buttonDown = states_.Intersects({tsLeftButtonDown, tsMiddleButtonDown, tsRightButtonDown});
-      ScrollIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView) && !buttonDown,
+  if (view_.focusedNode) {
+    if (ColumnCount() > 0 && view_.focusedColumn < 0) view_.focusedColumn = 0;
+    if (options_->AutoOptions().Contains(toAutoExpand) && !view_.focusedNode->Has(nsExpanded)) ToggleExpanded(view_.focusedNode);
+    InvalidateNodeRow(view_.focusedNode);
+    if (view_.updateCount == 0) {
+      const bool buttonDown = view_.states.Intersects({tsLeftButtonDown, tsMiddleButtonDown, tsRightButtonDown});
+      ScrollIntoView(view_.focusedNode, options_->SelectionOptions().Contains(toCenterScrollIntoView) && !buttonDown,
                      !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
     }
   }
-  if (selection_.IsEmpty()) selection_.SetAnchor(focusedNode_);
+  if (selection_.IsEmpty()) selection_.SetAnchor(view_.focusedNode);
   return true;
 }
 
 void TBaseLazyTree::SetFocusedNode(PLazyNode node) {
   if (node == RootNode()) node = nullptr;
-  const PLazyNode old = focusedNode_;
-  if (ChangeFocus(node, true) && focusedNode_ == node && node != old) DoFocusChange(node, focusedColumn_);
+  const PLazyNode old = view_.focusedNode;
+  if (ChangeFocus(node, true) && view_.focusedNode == node && node != old) DoFocusChange(node, view_.focusedColumn);
 }
 
 void TBaseLazyTree::SetFocusedColumn(int column) {
-  if (column == focusedColumn_) return;
-  if (!DoFocusChanging(focusedNode_, focusedNode_, focusedColumn_, column)) return;
+  if (column == view_.focusedColumn) return;
+  if (!DoFocusChanging(view_.focusedNode, view_.focusedNode, view_.focusedColumn, column)) return;
   if (IsEditing()) EndEditNode();
-  focusedColumn_ = column;
-  if (focusedNode_) {
-    ScrollIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView),
+  view_.focusedColumn = column;
+  if (view_.focusedNode) {
+    ScrollIntoView(view_.focusedNode, options_->SelectionOptions().Contains(toCenterScrollIntoView),
                    !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
-    InvalidateNodeRow(focusedNode_);
+    InvalidateNodeRow(view_.focusedNode);
   }
-  DoFocusChange(focusedNode_, focusedColumn_);
+  DoFocusChange(view_.focusedNode, view_.focusedColumn);
 }
 
 // ---- Node accessors -------------------------------------------------------------------
@@ -128,7 +128,7 @@ void TBaseLazyTree::SetNodeHeight(PLazyNode node, int value) {
   store_.UpdateTotalHeight(node, diff, true);
   if (!inView) return;
   layouter_.AdjustCache(node, diff, TLazyTreeLayouter::rgNone, 0);
-  if (updateCount_ == 0) {
+  if (view_.updateCount == 0) {
     RestartValidation();
     UpdateScrollBars(true);
     InvalidateFromNode(node);
@@ -159,13 +159,13 @@ void TBaseLazyTree::SetNodeVisible(PLazyNode node, bool value) {
     if (parent->Has(nsExpanded)) store_.UpdateTotalHeight(parent, -static_cast<int>(node->TotalHeight), true);
     node->Exclude(nsVisible);
     // Inside an update the flags are recomputed once at its end, not once per hidden node.
-    if (updateCount_ > 0)
+    if (view_.updateCount > 0)
       DoStateChange({tsUpdateHiddenChildrenNeeded});
     else
       store_.UpdateHiddenChildren(parent);
     if (parentShows) layouter_.AdjustCache(node, -std::int64_t(node->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
   }
-  if (updateCount_ > 0) return;
+  if (view_.updateCount > 0) return;
   // A node out of view changed no row: the halted cache holds as it is.
   RestartValidation();
   if (VisibleCount() != before) {
@@ -210,7 +210,7 @@ void TBaseLazyTree::SetTopNode(PLazyNode node) {
 
 bool TBaseLazyTree::ScrollIntoView(PLazyNode node, bool center, bool horizontally) {
   if (!IsRealNode(node)) return false;
-  const int before = offsetY_;  // opening an ancestor may scroll already
+  const int before = view_.offsetY;  // opening an ancestor may scroll already
   QVector<PLazyNode> closed;
   for (PLazyNode run = node->Parent; run != RootNode(); run = run->Parent)
     if (!run->Has(nsExpanded)) closed.prepend(run);
@@ -219,30 +219,30 @@ bool TBaseLazyTree::ScrollIntoView(PLazyNode node, bool center, bool horizontall
   // Measured without initialising the node: scrolling must not call the owner.
   const int top = NodeTop(node);
   if (top < 0) return false;
-  QRect r(offsetX_, top + offsetY_, std::max(ClientWidth(), rangeX_), node->NodeHeight);
-  if (columns && focusedColumn_ >= 0) {
-    const QRect bounds = ColumnBounds(focusedColumn_);
-    r.setLeft(bounds.left() + offsetX_);
+  QRect r(view_.offsetX, top + view_.offsetY, std::max(ClientWidth(), view_.rangeX), node->NodeHeight);
+  if (columns && view_.focusedColumn >= 0) {
+    const QRect bounds = ColumnBounds(view_.focusedColumn);
+    r.setLeft(bounds.left() + view_.offsetX);
     r.setWidth(bounds.width());
   }
   const int clientHeight = ClientHeight();
-  int newOffsetY = offsetY_;
+  int newOffsetY = view_.offsetY;
   bool result = false;
   if (r.top() < 0) {
-    newOffsetY = offsetY_ - r.top() + (center ? clientHeight / 2 : 0);
+    newOffsetY = view_.offsetY - r.top() + (center ? clientHeight / 2 : 0);
   } else if (r.bottom() + 1 > clientHeight || center) {
     int target = center ? clientHeight / 2 : clientHeight;
     // A horizontal bar about to appear would cover the row again.
     const TScrollStyle bars = scrollBarOptions_->ScrollBars();
     if (!columns && (bars == ssHorizontal || bars == ssBoth) && !horizontalScrollBar()->isVisible() &&
-        (scrollBarOptions_->AlwaysVisible() || rangeX_ > ClientWidth()))
+        (scrollBarOptions_->AlwaysVisible() || view_.rangeX > ClientWidth()))
       target -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    newOffsetY = offsetY_ + target - (r.bottom() + 1);
+    newOffsetY = view_.offsetY + target - (r.bottom() + 1);
   }
-  if (newOffsetY != offsetY_) SetOffsetY(newOffsetY);
-  result = offsetY_ != before;
+  if (newOffsetY != view_.offsetY) SetOffsetY(newOffsetY);
+  result = view_.offsetY != before;
   if (horizontally && (r.left() < 0 || r.right() + 1 > ClientWidth())) {
-    SetOffsetX(offsetX_ + ClientWidth() / 2 - (r.left() + r.width() / 2));
+    SetOffsetX(view_.offsetX + ClientWidth() / 2 - (r.left() + r.width() / 2));
     result = true;
   }
   return result;

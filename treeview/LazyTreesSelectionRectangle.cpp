@@ -18,11 +18,11 @@ struct TBaseLazyTree::TSelectionRectangleSteps {
 // ---- Following the mouse ----------------------------------------------------------------
 
 void TBaseLazyTree::DragSelectionRectangle(QPoint viewportPos) {
-  QPoint end = viewportPos - QPoint(offsetX_, offsetY_);
+  QPoint end = viewportPos - QPoint(view_.offsetX, view_.offsetY);
   // Both corners stay within the content, whatever the mouse does outside the window.
-  end.setX(std::clamp(end.x(), 0, std::max(ClientWidth(), rangeX_)));
-  end.setY(std::clamp(end.y(), 0, std::max(ClientHeight(), rangeY_)));
-  if (states_.Contains(tsDrawSelPending)) {
+  end.setX(std::clamp(end.x(), 0, std::max(ClientWidth(), view_.rangeX)));
+  end.setY(std::clamp(end.y(), 0, std::max(ClientHeight(), view_.rangeY)));
+  if (view_.states.Contains(tsDrawSelPending)) {
     if ((viewportPos - input_->PressPosition()).manhattanLength() < QApplication::startDragDistance()) return;
     DoStateChange({tsDrawSelecting}, {tsDrawSelPending});
   }

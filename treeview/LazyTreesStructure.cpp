@@ -105,11 +105,11 @@ void TBaseLazyTree::SetNodeChildCount(PLazyNode node, unsigned newCount) {
     if (store_.ChildrenShown(node)) store_.AddVisibleRows(added);
     store_.UpdateTotalCount(node, static_cast<int>(added), true);
     if (node != RootNode()) node->Exclude(nsAllChildrenHidden);
-    if (options_->AutoOptions().Contains(toAutoSort) && updateCount_ == 0 && SortColumn() >= -1)
+    if (options_->AutoOptions().Contains(toAutoSort) && view_.updateCount == 0 && SortColumn() >= -1)
       SortChildren(node, SortColumn(), SortAscending(), true);
     InvalidateCache();
   }
-  if (updateCount_ == 0) {
+  if (view_.updateCount == 0) {
     RestartValidation();
     UpdateScrollBars(true);
     InvalidateTree();
@@ -128,12 +128,12 @@ void TBaseLazyTree::InternalConnectNode(PLazyNode node, PLazyNode destination, T
 void TBaseLazyTree::TStructureSteps::InternalDisconnectNode(TBaseLazyTree& t, PLazyNode node, bool keepFocus,
                                                            bool reindex) {
   if (!LazyTreeCheck(t.IsRealNode(node), "Node must neither be nil nor the root node.")) return;
-  if (node == t.focusedNode_ && !keepFocus) {
+  if (node == t.view_.focusedNode && !keepFocus) {
     t.ChangeFocus(nullptr, false);
-    t.focusedNode_ = nullptr;  // a refused edit end cannot keep a focus on a node that goes away
-    t.DoFocusChange(t.focusedNode_, t.focusedColumn_);
+    t.view_.focusedNode = nullptr;  // a refused edit end cannot keep a focus on a node that goes away
+    t.DoFocusChange(t.view_.focusedNode, t.view_.focusedColumn);
   }
-  if (node == t.selection_.Anchor()) t.selection_.SetAnchor(t.focusedNode_);
+  if (node == t.selection_.Anchor()) t.selection_.SetAnchor(t.view_.focusedNode);
   if (node->Has(nsDeleting)) return;
   t.StopValidation();
   t.store_.Unlink(node, reindex);
@@ -152,7 +152,7 @@ PLazyNode TBaseLazyTree::InsertNode(PLazyNode destination, TLTNodeAttachMode mod
   store_.Link(node, destination, mode);
   // A new node has no children yet: in view it is one row that moves the rows after it.
   if (IsNodeInView(node)) layouter_.AdjustCache(node, node->TotalHeight, TLazyTreeLayouter::rgNone, 1);
-  if (updateCount_ == 0) {
+  if (view_.updateCount == 0) {
     RestartValidation();
     UpdateScrollBars(true);
     InvalidateTree();
@@ -164,7 +164,7 @@ PLazyNode TBaseLazyTree::InsertNode(PLazyNode destination, TLTNodeAttachMode mod
 // ---- Deletion -------------------------------------------------------------------------
 
 void TBaseLazyTree::TStructureSteps::RefuseWhileIterating(const TBaseLazyTree& t) {
-  if (t.states_.Contains(tsIterating))
+  if (t.view_.states.Contains(tsIterating))
     throw ELazyTreeError(QStringLiteral("Deleting nodes during tree iteration leads to invalid pointers."),
                          hcTFTreeIterating);
 }
@@ -172,10 +172,10 @@ void TBaseLazyTree::TStructureSteps::RefuseWhileIterating(const TBaseLazyTree& t
 void TBaseLazyTree::TStructureSteps::ForgetPendingNode(TBaseLazyTree& t, PLazyNode node) {
   // A pending notification must not outlive its node: a change is reported for the tree
   // as a whole, a structure change for the parent, where the change happened.
-  if (t.lastChangedNode_ == node) t.lastChangedNode_ = nullptr;
-  if (t.lastStructureChangeNode_ == node)
-    t.lastStructureChangeNode_ = node->Parent == t.RootNode() ? nullptr : node->Parent;
-  if (t.hotNode_ == node) t.hotNode_ = nullptr;
+  if (t.view_.lastChangedNode == node) t.view_.lastChangedNode = nullptr;
+  if (t.view_.lastStructureChangeNode == node)
+    t.view_.lastStructureChangeNode = node->Parent == t.RootNode() ? nullptr : node->Parent;
+  if (t.view_.hotNode == node) t.view_.hotNode = nullptr;
   if (t.input_->KeyCheckNode() == node) t.input_->TakeKeyCheckNode();
   if (t.animatedNode_ == node) t.animatedNode_ = nullptr;
   if (!t.drag_.selection.isEmpty()) t.drag_.selection.removeAll(node);
@@ -200,7 +200,7 @@ void TBaseLazyTree::DeleteNode(PLazyNode node, bool reindex) {
   TStructureSteps::FinishNodeDeletion(*this, node, reindex);
   if (!parentClearing) {
     store_.UpdateHiddenChildren(parent);
-    if (updateCount_ == 0) {
+    if (view_.updateCount == 0) {
       RestartValidation();
       UpdateScrollBars(true);
       InvalidateTree();
@@ -210,7 +210,7 @@ void TBaseLazyTree::DeleteNode(PLazyNode node, bool reindex) {
 
 void TBaseLazyTree::TStructureSteps::BeginNodeDeletion(TBaseLazyTree& t, PLazyNode node) {
   if (node->Has(nsSelected)) {
-    if (t.updateCount_ > 0) {
+    if (t.view_.updateCount > 0) {
       node->Exclude(nsSelected);
       t.selection_.MarkDeleted(node);
     } else {
@@ -219,7 +219,7 @@ void TBaseLazyTree::TStructureSteps::BeginNodeDeletion(TBaseLazyTree& t, PLazyNo
       t.DoStateChange({}, {tsSynchMode});
     }
   }
-  if (t.states_.Contains(tsHint)) t.CancelHint();
+  if (t.view_.states.Contains(tsHint)) t.CancelHint();
   t.ForgetWorkingNode(node);  // before the focus moves: an open edit must not write into it
 }
 
@@ -245,7 +245,7 @@ void TBaseLazyTree::DeleteNodeChildren(PLazyNode node, bool resetHasChildren) {
   };
   std::vector<Clearing> open;
   auto beginClearing = [&](PLazyNode n, bool reset) {
-    ++updateCount_;  // a private bracket: no update events, but no repaints per child either
+    ++view_.updateCount;  // a private bracket: no update events, but no repaints per child either
     StopValidation();
     // Numbered before they go: an owner freeing one may ask where it stood.
     store_.NumberChildren(n);
@@ -279,15 +279,15 @@ void TBaseLazyTree::TStructureSteps::DropAllNodes(TBaseLazyTree& t) {
   PLazyNode root = t.RootNode();
   if (!root->FirstChild) return;
   RefuseWhileIterating(t);
-  ++t.updateCount_;  // the bracket DeleteNodeChildren keeps, which EndClearing closes
+  ++t.view_.updateCount;  // the bracket DeleteNodeChildren keeps, which EndClearing closes
   t.StopValidation();
   root->Include(nsClearing);
   // What deleting the nodes one by one would leave behind, done for the few nodes the
   // tree still points at instead of for every node.
-  if (t.states_.Contains(tsHint)) t.CancelHint();
+  if (t.view_.states.Contains(tsHint)) t.CancelHint();
   t.selection_.Clear(true);
-  const PLazyNode held[] = {t.search_->LastHit(), t.input_->MouseCheckNode(), t.edit_.Node(), t.lastChangedNode_,
-                            t.lastStructureChangeNode_, t.hotNode_, t.input_->KeyCheckNode(), t.animatedNode_,
+  const PLazyNode held[] = {t.search_->LastHit(), t.input_->MouseCheckNode(), t.edit_.Node(), t.view_.lastChangedNode,
+                            t.view_.lastStructureChangeNode, t.view_.hotNode, t.input_->KeyCheckNode(), t.animatedNode_,
                             t.drag_.dropTarget};
   for (PLazyNode node : held)
     if (t.IsRealNode(node)) ForgetPendingNode(t, node);
@@ -312,9 +312,9 @@ void TBaseLazyTree::TStructureSteps::EndClearing(TBaseLazyTree& t, PLazyNode nod
     t.store_.UpdateTotalHeight(node, node->NodeHeight, false);
     t.store_.UpdateTotalCount(node, 1, false);
   }
-  --t.updateCount_;
+  --t.view_.updateCount;
   t.InvalidateCache();
-  if (t.updateCount_ == 0) {
+  if (t.view_.updateCount == 0) {
     t.RestartValidation();
     t.UpdateScrollBars(true);
     t.InvalidateTree();
@@ -335,15 +335,15 @@ void TBaseLazyTree::Clear() {
   TTreeUpdateGuard update(*this);
   StopValidation();
   if (IsEditing()) CancelEditNode();
-  if (states_.Intersects({tsCopyPending, tsCutPending})) {
+  if (view_.states.Intersects({tsCopyPending, tsCutPending})) {
     // The clipboard no longer holds anything of this tree's; a tree going away keeps its
     // flushed data there.
     if (!destroying_) EmptyClipboardOfThisTree();
     DoStateChange({}, {tsCopyPending, tsCutPending});
   }
   UnselectAll();
-  focusedNode_ = nullptr;
-  hotNode_ = nullptr;
+  view_.focusedNode = nullptr;
+  view_.hotNode = nullptr;
   selection_.SetAnchor(nullptr);
   // A tree on its way out tells nobody but the owner's OnFreeNode of a freed node: a
   // descendant's DoFreeNode is out of reach in the base destructor (a descendant that
@@ -354,8 +354,8 @@ void TBaseLazyTree::Clear() {
   else
     DeleteNodeChildren(RootNode(), true);
   store_.SetVisibleCount(0);
-  offsetX_ = 0;
-  offsetY_ = 0;
+  view_.offsetX = 0;
+  view_.offsetY = 0;
 }
 
 // ---- Moving ---------------------------------------------------------------------------
@@ -442,7 +442,7 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
     return true;
   }
   InvalidateCache();
-  if (updateCount_ == 0) {
+  if (view_.updateCount == 0) {
     RestartValidation();
     UpdateScrollBars(true);
     InvalidateTree();
@@ -453,7 +453,7 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
 
 void TBaseLazyTree::IterateSubtree(PLazyNode node, const std::function<void(PLazyNode, bool&)>& callback) {
   if (!node) node = RootNode();
-  const bool wasIterating = states_.Contains(tsIterating);
+  const bool wasIterating = view_.states.Contains(tsIterating);
   DoStateChange({tsIterating});
   bool abort = false;
   try {
