@@ -160,6 +160,11 @@ window_of() {
   echo "${ids%%$'\n'*}"
 }
 
+# How many windows of the program are visible, popups such as an open drop-down list too.
+window_count() { program_windows | grep -c . || true; }
+windows_more_than() { [ "$(window_count)" -gt "$1" ]; }
+windows_at_most() { [ "$(window_count)" -le "$1" ]; }
+
 # A visible window of the program has a title matching the pattern.
 has_window() { [ -n "$(program_windows "$1")" ]; }
 

@@ -11,27 +11,40 @@ velmora_start
 main="$(wait_window '^Velmora')"
 focus_window "$main"
 for title in "Water the plants" "Pay the rent" "Call the bank"; do
+  focus_window "$main"
   keys F4
-  wait_window '^New Task' >/dev/null
+  focus_window "$(wait_window '^New Task')"
   type_text "$title"
   keys Return
   wait_window_gone '^New Task'
 done
 # The options' Toolbar page: each button with its own picture.
+focus_window "$main"
 keys F12
 options="$(wait_window '^Edit Options')"
 click "$options" 100 21
 screenshot options-toolbar "$options" >/dev/null
+focus_window "$options"
 keys Escape
 wait_window_gone '^Edit Options'
-# The category editor's picture picker, dropped down: every number whole.
+# The category editor's picture picker, dropped down: every number whole. The list is a
+# window of its own: the first Escape closes it, and only once it is gone does the next
+# Escape reach the editor.
+focus_window "$main"
 keys F6
-wait_window '^Edit Categories' >/dev/null
+categories="$(wait_window '^Edit Categories')"
+focus_window "$categories"
+shown="$(window_count)"
 keys Tab Tab alt+Down
+wait_for "the picker to drop down" windows_more_than "$shown"
 screenshot category-picker >/dev/null
-keys Escape Escape
+keys Escape
+wait_for "the picker to close" windows_at_most "$shown"
+focus_window "$categories"
+keys Escape
 wait_window_gone '^Edit Categories'
 # The print wizard's Fonts and Colors pages, with the "PDF file" printer chosen.
+focus_window "$main"
 keys ctrl+p
 wizard="$(wait_window '^Print To-Do list')"
 click "$wizard" 47 62
@@ -39,13 +52,16 @@ click "$wizard" 47 62
 click "$wizard" 87 20
 click "$wizard" 92 77
 click "$wizard" 305 105
+focus_window "$wizard"
 keys Down Return
 click "$wizard" 183 20
 screenshot wizard-fonts "$wizard" >/dev/null
 click "$wizard" 231 20
 screenshot wizard-colors "$wizard" >/dev/null
+focus_window "$wizard"
 keys Escape
 wait_window_gone '^Print To-Do list'
+focus_window "$main"
 keys alt+F4
 code="$(wait_exit)"
 [ "$code" = 0 ] || desktop_fail "first run: exit code $code"
