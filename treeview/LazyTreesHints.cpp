@@ -5,13 +5,14 @@
 #include <QApplication>
 #include <QToolTip>
 
-// ---- The face's operations (a window that closes as the tree goes finds no controller) --------------------------------------------------------------
+// ---- The face's operations --------------------------------------------------------------
 
 bool TBaseLazyTree::HintShow(QPoint pos, THintInfo& info) { return hints_->controller.HintShow(pos, info); }
 int TBaseLazyTree::HintShowPause(QPoint pos) const { return hints_->controller.HintShowPause(pos); }
 void TBaseLazyTree::ShowHintFor(QPoint pos) { hints_->controller.ShowHintFor(pos); }
 TLazyTreeHintWindow* TBaseLazyTree::HintWindow() const { return hints_->window; }
 QRect TBaseLazyTree::CellTextRect(PLazyNode node, int column) { return hints_->controller.CellTextRect(node, column); }
+// A hint that closes while the tree takes down its members finds no controller.
 void TBaseLazyTree::CancelHint() {
   if (hints_) hints_->controller.CancelHint();
 }
