@@ -236,7 +236,7 @@ public:
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
   // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp; sorting,
-  //      search, checks, editing, hints, cut and copy marks are bases) ---------------------
+  //      search, checks, editing, cut and copy marks are bases) ---------------------------
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
