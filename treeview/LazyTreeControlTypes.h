@@ -72,5 +72,5 @@ struct TLTHintInfo {
   bool OwnWindow = false;   // true: the tree's hint window shows HintData
   PLazyNode Node = nullptr;
   int Column = -1;
-  QString Text;             // a text fixed in advance (header hints)
+  QString Text;             // what the hint says (a node's is asked for when its hint opens)
 };

@@ -54,14 +54,7 @@ QRect TLazyTreeHintWindow::MeasureHintRect(int maxWidth, const TLTHintData* hint
   font_ = tooltip ? tree->CellFont(data_.Node, data_.Column) : QToolTip::font();
   lineHeight_ = QFontMetrics(font_).height();
 
-  if (!data_.DefaultHint.isEmpty())
-    text_ = data_.DefaultHint;
-  else if (tooltip)
-    text_ = tree->HintCellText(data_.Node, data_.Column);
-  else if (data_.Node)
-    text_ = tree->DoGetHint(data_.Node, data_.Column);
-  else
-    text_.clear();
+  text_ = data_.Text;
   if (text_.isEmpty()) return {};
 
   const QFontMetrics metrics(font_);

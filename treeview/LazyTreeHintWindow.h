@@ -1,6 +1,7 @@
 #pragma once
-// The tree's own hint window: it measures and paints a cell's tooltip or the owner's hint
-// text, stays on the screen that holds the mouse, and can fade or slide in.
+// The tree's own hint window: it measures and paints a cell's tooltip or a hint text the
+// hint controller chose, stays on the screen that holds the mouse, and can fade or slide
+// in.
 #include "treeview/LazyTreeTypes.h"
 
 #include <QImage>
@@ -18,7 +19,7 @@ struct TLTHintData {
   PLazyNode Node = nullptr;
   int Column = -1;
   QRect HintRect;        // for trees that draw their hints themselves
-  QString DefaultHint;   // a text fixed in advance (header hints)
+  QString Text;          // what the hint says (the hint controller chose it)
 };
 
 class TLazyTreeHintWindow : public QWidget {

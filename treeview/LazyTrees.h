@@ -15,6 +15,7 @@
 //   LazyTreeEditSession  the edit in progress: its link, its cell, the edit delay (widget)
 //   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
 //   LazyTreeInputController  input state between events, wheel panning, timers and clock
+//   LazyTreeHintController  whether, where and what a hint shows (host, window: LazyTreesHints)
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of: one record, handed by reference
 //   (the search, the edit session and the input controller are owned by LazyTreeInteraction)
@@ -35,8 +36,7 @@
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
 //   LazyTreeDataTransfer  tree data on the clipboard and in drags, cut and copy marks,
 //                        edit actions; over LazyTreeTransferIdentity.h (live id, formats)
-//   LazyTreeHints        whether, where and how a hint shows; over LazyTreeHintSettings.h
-//                        (hint settings, the hint on screen: its rectangle and window)
+//   LazyTreeHintSettings.h  the hint settings, read by the hint controller
 //   LazyTreeDragDrop     drop target and drag source, auto-scroll at the edges; over
 //                        LazyTreeDragSettings (settings, drop target, image, a running drag)
 //                        and LazyTreeDropEffects.h (effect sets, bits and Qt actions)
@@ -88,7 +88,7 @@
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeDataTransfer.h"
 #include "treeview/LazyTreeDragDrop.h"
-#include "treeview/LazyTreeHints.h"
+#include "treeview/LazyTreeHintSettings.h"
 #include "treeview/LazyTreeHeaderTypes.h"
 #include "treeview/LazyTreeImageLists.h"
 #include "treeview/LazyTreeEvents.h"
@@ -112,6 +112,7 @@
 #include <memory>
 
 class TLTHeader;
+class TLazyTreeHintWindow;
 class TLTImageList;
 class TLazyTreeColumns;
 class QDragEnterEvent;
@@ -133,7 +134,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeColumnQueries,
                       public TLazyTreeEditing,
                       public TLazyTreeDataTransfer,
-                      public TLazyTreeHints,
+                      public TLazyTreeHintSettings,
                       public TLazyTreeDragDrop {
   Q_OBJECT
   // The owner operations fire the events for this tree and read its state for defaults.
@@ -235,7 +236,7 @@ public:
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
   // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp; sorting,
-  //      search, checks, editing, hints, cut and copy marks are bases) ---------------------
+  //      search, checks, editing, cut and copy marks are bases) ---------------------------
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
@@ -329,6 +330,21 @@ public:
   // The expand and collapse buttons and the line pattern, after a change of their look.
   void RebuildButtons();
   const QImage& ButtonImage(bool Expanded) const { return paint_.Button(Expanded); }
+
+  // ---- Hints (the rules: TLazyTreeHintController; the window: LazyTreesHints.cpp) ------
+  using THintInfo = TLTHintInfo;
+  bool HintShow(QPoint ViewportPos, THintInfo& Info);
+  int HintShowPause(QPoint ViewportPos) const;
+  void ShowHintFor(QPoint ViewportPos);
+  TLazyTreeHintWindow* HintWindow() const;
+  QRect CellTextRect(PLazyNode Node, int Column);
+  void HintWindowHidden();
+  virtual THintAnimationType GetHintAnimationType() const;
+  // A tooltip's text and font, and the owner's hint text; the string tree answers them.
+  virtual QString HintCellText(PLazyNode, int) { return {}; }
+  virtual QString DoGetHint(PLazyNode, int) { return {}; }
+  virtual QFont CellFont(PLazyNode, int);
+  virtual void CancelHint();
 
   // ---- Hit testing -----------------------------------------------------------------
   virtual void HitTestAt(int X, int Y, bool Relative, THitInfo& HitInfo);
@@ -502,6 +518,8 @@ protected:
   TLazyTreePaintResources paint_;
   // Working with the tree (its input, search and edit are in TLazyTreeInteraction).
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
+  class THintHost;  // the hint controller with the control as its host (LazyTreesHintHost.h)
+  std::unique_ptr<THintHost> hints_;
 };
 
 // The owner-drawn tree stands in its own file; the files that know it by this header keep

@@ -6,6 +6,7 @@
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/LazyTreesHintHost.h"
 #include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
@@ -239,23 +240,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t] { return t.input_->TakeMouseCheckNode(); },
             [&t] { return t.input_->MouseCheckState(); }};
   }
-
-  static THintHooks Hints(TBaseLazyTree& t) {
-    return {[&t](QPoint at) { return t.HitAt(at); },
-            [&t] { return t.ColumnCount(); },
-            [&t] { return t.MainColumn(); },
-            [&t](int column) { return t.NextVisibleColumn(column); },
-            [&t](int x) { return t.ColumnAtX(x); },
-            [&t](int column) { return t.ColumnBounds(column); },
-            [&t](int column) { return t.ColumnHint(column); },
-            [&t] { return t.HeaderHeight(); },
-            [&t] { return t.HeaderShowsHints(); },
-            [&t] { return t.HeaderIsBusy(); },
-            [&t] { return t.CheckImageWidth(); },
-            [&t](PLazyNode node, int column, TLTImageKind kind) { return t.ImageWidth(node, column, kind); },
-            [&t](PLazyNode node, int column) { return t.DoGetNodeWidth(node, column); },
-            [&t](PLazyNode node, int column) { return t.DoGetCellIsEmpty(node, column); }};
-  }
 };
 
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
@@ -268,11 +252,11 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
-      TLazyTreeHints(this),
       TLazyTreeDragDrop(this),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
-      header_(std::make_unique<TLTHeader>(*this)) {
+      header_(std::make_unique<TLTHeader>(*this)),
+      hints_(std::make_unique<THintHost>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
   AttachNavigation(store_, *layoutHost_, selection_);
@@ -289,7 +273,6 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachDragDrop(TConcernHooks::DragDrop(*this));
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
-  AttachHints(TConcernHooks::Hints(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
   AttachSorting(TConcernHooks::Sorting(*this));
   AttachSearch(TConcernHooks::Search(*this));
