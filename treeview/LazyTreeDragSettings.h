@@ -59,6 +59,8 @@ public:
   // Where a drop would go while something is dragged over the tree.
   PLazyNode DropTargetNode() const { return drag_.dropTarget; }
   TDropMode LastDropMode() const { return drag_.dropMode; }
+  // A node moved away by the drop target leaves the running drag's nodes.
+  void ForgetDraggedNode(PLazyNode Node) { drag_.selection.removeAll(Node); }
   // Runs the drag: QDrag::exec unless replaced (tests drive the target from here).
   std::function<Qt::DropAction(QDrag& Drag, Qt::DropActions Allowed)> DragLoop;
 

@@ -195,8 +195,7 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](TLazyTreeStream& stream) { t.SkipNodeChunk(stream); },
             [&t](PLazyNode node, PLazyNode target) { return t.DoNodeCopying(node, target); },
             [&t](PLazyNode node) { t.DoNodeCopied(node); },
-            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); },
-            [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
+            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); }};
   }
 
   static TSortingHooks Sorting(TBaseLazyTree& t) {
