@@ -130,13 +130,12 @@ bool TLazyTreeDataTransfer::ProcessTreeData(TBaseLazyTree* source, const QMimeDa
     const QVector<PLazyNode> nodes =
         source->TreeStates().Contains(tsOLEDragging) ? source->DragSelection() : source->SortedCutCopySet(true);
     const bool inOrder = mode == amInsertBefore || mode == amAddChildLast;
-    const TDataTransferHooks& sourceHooks = static_cast<TLazyTreeDataTransfer&>(*source).transferHooks_;
     TTreeUpdateGuard update(tree);
     for (qsizetype k = 0; k < nodes.size(); ++k) {
       PLazyNode node = nodes[inOrder ? k : nodes.size() - 1 - k];
       // A node cannot go into its own subtree.
       if (source == &tree && target != root && (node == target || tree.NodeHasAncestor(target, node))) continue;
-      if (source->MoveNode(node, target, mode, false)) sourceHooks.ForgetDraggedNode(node);
+      if (source->MoveNode(node, target, mode, false)) source->ForgetDraggedNode(node);
     }
     return true;
   }

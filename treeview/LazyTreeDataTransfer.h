@@ -67,8 +67,6 @@ protected:
     std::function<bool(PLazyNode Node, PLazyNode Target)> NodeCopying;
     std::function<void(PLazyNode Node)> NodeCopied;
     std::function<void(PLazyNode Node, TChangeReason Reason)> StructureChange;
-    // A node moved away leaves the running drag's nodes.
-    std::function<void(PLazyNode Node)> ForgetDraggedNode;
   };
   // Only the pointer is kept: the tree is not built yet.
   explicit TLazyTreeDataTransfer(TBaseLazyTree* Tree);

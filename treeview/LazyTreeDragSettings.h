@@ -3,7 +3,8 @@
 // what a drag may do, its kind and picture, where a paste goes, the auto-scroll timing),
 // whose change has no side effect, the drop target (made on first use by the tree, which
 // asks its owner for it), the picture a drag shows, and what a running drag keeps between
-// events. The drag base drags (LazyTreeDragDrop.h), started from LazyTreesInput.cpp.
+// events. The drag-and-drop controller drags (LazyTreeDragDropController.h), started from
+// LazyTreesInput.cpp.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeTypes.h"
@@ -11,8 +12,10 @@
 #include <QPoint>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
+class QDrag;
 class TLTDragManager;
 class TLTDragImage;
 
@@ -56,6 +59,10 @@ public:
   // Where a drop would go while something is dragged over the tree.
   PLazyNode DropTargetNode() const { return drag_.dropTarget; }
   TDropMode LastDropMode() const { return drag_.dropMode; }
+  // A node moved away by the drop target leaves the running drag's nodes.
+  void ForgetDraggedNode(PLazyNode Node) { drag_.selection.removeAll(Node); }
+  // Runs the drag: QDrag::exec unless replaced (tests drive the target from here).
+  std::function<Qt::DropAction(QDrag& Drag, Qt::DropActions Allowed)> DragLoop;
 
 protected:
   // Out of line, where the drop target and the picture are complete types.

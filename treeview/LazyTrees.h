@@ -16,6 +16,8 @@
 //   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
 //   LazyTreeInputController  input state between events, wheel panning, timers and clock
 //   LazyTreeHintController  whether, where and what a hint shows (host, window: LazyTreesHints)
+//   LazyTreeDragDropController  drop target, drag source, auto-scroll (widget; its host
+//                        LazyTreeDragDropHost.h); a drop's effect: LazyTreeDropEffectRule
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of: one record, handed by reference
 //   (the search, the edit session and the input controller are owned by LazyTreeInteraction)
@@ -37,9 +39,7 @@
 //   LazyTreeDataTransfer  tree data on the clipboard and in drags, cut and copy marks,
 //                        edit actions; over LazyTreeTransferIdentity.h (live id, formats)
 //   LazyTreeHintSettings.h  the hint settings, read by the hint controller
-//   LazyTreeDragDrop     drop target and drag source, auto-scroll at the edges; over
-//                        LazyTreeDragSettings (settings, drop target, image, a running drag)
-//                        and LazyTreeDropEffects.h (effect sets, bits and Qt actions)
+//   LazyTreeDragSettings  drag settings and state; LazyTreeDropEffects.h effect forms
 // The face's own files, one concern each:
 //   LazyTreesStructure   creating, inserting, deleting, moving and iterating nodes
 //   LazyTreesExpand      expand, collapse, (re)initialisation, animation, the update bracket
@@ -58,7 +58,7 @@
 //                        and positions
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
-//   LazyTreesDragDrop    Qt's drag events and the class drag
+//   LazyTreesDragDrop    Qt's drag events; LazyTreesDragDropHost.h the drag controller's host
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
 // sets, colours), LazyTreeEvents.h (owner events), LazyTreeTimers.h, LazyTreeAssert.
@@ -87,7 +87,7 @@
 #include "treeview/LazyTreeLayouter.h"
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeDataTransfer.h"
-#include "treeview/LazyTreeDragDrop.h"
+#include "treeview/LazyTreeDragDropController.h"
 #include "treeview/LazyTreeHintSettings.h"
 #include "treeview/LazyTreeHeaderTypes.h"
 #include "treeview/LazyTreeImageLists.h"
@@ -135,7 +135,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeEditing,
                       public TLazyTreeDataTransfer,
                       public TLazyTreeHintSettings,
-                      public TLazyTreeDragDrop {
+                      public TLazyTreeDragSettings {
   Q_OBJECT
   // The owner operations fire the events for this tree and read its state for defaults.
   friend class TLazyTreeOwnerHooks;
@@ -346,6 +346,21 @@ public:
   virtual QFont CellFont(PLazyNode, int);
   virtual void CancelHint();
 
+  // ---- Drag and drop (TLazyTreeDragDropController) -----------------------------------
+  TLTDragManager* DragManager() { return dragDrop_.DragManager(); }
+  void BeginDrag() { dragDrop_.BeginDrag(); }
+  void PrepareDragImage(QDrag& Drag) { dragDrop_.PrepareDragImage(Drag); }
+  THResult OLEDragEnter(QObject* Source, TShiftState KeyState, QPoint Pt, std::uint32_t& Effect);
+  THResult OLEDragOver(QObject* Source, TShiftState KeyState, QPoint Pt, std::uint32_t& Effect);
+  void OLEDragLeave() { dragDrop_.OLEDragLeave(); }
+  THResult OLEDragDrop(QObject* Source, const QMimeData* DataObject, TShiftState KeyState, QPoint Pt,
+                       std::uint32_t& Effect);
+  TDropMode DropModeAt(PLazyNode Node, const THitInfo& Hit, QPoint Pt) { return dragDrop_.DropModeAt(Node, Hit, Pt); }
+  TAutoScrollDirections AutoScrollDirections(QPoint Pt) { return dragDrop_.AutoScrollDirections(Pt); }
+  bool DoAutoScroll(QPoint Pt) { return dragDrop_.DoAutoScroll(Pt); }
+  bool AutoScrollStep(QPoint Pt) { return dragDrop_.AutoScrollStep(Pt); }
+  TDropEffect SuggestDropEffect(QObject* Source, TShiftState Shift, TDropEffects AllowedEffects) const;
+
   // ---- Hit testing -----------------------------------------------------------------
   virtual void HitTestAt(int X, int Y, bool Relative, THitInfo& HitInfo);
 
@@ -432,7 +447,8 @@ protected:
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
-  struct TDragSteps;  // the class drag (LazyTreesDragDrop.cpp)
+  void CheckDragStart(QPoint ViewportPos) { dragDrop_.CheckDragStart(ViewportPos); }
+  void ForgetDropTarget() { dragDrop_.ForgetDropTarget(); }
   // The cell span with empty neighbours: [left, right) in content coordinates.
   QPair<int, int> CellSpan(PLazyNode Node, int Column);
   void HitTestRow(PLazyNode Node, int Column, int X, int CellWidth, THitInfo& Hit);
@@ -510,6 +526,9 @@ protected:
   class TLayoutHost;
   std::unique_ptr<TLayoutHost> layoutHost_;
   TLazyTreeLayouter layouter_;
+  class TDragDropHost;  // the control as drag and drop sees it (LazyTreesDragDropHost.h)
+  std::unique_ptr<TDragDropHost> dragDropHost_;
+  TLazyTreeDragDropController dragDrop_;
 
   // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;

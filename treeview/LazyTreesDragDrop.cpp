@@ -1,73 +1,42 @@
-// Qt's drag events over the tree: a class drag (DragType dtVCL) is handled here, every
-// other drag goes to the drag manager, which calls the drop target side of the drag base
-// (LazyTreeDragDrop.cpp).
+// Qt's drag events over the tree: a class drag (DragType dtVCL) and every other drag (through
+// the drag manager) go to the drag-and-drop controller (LazyTreeDragDropController.cpp).
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeDropEffects.h"
 #include "treeview/LazyTreeReference.h"
 #include "treeview/LazyTrees.h"
 
-#include "platform/ApplicationError.h"
-
 #include <QDragEnterEvent>
 #include <QMimeData>
 
-// The class drag over and onto the tree.
-struct TBaseLazyTree::TDragSteps {
-  static bool ClassDragOver(TBaseLazyTree& t, const QMimeData* data, TShiftState keys, TDragState state, QPoint pt,
-                            Qt::DropActions allowed, Qt::DropAction& action);
-  static void ClassDragDrop(TBaseLazyTree& t, const QMimeData* data, TShiftState keys, QPoint pt,
-                            Qt::DropActions allowed, Qt::DropAction& action);
-};
+namespace {
+// The tree of this process a class drag comes from.
+QObject* ClassDragSource(const QMimeData* data) { return ResolveTreeReference(data->data(ClassDragType())); }
+}  // namespace
+
+THResult TBaseLazyTree::OLEDragEnter(QObject* source, TShiftState keys, QPoint pt, std::uint32_t& effect) {
+  return dragDrop_.OLEDragEnter(source, keys, pt, effect);
+}
+
+THResult TBaseLazyTree::OLEDragOver(QObject* source, TShiftState keys, QPoint pt, std::uint32_t& effect) {
+  return dragDrop_.OLEDragOver(source, keys, pt, effect);
+}
+
+THResult TBaseLazyTree::OLEDragDrop(QObject* source, const QMimeData* data, TShiftState keys, QPoint pt,
+                                    std::uint32_t& effect) {
+  return dragDrop_.OLEDragDrop(source, data, keys, pt, effect);
+}
+
+TDropEffect TBaseLazyTree::SuggestDropEffect(QObject* source, TShiftState shift, TDropEffects allowed) const {
+  return dragDrop_.SuggestDropEffect(source, shift, allowed);
+}
 
 // ---- Qt's drag events reach the drag manager ------------------------------------------------------------
-
-bool TBaseLazyTree::TDragSteps::ClassDragOver(TBaseLazyTree& t, const QMimeData* data, TShiftState keys,
-                                              TDragState state, QPoint pt, Qt::DropActions allowed,
-                                              Qt::DropAction& action) {
-  bool accepted = false;
-  RunGuarded([&] {
-    QObject* source = ResolveTreeReference(data->data(ClassDragType()));
-    if (state == dsDragEnter) t.DoStateChange({tsVCLDragging});
-    if (state == dsDragMove) t.DoAutoScroll(pt);
-    PLazyNode node = nullptr;
-    TDropMode mode = dmNowhere;
-    if (state != dsDragLeave) {
-      const THitInfo hit = t.HitAt(pt);
-      node = hit.HitNode;
-      mode = t.DropModeAt(node, hit, pt);
-    }
-    TDropEffect effect = t.SuggestDropEffect(source, keys, EffectsOf(OleEffects(allowed)));
-    const bool accept = t.DoDragOver(source, keys, state, pt, mode, effect);
-    if (state == dsDragLeave) {
-      t.ForgetDropTarget();
-      t.DoStateChange({}, {tsVCLDragging});
-      return;
-    }
-    t.SetDropTarget(accept ? node : nullptr, mode);
-    action = accept ? QtAction(OleEffect(effect)) : Qt::IgnoreAction;
-    accepted = accept;
-  });
-  return accepted;
-}
-
-void TBaseLazyTree::TDragSteps::ClassDragDrop(TBaseLazyTree& t, const QMimeData* data, TShiftState keys, QPoint pt,
-                                              Qt::DropActions allowed, Qt::DropAction& action) {
-  QObject* source = ResolveTreeReference(data->data(ClassDragType()));
-  const bool ran = RunGuarded([&] {
-    TDropEffect effect = t.SuggestDropEffect(source, keys, EffectsOf(OleEffects(allowed)));
-    t.DoDragDrop(source, nullptr, {}, keys, pt, effect, t.drag_.dropMode);
-    action = QtAction(OleEffect(effect));
-  });
-  if (!ran) action = Qt::IgnoreAction;
-  t.ForgetDropTarget();
-  t.DoStateChange({}, {tsVCLDragging});
-}
 
 void TBaseLazyTree::dragEnterEvent(QDragEnterEvent* e) {
   if (e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
     Qt::DropAction action = Qt::IgnoreAction;
-    TDragSteps::ClassDragOver(*this, e->mimeData(), ShiftStateOf(e->modifiers(), e->buttons()), dsDragEnter,
-                              e->position().toPoint(), e->possibleActions(), action);
+    dragDrop_.ClassDragOver(ClassDragSource(e->mimeData()), ShiftStateOf(e->modifiers(), e->buttons()), dsDragEnter,
+                            e->position().toPoint(), e->possibleActions(), action);
     e->setDropAction(action);
     return e->accept();
   }
@@ -82,8 +51,8 @@ void TBaseLazyTree::dragEnterEvent(QDragEnterEvent* e) {
 void TBaseLazyTree::dragMoveEvent(QDragMoveEvent* e) {
   if (view_.states.Contains(tsVCLDragging) && e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
     Qt::DropAction action = Qt::IgnoreAction;
-    if (!TDragSteps::ClassDragOver(*this, e->mimeData(), ShiftStateOf(e->modifiers(), e->buttons()), dsDragMove,
-                                   e->position().toPoint(), e->possibleActions(), action))
+    if (!dragDrop_.ClassDragOver(ClassDragSource(e->mimeData()), ShiftStateOf(e->modifiers(), e->buttons()), dsDragMove,
+                                 e->position().toPoint(), e->possibleActions(), action))
       return e->ignore();
     e->setDropAction(action);
     return e->accept();
@@ -98,9 +67,8 @@ void TBaseLazyTree::dragMoveEvent(QDragMoveEvent* e) {
 
 void TBaseLazyTree::dragLeaveEvent(QDragLeaveEvent* e) {
   if (view_.states.Contains(tsVCLDragging)) {
-    QMimeData none;
     Qt::DropAction action = Qt::IgnoreAction;
-    TDragSteps::ClassDragOver(*this, &none, {}, dsDragLeave, QPoint(), {}, action);
+    dragDrop_.ClassDragOver(nullptr, {}, dsDragLeave, QPoint(), {}, action);
   }
   if (dragManager_) dragManager_->DragLeave();
   e->accept();
@@ -109,8 +77,8 @@ void TBaseLazyTree::dragLeaveEvent(QDragLeaveEvent* e) {
 void TBaseLazyTree::dropEvent(QDropEvent* e) {
   if (view_.states.Contains(tsVCLDragging) && e->mimeData() && e->mimeData()->hasFormat(ClassDragType())) {
     Qt::DropAction action = Qt::IgnoreAction;
-    TDragSteps::ClassDragDrop(*this, e->mimeData(), ShiftStateOf(e->modifiers(), e->buttons()), e->position().toPoint(),
-                              e->possibleActions(), action);
+    dragDrop_.ClassDragDrop(ClassDragSource(e->mimeData()), ShiftStateOf(e->modifiers(), e->buttons()),
+                            e->position().toPoint(), e->possibleActions(), action);
     if (action == Qt::IgnoreAction) return e->ignore();
     e->setDropAction(action);
     return e->accept();

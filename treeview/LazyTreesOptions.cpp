@@ -8,6 +8,7 @@
 #include "treeview/LazyTrees.h"
 #include "treeview/LazyTreesHintHost.h"
 #include "treeview/LazyTreesLayoutHost.h"
+#include "treeview/LazyTreesDragDropHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -177,27 +178,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t] { t.InvalidateCache(); }};
   }
 
-  static TDragDropHooks DragDrop(TBaseLazyTree& t) {
-    return {[&t](QPoint at) { return t.HitAt(at); },
-            [&t](QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
-                 TDropEffect& effect) { return t.DoDragOver(source, shift, state, pt, mode, effect); },
-            [&t](QObject* source, const QMimeData* data, const QStringList& formats, TShiftState shift, QPoint pt,
-                 TDropEffect& effect, TDropMode mode) { t.DoDragDrop(source, data, formats, shift, pt, effect, mode); },
-            [&t] { return t.ColumnCount(); },
-            [&t] { return t.MainColumn(); },
-            [&t](int column) { return t.ColumnBounds(column); },
-            [&t] { return t.input_->PressPosition(); },
-            [&t] { t.CancelEditNode(); },
-            [&t] {
-              PLazyNode old = t.view_.hotNode;
-              t.view_.hotNode = nullptr;
-              t.DoHotChange(old, nullptr);
-              t.InvalidateNodeRow(old);
-            },
-            [&t](bool forClipboard) { return t.CreateDataObject(forClipboard); },
-            [&t](Qt::MouseButton button, const THitInfo& hit) { t.HandleMouseUp(button, {}, hit); }};
-  }
-
   static TEditingHooks Editing(TBaseLazyTree& t) {
     return {[&t](PLazyNode node, int column) { return t.DoCanEdit(node, column); },
             [&t] { return t.DoEndEdit(); },
@@ -216,8 +196,7 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](TLazyTreeStream& stream) { t.SkipNodeChunk(stream); },
             [&t](PLazyNode node, PLazyNode target) { return t.DoNodeCopying(node, target); },
             [&t](PLazyNode node) { t.DoNodeCopied(node); },
-            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); },
-            [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
+            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); }};
   }
 
   static TSortingHooks Sorting(TBaseLazyTree& t) {
@@ -252,9 +231,10 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
-      TLazyTreeDragDrop(this),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
+      dragDropHost_(std::make_unique<TDragDropHost>(*this)),
+      dragDrop_(*dragDropHost_, view_, selection_, *this, drag_, dragManager_, *dragImage_),
       header_(std::make_unique<TLTHeader>(*this)),
       hints_(std::make_unique<THintHost>(*this)) {
   AttachLayouter(layouter_);
@@ -270,7 +250,6 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                           },
                           [this] { return loading_; }});
   AttachStreaming(TConcernHooks::Streaming(*this));
-  AttachDragDrop(TConcernHooks::DragDrop(*this));
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
