@@ -7,6 +7,7 @@
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
 #include "treeview/LazyTreesLayoutHost.h"
+#include "treeview/LazyTreesRowPainterHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -272,7 +273,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeDragDrop(this),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
-      header_(std::make_unique<TLTHeader>(*this)) {
+      header_(std::make_unique<TLTHeader>(*this)),
+      rowPainterHost_(std::make_unique<TRowPainterHost>(*this)),
+      rowPainter_(std::make_unique<TLazyTreeRowPainter>(*rowPainterHost_, appearance_, paint_, view_)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
   AttachNavigation(store_, *layoutHost_, selection_);
