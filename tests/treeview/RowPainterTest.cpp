@@ -225,7 +225,9 @@ TEST_F(RowPainter, CellsFollowTheColumnsAndSpanWhereTheHostSaysSo) {
   EXPECT_TRUE(FillsWith(ops, Qt::green));
   EXPECT_FALSE(FillsWith(ops, Qt::blue));  // that column takes the tree's colour
   for (const PaintOp& op : ops) {
-    if (op.kind == PaintOp::Rect && op.brush == QColor(Qt::green)) EXPECT_EQ(op.clip, QRect(100, 0, 80, 18));
+    if (op.kind == PaintOp::Rect && op.brush == QColor(Qt::green)) {
+      EXPECT_EQ(op.clip, QRect(100, 0, 80, 18));
+    }
   }
 
   host.cells.clear();
