@@ -130,8 +130,10 @@ void TLazyTreeRowPainter::PaintCell(const TLazyTreeRowPaintContext& ctx, QPainte
   info.BidiMode = col ? col->biDiMode : ctx.biDiMode;
   const bool rtl = info.BidiMode != bdLeftToRight;
   info.Alignment = col ? col->alignment : (rtl ? MirroredAlignment(appearance_.alignment) : appearance_.alignment);
-  // The switches a cell takes away stay away for the cells after it in the row.
-  TLTPaintSwitches switches = info.PaintOptions;
+  // What one cell leaves out (its selection while edited, its column's colour) the next
+  // cells of the row still paint: the row's switches come back after the cell.
+  const TLTPaintSwitches rowSwitches = info.PaintOptions;
+  TLTPaintSwitches switches = rowSwitches;
   const bool editingHere =
       host_.IsEditing() && node == view_.focusedNode && (!useColumns || column == view_.focusedColumn);
   if (editingHere) switches.Exclude(poDrawSelection);
@@ -169,6 +171,7 @@ void TLazyTreeRowPainter::PaintCell(const TLazyTreeRowPaintContext& ctx, QPainte
   if (!editingHere) host_.DoPaintNode(info);
   host_.DoAfterCellPaint(canvas, node, column, cell);
   if (useColumns) canvas.restore();
+  info.PaintOptions = rowSwitches;
 }
 
 // The content: margin on the reading side, the indent, then check, state and normal

@@ -216,17 +216,17 @@ TEST_F(RowPainter, CellsFollowTheColumnsAndSpanWhereTheHostSaysSo) {
   context.mainColumn = 0;
   context.allColumnsWidth = 300;
   host.columns = {{0, 100, 0, bdLeftToRight, taLeftJustify, false, Qt::red},
-                  {100, 80, 1, bdLeftToRight, taLeftJustify, false, Qt::green},
-                  {180, 120, 2, bdLeftToRight, taLeftJustify, true, Qt::blue}};
+                  {100, 80, 1, bdLeftToRight, taLeftJustify, true, Qt::blue},
+                  {180, 120, 2, bdLeftToRight, taLeftJustify, false, Qt::green}};
   const TLTPaintSwitches columnColours{poColumnColor};
   auto ops = Paint(columnColours);
   EXPECT_EQ(host.cells, std::vector<QRect>({QRect(0, 0, 100, 18), QRect(100, 0, 80, 18), QRect(180, 0, 120, 18)}));
   EXPECT_TRUE(FillsWith(ops, Qt::red));
-  EXPECT_TRUE(FillsWith(ops, Qt::green));
   EXPECT_FALSE(FillsWith(ops, Qt::blue));  // that column takes the tree's colour
+  EXPECT_TRUE(FillsWith(ops, Qt::green));  // the columns after it keep theirs
   for (const PaintOp& op : ops) {
     if (op.kind == PaintOp::Rect && op.brush == QColor(Qt::green)) {
-      EXPECT_EQ(op.clip, QRect(100, 0, 80, 18));
+      EXPECT_EQ(op.clip, QRect(180, 0, 120, 18));
     }
   }
 
@@ -235,6 +235,24 @@ TEST_F(RowPainter, CellsFollowTheColumnsAndSpanWhereTheHostSaysSo) {
   host.spanFirstCell = true;
   Paint(columnColours);
   EXPECT_EQ(host.cells, std::vector<QRect>({QRect(0, 0, 180, 18), QRect(180, 0, 120, 18)}));
+}
+
+TEST_F(RowPainter, AnEditedCellLeavesTheSelectionOfTheOtherCells) {
+  context.hasColumns = true;
+  context.allColumnsWidth = 300;
+  context.hasFocus = true;
+  context.selection = {toFullRowSelect};
+  host.columns = {{0, 150, 0, bdLeftToRight, taLeftJustify, false, Qt::red},
+                  {150, 150, 1, bdLeftToRight, taLeftJustify, false, Qt::green}};
+  node.Include(nsSelected);
+  view.focusedNode = &node;
+  view.focusedColumn = 0;
+  host.editing = true;
+  const auto ops = Paint();
+  int boxes = 0;
+  for (const PaintOp& op : ops)
+    if (op.kind == PaintOp::Rect && op.brush == Colour(TLTColors::FocusedSelectionColor) && op.clipped) ++boxes;
+  EXPECT_EQ(boxes, 1);  // the second cell's; the edited one shows its editor instead
 }
 
 TEST_F(RowPainter, BelowTheRowsEachColumnKeepsItsStrip) {
