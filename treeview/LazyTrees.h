@@ -14,6 +14,7 @@
 //   LazyTreeIncrementalSearch  search settings, text, last hit, the walk to the next match
 //   LazyTreeEditSession  the edit in progress: its link, its cell, the edit delay (widget)
 //   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
+//   LazyTreeRowPainter   one row and its cells over a read-only look and a host (widget)
 //   LazyTreeInputController  input state between events, wheel panning, timers and clock
 //   LazyTreeHintController  whether, where and what a hint shows (host, window: LazyTreesHints)
 //   LazyTreeDragDropController  drop target, drag source, auto-scroll (widget; its host
@@ -57,7 +58,7 @@
 //   LazyTreesLayout      the control as its layouter sees it (LazyTreesLayoutHost.h), heights
 //                        and positions
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
-//   LazyTreesPaint, LazyTreesLines  rows and cells; tree lines, bands and buttons
+//   LazyTreesPaint, LazyTreesLines  rows in view, the painter's host; line and button pictures
 //   LazyTreesDragDrop    Qt's drag events; LazyTreesDragDropHost.h the drag controller's host
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
@@ -94,7 +95,7 @@
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeOwnerHooks.h"
 #include "treeview/LazyTreeOptions.h"
-#include "treeview/LazyTreePaintResources.h"
+#include "treeview/LazyTreeRowPainter.h"
 #include "treeview/LazyTreeEditing.h"
 #include "treeview/LazyTreeNavigation.h"
 #include "treeview/LazyTreeTotalsAudit.h"
@@ -411,10 +412,6 @@ protected:
   virtual QPaintDevice* RowBuffer(QSize Size);
   virtual void FlushRowBuffer(QPainter& Target, QPoint At);
   virtual void DoGetLineStyle(std::array<std::uint8_t, 8>& Bits);
-  struct TPaintSteps;  // the steps of painting rows and cells (LazyTreesPaint.cpp)
-  void PaintCell(QPainter& Canvas, TLTPaintInfo& Info, TColumnIndex Column, QRect CellRect, const QRect& Window,
-                 bool LastCell);
-  QBrush LineBrush(const QColor& Colour) const;
   // The whole paint of the client area: rows in view, then the area below them.
   virtual void PaintTree(QPainter& Canvas, const QRect& Window);
   // Moves into another tree: the node format comes with the tree stream.
@@ -533,8 +530,11 @@ protected:
   // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;
   TShiftState drawSelectionShift_;  // the keys held when the selection rectangle started
-  // Buttons, line pattern and brushes, the row image (LazyTreePaintResources.h).
+  // Buttons, line pattern, brushes, row image; the row painter and its host (LazyTreesRowPainterHost.h).
   TLazyTreePaintResources paint_;
+  class TRowPainterHost;
+  std::unique_ptr<TRowPainterHost> rowPainterHost_;
+  std::unique_ptr<TLazyTreeRowPainter> rowPainter_;
   // Working with the tree (its input, search and edit are in TLazyTreeInteraction).
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
   class THintHost;  // the hint controller with the control as its host (LazyTreesHintHost.h)

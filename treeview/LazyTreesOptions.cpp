@@ -9,6 +9,7 @@
 #include "treeview/LazyTreesHintHost.h"
 #include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreesDragDropHost.h"
+#include "treeview/LazyTreesRowPainterHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -236,6 +237,8 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       dragDropHost_(std::make_unique<TDragDropHost>(*this)),
       dragDrop_(*dragDropHost_, view_, selection_, *this, drag_, dragManager_, *dragImage_),
       header_(std::make_unique<TLTHeader>(*this)),
+      rowPainterHost_(std::make_unique<TRowPainterHost>(*this)),
+      rowPainter_(std::make_unique<TLazyTreeRowPainter>(*rowPainterHost_, appearance_, paint_, view_)),
       hints_(std::make_unique<THintHost>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
