@@ -7,6 +7,7 @@
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
 #include "treeview/LazyTreesLayoutHost.h"
+#include "treeview/LazyTreesSortStreamHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -160,22 +161,6 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 // What each concern base reaches of the tree beside its public operations.
 struct TBaseLazyTree::TConcernHooks {
-  static TStreamingHooks Streaming(TBaseLazyTree& t) {
-    return {&t.store_,
-            &t.selection_,
-            [&t] { return t.MakeNewNode(); },
-            [&t](PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
-              t.InternalConnectNode(node, destination, mode);
-            },
-            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoSaveNode(node, stream); },
-            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoLoadNode(node, stream); },
-            [&t](PLazyNode node) { t.DoNodeCopied(node); },
-            [&t](PLazyNode node) { t.Change(node); },
-            [&t] { t.StopValidation(); },
-            [&t] { t.RestartValidation(); },
-            [&t] { t.InvalidateCache(); }};
-  }
-
   static TDragDropHooks DragDrop(TBaseLazyTree& t) {
     return {[&t](QPoint at) { return t.HitAt(at); },
             [&t](QObject* source, TShiftState shift, TDragState state, QPoint pt, TDropMode mode,
@@ -219,14 +204,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node) { t.drag_.selection.removeAll(node); }};
   }
 
-  static TSortingHooks Sorting(TBaseLazyTree& t) {
-    return {[&t](int delta) { t.view_.updateCount += delta; },
-            [&t] { t.StopValidation(); },
-            [&t] { t.RestartValidation(); },
-            [&t] { t.InvalidateCache(); },
-            [&t](PLazyNode parent) { t.store_.ChildrenRenumbered(parent); }};
-  }
-
   static TSearchHooks Search(TBaseLazyTree& t) {
     return {[&t](PLazyNode node, const QString& text) { return t.DoIncrementalSearch(node, text); },
             [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
@@ -260,9 +237,7 @@ struct TBaseLazyTree::TConcernHooks {
 
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
-      TLazyTreeStreaming(this),
       TLazyTreeCheckBoxes(this),
-      TLazyTreeSorting(this, this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
@@ -272,6 +247,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeDragDrop(this),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
+      sortStreamHost_(std::make_unique<TSortStreamHost>(*this)),
+      sorter_(*sortStreamHost_, *this, store_, view_),
+      streamer_(*sortStreamHost_, store_, selection_),
       header_(std::make_unique<TLTHeader>(*this)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
@@ -285,13 +263,11 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
-  AttachStreaming(TConcernHooks::Streaming(*this));
   AttachDragDrop(TConcernHooks::DragDrop(*this));
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachHints(TConcernHooks::Hints(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
-  AttachSorting(TConcernHooks::Sorting(*this));
   AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
