@@ -3,8 +3,11 @@
 // fires the event when the owner assigned one and supplies the default otherwise
 // (LazyTreesEvents.cpp). A descendant overrides an operation to answer a question
 // itself, and calls the base operation to keep the owner's event. TBaseLazyTree is the
-// only class built on this one, so an operation hands the event the tree itself.
+// only class built on this one, so an operation hands the event the tree itself. The
+// comparison and the sort number are the sorter's questions (TLazyTreeSortOwner), so a
+// sort reaches the owner's answer in one virtual call.
 #include "treeview/LazyTreeEvents.h"
+#include "treeview/LazyTreeSorting.h"
 #include "treeview/LazyTreeTypes.h"
 
 #include <QColor>
@@ -18,7 +21,7 @@ class QMenu;
 class QPainter;
 class TBaseLazyTree;
 
-class TLazyTreeOwnerHooks : public TLazyTreeEvents {
+class TLazyTreeOwnerHooks : public TLazyTreeEvents, public TLazyTreeSortOwner {
 public:
   virtual ~TLazyTreeOwnerHooks() = default;
 
@@ -34,12 +37,9 @@ public:
   virtual void DoHeaderMouseMove(TShiftState Shift, QPoint P);
   virtual void DoGetHeaderCursor(QCursor& Cursor);
 
-  // The owner's order of two nodes and a node's sort number, as a sort asks them a million
-  // times: one virtual call each, as the sort's own would be.
-  int OwnerCompare(PLazyNode Node1, PLazyNode Node2, int Column) { return DoCompare(Node1, Node2, Column); }
-  bool OwnerSortKey(PLazyNode Node, int Column, std::int64_t& Key) { return DoGetSortKey(Node, Column, Key); }
-
 protected:
+  TLazyTreeOwnerHooks() = default;
+
   virtual void DoInitNode(PLazyNode Parent, PLazyNode Node, TLazyNodeInitStates& InitStates);
   virtual bool DoInitChildren(PLazyNode Node, std::uint32_t& ChildCount);
   virtual void DoFreeNode(PLazyNode Node);
@@ -57,9 +57,8 @@ protected:
   virtual bool DoNodeCopying(PLazyNode Node, PLazyNode Target);
   virtual void DoNodeCopied(PLazyNode Node);
   virtual void DoMeasureItem(PLazyNode Node, int& NodeHeight);
-  virtual int DoCompare(PLazyNode Node1, PLazyNode Node2, int Column);
-  // False when the owner keeps no sort number for Node in Column (see OnGetSortKey).
-  virtual bool DoGetSortKey(PLazyNode Node, int Column, std::int64_t& Key);
+  int DoCompare(PLazyNode Node1, PLazyNode Node2, int Column) override;
+  bool DoGetSortKey(PLazyNode Node, int Column, std::int64_t& Key) override;
   virtual bool DoFocusChanging(PLazyNode OldNode, PLazyNode NewNode, int OldColumn, int NewColumn);
   virtual void DoFocusChange(PLazyNode Node, int Column);
   virtual bool DoChecking(PLazyNode Node, TCheckState& NewState);
@@ -106,8 +105,6 @@ protected:
   virtual bool PaintInfoCarriesNodeWidth() const { return true; }
 
 private:
-  friend class TBaseLazyTree;
-  TLazyTreeOwnerHooks() = default;
   // The tree these operations belong to, the one every event is fired for.
   TBaseLazyTree* Self();
 };

@@ -15,9 +15,8 @@
 // the result is the order the comparison alone gives, in linear time.
 #include "treeview/LazyTreeSorting.h"
 
-#include "treeview/LazyTreeOwnerHooks.h"
-
-#include "treeview/LazyTrees.h"
+#include "treeview/LazyNodeStore.h"
+#include "treeview/LazyTreeViewState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -131,17 +130,17 @@ bool OrderByKeys(std::vector<PLazyNode>& nodes, bool ascending, GetKey getKey,
 
 }  // namespace
 
-void TLazyTreeSorting::SortSiblings(PLazyNode node, int column, bool ascending) {
+void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
   std::vector<PLazyNode> nodes;
   nodes.reserve(node->ChildCount);
   for (PLazyNode run = node->FirstChild; run; run = run->NextSibling) nodes.push_back(run);
   auto takeSecond = [this, column, ascending](PLazyNode a, PLazyNode b) {
-    const int result = sortOwner_.OwnerCompare(a, b, column);
+    const int result = owner_.DoCompare(a, b, column);
     return ascending ? result > 0 : result < 0;  // only when strictly before
   };
   TArraySorter<decltype(takeSecond)> sorter{takeSecond, nodes, {}};
   std::vector<std::pair<std::size_t, std::size_t>> equalRuns;
-  auto ownerKey = [this, column](PLazyNode run, std::int64_t& key) { return sortOwner_.OwnerSortKey(run, column, key); };
+  auto ownerKey = [this, column](PLazyNode run, std::int64_t& key) { return owner_.DoGetSortKey(run, column, key); };
   if (nodes.size() > 1 && OrderByKeys(nodes, ascending, ownerKey, equalRuns)) {
     for (auto [first, count] : equalRuns) sorter.Sort(first, count);
   } else {
@@ -156,65 +155,59 @@ void TLazyTreeSorting::SortSiblings(PLazyNode node, int column, bool ascending) 
     run->PrevSibling = previous;
     if (previous) previous->NextSibling = run;
     previous = run;
-    if (sortDescend_ && run->Has(nsInitialized) && run->Has(nsHasChildren)) sortDescend_->append(run);
+    if (descend_ && run->Has(nsInitialized) && run->Has(nsHasChildren)) descend_->append(run);
   }
   if (previous) previous->NextSibling = nullptr;
   node->FirstChild = nodes.empty() ? nullptr : nodes.front();
   node->LastChild = previous;
-  sortHooks_.ChildrenRenumbered(node);
+  store_.ChildrenRenumbered(node);
 }
 
-void TLazyTreeSorting::SortChildren(PLazyNode node, int column, bool ascending, bool doInit) {
-  TBaseLazyTree& tree = sortTree_;
+void TLazyTreeSorter::SortChildren(PLazyNode node, int column, bool ascending, bool doInit) {
   // The cache's worker is halted only once links are about to change, so a sort that
   // ends early leaves a valid cache in use.
-  if (tree.TreeStates().Contains(tsEditPending)) {
-    tree.StopTimer(EditTimer);
-    tree.DoStateChange({}, {tsEditPending});
-  }
-  if (tree.IsEditing() && !tree.EndEditNode()) return;
-  if (!node) node = tree.RootNode();
+  if (!host_.EndEditBeforeSort()) return;
+  if (!node) node = store_.Root();
   if (!node->Has(nsHasChildren)) return;
   if (doInit) {
-    if (node->ChildCount == 0) tree.InitializeChildren(node);
+    if (node->ChildCount == 0) host_.InitializeChildren(node);
     for (PLazyNode run = node->FirstChild; run; run = run->NextSibling)
-      if (!run->Has(nsInitialized)) tree.InitializeNode(run);
+      if (!run->Has(nsInitialized)) host_.InitializeNode(run);
   }
-  sortHooks_.StopValidation();  // initialising may have restarted the cache's worker; the links change now
+  host_.StopValidation();  // initialising may have restarted the cache's worker; the links change now
   if (node->ChildCount > 1) {
     SortSiblings(node, column, ascending);
-    sortHooks_.InvalidateCache();
-  } else if (node->ChildCount == 1 && sortDescend_) {
+    host_.InvalidateCache();
+  } else if (node->ChildCount == 1 && descend_) {
     SortSiblings(node, column, ascending);  // compares nothing, only lists the child to descend into
   }
-  if (tree.UpdateCount() == 0) {
-    sortHooks_.RestartValidation();
-    tree.InvalidateTree();
+  if (view_.updateCount == 0) {
+    host_.RestartValidation();
+    host_.InvalidateTree();
   }
 }
 
-void TLazyTreeSorting::SortTree(int column, bool ascending, bool doInit) {
-  TBaseLazyTree& tree = sortTree_;
+void TLazyTreeSorter::SortTree(int column, bool ascending, bool doInit) {
   // Sorting is an update of its own: nested sorts of the levels repaint once at the end,
   // and the auto-sort at the end of an update does not start it again.
-  sortHooks_.AdjustUpdateCount(+1);
+  ++view_.updateCount;
   if (column >= -1) {
     // An explicit stack keeps deep trees off the call stack.
-    QVector<PLazyNode> pending{tree.RootNode()};
+    QVector<PLazyNode> pending{store_.Root()};
     QVector<PLazyNode> descend;
     while (!pending.isEmpty()) {
       PLazyNode node = pending.takeLast();
       descend.clear();
-      sortDescend_ = &descend;
+      descend_ = &descend;
       SortChildren(node, column, ascending, doInit);
-      sortDescend_ = nullptr;
+      descend_ = nullptr;
       for (qsizetype i = descend.size() - 1; i >= 0; --i) pending.append(descend[i]);
     }
   }
-  sortHooks_.InvalidateCache();
-  sortHooks_.AdjustUpdateCount(-1);
-  if (tree.UpdateCount() == 0) {
-    sortHooks_.RestartValidation();
-    tree.InvalidateTree();
+  host_.InvalidateCache();
+  --view_.updateCount;
+  if (view_.updateCount == 0) {
+    host_.RestartValidation();
+    host_.InvalidateTree();
   }
 }

@@ -1,53 +1,70 @@
 #pragma once
-// Sorting as a base of the control: sibling chains in the owner's order, one level or
-// the whole tree (LazyTreeSorting.cpp). It relinks the nodes itself and reaches the
-// owner's comparison through the owner-hooks base, the update depth and the position cache
-// through hooks the tree attaches once.
+// Sorting sibling chains in the owner's order, one level or the whole tree
+// (LazyTreeSorting.cpp). The sorter relinks the nodes in the node store itself; it asks
+// the owner for the order through TLazyTreeSortOwner, whose operations are the tree's own
+// owner operations (DoCompare, DoGetSortKey), so a comparison is one virtual call; it asks
+// the tree for the rest through TLazyTreeSortHost. A whole-tree sort is an update of its
+// own: it moves the update depth in the view state record.
 #include "treeview/LazyTreeTypes.h"
 
 #include <QVector>
 
 #include <cstdint>
-#include <functional>
 
-class TBaseLazyTree;
-class TLazyTreeOwnerHooks;
+class TLazyNodeStore;
+struct TLazyTreeViewState;
 
-class TLazyTreeSorting {
+// The owner's order of two nodes and a node's sort number, as a sort asks them a million
+// times.
+class TLazyTreeSortOwner {
 public:
-  virtual ~TLazyTreeSorting() = default;
-  TLazyTreeSorting(const TLazyTreeSorting&) = delete;
-  TLazyTreeSorting& operator=(const TLazyTreeSorting&) = delete;
-
-  // Stable merge sort of Node's children (nil = the root) through OnCompareNodes over an
-  // array of node pointers, relinked once; O(n log n) comparisons.
-  virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
-  // Sorts every initialised level; Column -2 and below leave the order alone.
-  virtual void SortTree(int Column, bool Ascending, bool DoInit);
+  virtual int DoCompare(PLazyNode Node1, PLazyNode Node2, int Column) = 0;
+  // False when the owner keeps no sort number for Node in Column (see OnGetSortKey).
+  virtual bool DoGetSortKey(PLazyNode Node, int Column, std::int64_t& Key) = 0;
 
 protected:
-  struct TSortingHooks {
-    // A whole-tree sort is an update of its own, without the update's events.
-    std::function<void(int Delta)> AdjustUpdateCount;
-    // The position cache around a change of the links.
-    std::function<void()> StopValidation;
-    std::function<void()> RestartValidation;
-    std::function<void()> InvalidateCache;
-    // A sibling list was relinked and numbered whole.
-    std::function<void(PLazyNode Parent)> ChildrenRenumbered;
-  };
-  // Only the pointers are kept: the tree is not built yet. Owner is the tree's own
-  // owner-hooks base, whose comparison a sort calls directly.
-  TLazyTreeSorting(TBaseLazyTree* Tree, TLazyTreeOwnerHooks* Owner) : sortTree_(*Tree), sortOwner_(*Owner) {}
-  // Once, in the tree's constructor.
-  void AttachSorting(TSortingHooks Hooks) { sortHooks_ = std::move(Hooks); }
+  ~TLazyTreeSortOwner() = default;
+};
+
+// What a sort needs of the tree around the owner's order.
+class TLazyTreeSortHost {
+public:
+  // Ends a pending or open edit before the nodes move; false when the edit refuses to end.
+  virtual bool EndEditBeforeSort() = 0;
+  virtual void InitializeNode(PLazyNode Node) = 0;
+  virtual void InitializeChildren(PLazyNode Node) = 0;
+  // The position cache around a change of the links.
+  virtual void StopValidation() = 0;
+  virtual void RestartValidation() = 0;
+  virtual void InvalidateCache() = 0;
+  // The rows are repainted once the tree is outside any update.
+  virtual void InvalidateTree() = 0;
+
+protected:
+  ~TLazyTreeSortHost() = default;
+};
+
+class TLazyTreeSorter {
+public:
+  TLazyTreeSorter(TLazyTreeSortHost& Host, TLazyTreeSortOwner& Owner, TLazyNodeStore& Store,
+                  TLazyTreeViewState& View)
+      : host_(Host), owner_(Owner), store_(Store), view_(View) {}
+  TLazyTreeSorter(const TLazyTreeSorter&) = delete;
+  TLazyTreeSorter& operator=(const TLazyTreeSorter&) = delete;
+
+  // Stable merge sort of Node's children (nil = the root) through the owner's comparison
+  // over an array of node pointers, relinked once; O(n log n) comparisons.
+  void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
+  // Sorts every initialised level; Column -2 and below leave the order alone.
+  void SortTree(int Column, bool Ascending, bool DoInit);
 
 private:
   // One sibling chain in the owner's order, relinked and renumbered.
   void SortSiblings(PLazyNode Node, int Column, bool Ascending);
 
-  TBaseLazyTree& sortTree_;
-  TLazyTreeOwnerHooks& sortOwner_;
-  TSortingHooks sortHooks_;
-  QVector<PLazyNode>* sortDescend_ = nullptr;  // where a whole-tree sort collects subtrees
+  TLazyTreeSortHost& host_;
+  TLazyTreeSortOwner& owner_;
+  TLazyNodeStore& store_;
+  TLazyTreeViewState& view_;
+  QVector<PLazyNode>* descend_ = nullptr;  // where a whole-tree sort collects subtrees
 };

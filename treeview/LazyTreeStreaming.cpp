@@ -8,9 +8,11 @@
 // + bytes); a node's totals are summed once from its children when they are read.
 #include "treeview/LazyTreeStreaming.h"
 
+#include "treeview/LazyNodeStore.h"
+#include "treeview/LazyNodeWalker.h"
+#include "treeview/LazySelection.h"
 #include "treeview/LazyTreeStream.h"
 #include "treeview/LazyTreeUpdateGuard.h"
-#include "treeview/LazyTrees.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,22 +47,20 @@ void EndChunk(TLazyTreeStream& stream, qint64 start) {
 
 }  // namespace
 
-TLazyTreeStreaming::~TLazyTreeStreaming() = default;
-
 // ---- Writing ------------------------------------------------------------------------------
 
-void TLazyTreeStreaming::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node) {
+void TLazyTreeStreamer::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node) {
   const qint64 start = stream.Position();
   try {
     for (std::uint16_t word : kTreeStreamMagic) stream.WriteValue(word);
     const qint64 countAt = stream.Position();
     stream.WriteValue<std::uint32_t>(0);
     std::uint32_t written = 0;
-    if (node && node != streamTree_.RootNode()) {
+    if (node && node != store_.Root()) {
       WriteNodeChunk(stream, node);
       written = 1;
     } else {
-      for (PLazyNode run = streamTree_.RootNode()->FirstChild; run; run = run->NextSibling, ++written)
+      for (PLazyNode run = store_.Root()->FirstChild; run; run = run->NextSibling, ++written)
         WriteNodeChunk(stream, run);
     }
     // The count says what was written, even if initialising a node changed the top level.
@@ -71,7 +71,7 @@ void TLazyTreeStreaming::WriteTreeStream(TLazyTreeStream& stream, PLazyNode node
   }
 }
 
-void TLazyTreeStreaming::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node) {
+void TLazyTreeStreamer::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node) {
   // The nesting is the user's, so it is walked with a stack of open chunks rather than
   // by recursion; it stops at the depth the reader accepts, so nothing is written that
   // could not be read back.
@@ -83,16 +83,15 @@ void TLazyTreeStreaming::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node)
     std::uint32_t children;
   };
   std::vector<Open> open;
-  TBaseLazyTree& tree = streamTree_;
-  const bool initOnSave = tree.TreeOptions().MiscOptions().Contains(toInitOnSave);
+  const bool initOnSave = host_.InitializesOnSave();
   auto enter = [&](PLazyNode n) {
     if (open.size() >= static_cast<std::size_t>(kMaxStreamNodeDepth))
       throw ELazyTreeError(QStringLiteral("Unable to save tree structure, the nodes are nested more than %1 levels deep.")
                                .arg(kMaxStreamNodeDepth),
                            hcTFCorruptStream2);
     if (initOnSave) {
-      if (!n->Has(nsInitialized)) tree.InitializeNode(n);
-      if (n->Has(nsHasChildren) && n->ChildCount == 0) tree.InitializeChildren(n);
+      if (!n->Has(nsInitialized)) host_.InitializeNode(n);
+      if (n->Has(nsHasChildren) && n->ChildCount == 0) host_.InitializeChildren(n);
     }
     const qint64 nodeStart = BeginChunk(stream, NodeChunk);
     // Header and fields in one write; the child count and the size are filled in later.
@@ -123,14 +122,14 @@ void TLazyTreeStreaming::WriteNodeChunk(TLazyTreeStream& stream, PLazyNode node)
     open.pop_back();
     stream.PatchValue(done.baseStart + kChunkHeaderSize, done.children);
     EndChunk(stream, done.baseStart);
-    WriteNodeParts(stream, done.node);
+    host_.WriteNodeParts(stream, done.node);
     EndChunk(stream, done.nodeStart);
   }
 }
 
-void TLazyTreeStreaming::WriteNodeParts(TLazyTreeStream& stream, PLazyNode node) {
+void TLazyTreeStreamer::WriteNodeParts(TLazyTreeStream& stream, PLazyNode node) {
   const qint64 user = BeginChunk(stream, UserChunk);
-  streamingHooks_.SaveNode(node, stream);
+  host_.SaveNode(node, stream);
   if (stream.Position() == user + kChunkHeaderSize)
     stream.SetSize(user);  // the owner wrote nothing: no empty chunk
   else
@@ -139,7 +138,7 @@ void TLazyTreeStreaming::WriteNodeParts(TLazyTreeStream& stream, PLazyNode node)
 
 // ---- Reading ------------------------------------------------------------------------------
 
-void TLazyTreeStreaming::ReadTreeFile(const QString& fileName) {
+void TLazyTreeStreamer::ReadTreeFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EReadError(
@@ -153,9 +152,8 @@ void TLazyTreeStreaming::ReadTreeFile(const QString& fileName) {
   ReadTreeStream(stream);
 }
 
-void TLazyTreeStreaming::ReadTreeStream(TLazyTreeStream& stream) {
-  TBaseLazyTree& tree = streamTree_;
-  if (tree.TreeOptions().MiscOptions().Contains(toReadOnly)) return;
+void TLazyTreeStreamer::ReadTreeStream(TLazyTreeStream& stream) {
+  if (host_.IsReadOnly()) return;
   // The header is checked first: a stream that is no tree at all leaves the tree as it is.
   if (stream.Remaining() < kTreeStreamHeaderSize) RaiseTreeStreamError(hcTFStreamTooSmall);
   std::uint16_t header[6];
@@ -174,58 +172,56 @@ void TLazyTreeStreaming::ReadTreeStream(TLazyTreeStream& stream) {
   while (stream.Remaining() > 0) {
     if (version >= 2 && held == count) RaiseTreeStreamError(hcTFCorruptStream2);
     CheckNodeChunk(stream, version);
-    SkipNodeChunk(stream);
+    host_.SkipNodeChunk(stream);
     ++held;
   }
   if (version >= 2 && held != count) RaiseTreeStreamError(hcTFStreamTooSmall);
   stream.SetPosition(first);
 
-  tree.Clear();
+  host_.Clear();
   {
-    TTreeUpdateGuard update(tree);
+    TTreeUpdateGuard update(host_);
     while (stream.Remaining() > 0) {
-      PLazyNode node = streamingHooks_.MakeNewNode();
-      streamingHooks_.ConnectNode(node, tree.RootNode(), amAddChildLast);
+      PLazyNode node = host_.MakeNewNode();
+      host_.ConnectNode(node, store_.Root(), amAddChildLast);
       try {
         AddNodesFromStream(stream, version, node);
       } catch (...) {
-        tree.DeleteNode(node);  // nothing half-read stays
+        host_.DeleteNode(node);  // nothing half-read stays
         throw;
       }
     }
   }
-  streamingHooks_.NodeCopied(nullptr);
+  host_.NodeCopied(nullptr);
 }
 
-void TLazyTreeStreaming::AddNodesFromStream(TLazyTreeStream& stream, int version, PLazyNode node) {
-  TBaseLazyTree& tree = streamTree_;
-  TLazyNodeStore& store = *streamingHooks_.Store;
-  if (!node) node = tree.RootNode();
+void TLazyTreeStreamer::AddNodesFromStream(TLazyTreeStream& stream, int version, PLazyNode node) {
+  if (!node) node = store_.Root();
   CheckNodeChunk(stream, version);
-  streamingHooks_.StopValidation();
+  host_.StopValidation();
   // What the node adds to its parent and to the rows now; replaced by what it adds once
   // its fields and children are read.
-  PLazyNode parent = node == tree.RootNode() ? nullptr : node->Parent;
+  PLazyNode parent = node == store_.Root() ? nullptr : node->Parent;
   auto heightShare = [&]() -> std::int64_t {
     return parent && parent->Has(nsExpanded) && node->Has(nsVisible) ? node->TotalHeight : 0;
   };
   auto rows = [&]() -> unsigned {
-    if (!parent) return store.CountVisibleChildren(tree.RootNode());
-    return tree.IsNodeInView(node) ? 1 + store.CountVisibleChildren(node) : 0;
+    if (!parent) return store_.CountVisibleChildren(store_.Root());
+    return store_.IsNodeInView(node) ? 1 + store_.CountVisibleChildren(node) : 0;
   };
   loadedSelected_ = 0;
   const std::uint32_t countBefore = node->TotalCount;
   const std::int64_t heightBefore = heightShare();
   const unsigned rowsBefore = rows();
-  const bool wasSelected = streamingHooks_.Selection->Contains(node);
+  const bool wasSelected = selection_.Contains(node);
   auto settle = [&] {
     if (wasSelected) node->Include(nsSelected);
     if (parent) {
-      store.UpdateTotalCount(parent, static_cast<int>(std::int64_t(node->TotalCount) - countBefore), true);
-      store.UpdateTotalHeight(parent, static_cast<int>(heightShare() - heightBefore), true);
-      store.UpdateHiddenChildren(parent);
+      store_.UpdateTotalCount(parent, static_cast<int>(std::int64_t(node->TotalCount) - countBefore), true);
+      store_.UpdateTotalHeight(parent, static_cast<int>(heightShare() - heightBefore), true);
+      store_.UpdateHiddenChildren(parent);
     }
-    store.SetVisibleCount(tree.VisibleCount() - rowsBefore + rows());
+    store_.SetVisibleCount(store_.VisibleCount() - rowsBefore + rows());
     if (loadedSelected_ > 0) SelectLoadedNodes(node);
   };
   try {
@@ -235,15 +231,14 @@ void TLazyTreeStreaming::AddNodesFromStream(TLazyTreeStream& stream, int version
     throw;
   }
   settle();
-  streamingHooks_.InvalidateCache();
-  if (tree.UpdateCount() == 0) {
-    streamingHooks_.RestartValidation();
-    tree.UpdateScrollBars(true);
-    tree.InvalidateTree();
+  host_.InvalidateCache();
+  if (host_.UpdateCount() == 0) {
+    host_.RestartValidation();
+    host_.ShowChangedRows();
   }
 }
 
-void TLazyTreeStreaming::ReadNodeChunk(TLazyTreeStream& stream, int version, PLazyNode node) {
+void TLazyTreeStreamer::ReadNodeChunk(TLazyTreeStream& stream, int version, PLazyNode node) {
   std::uint32_t type = 0, size = 0;
   if (!stream.ReadValue(type) || !stream.ReadValue(size) || type != NodeChunk) RaiseTreeStreamError(hcTFCorruptStream1);
   if (size > stream.Remaining()) RaiseTreeStreamError(hcTFCorruptStream2);
@@ -257,7 +252,7 @@ void TLazyTreeStreaming::ReadNodeChunk(TLazyTreeStream& stream, int version, PLa
       const qint64 partEnd = stream.Position() + partSize;
       {
         TStreamReadLimit partLimit(stream, partEnd);
-        ReadNodePart(stream, version, node, partType, partSize);
+        host_.ReadNodePart(stream, version, node, partType, partSize);
       }
       stream.SetPosition(partEnd);
     }
@@ -267,7 +262,7 @@ void TLazyTreeStreaming::ReadNodeChunk(TLazyTreeStream& stream, int version, PLa
   }
 }
 
-bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode node, std::uint32_t chunkType,
+bool TLazyTreeStreamer::ReadNodePart(TLazyTreeStream& stream, int version, PLazyNode node, std::uint32_t chunkType,
                                  std::uint32_t chunkSize) {
   const qint64 start = stream.Position();
   if (chunkType == BaseChunk) {
@@ -289,7 +284,7 @@ bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLaz
     const std::uint8_t checkState = static_cast<std::uint8_t>(rest[1]);
     const std::uint8_t checkType = static_cast<std::uint8_t>(rest[2]);
     if (states & Bit(nsSelected)) ++loadedSelected_;
-    if (node != streamTree_.RootNode()) {
+    if (node != store_.Root()) {
       node->StoreStates(static_cast<std::uint16_t>(states & kReadable));
       node->NodeHeight = static_cast<std::uint16_t>(std::min<std::uint32_t>(height, 0xFFFF));
       node->Align = std::min<std::uint8_t>(align, 100);
@@ -300,7 +295,7 @@ bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLaz
     if (std::int64_t(childCount) * smallestChild > stream.Remaining()) RaiseTreeStreamError(hcTFCorruptStream1);
     for (std::uint32_t i = 0; i < childCount; ++i) {
       // Connected first, then filled; the node's totals are summed once at the end.
-      PLazyNode child = streamingHooks_.MakeNewNode();
+      PLazyNode child = host_.MakeNewNode();
       child->Parent = node;
       child->PrevSibling = node->LastChild;
       child->Index = node->LastChild ? node->LastChild->Index + 1 : 0;
@@ -310,14 +305,14 @@ bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLaz
         node->FirstChild = child;
       node->LastChild = child;
       ++node->ChildCount;
-      streamingHooks_.Store->SiblingsChanged();
+      store_.SiblingsChanged();
       ReadNodeChunk(stream, version, child);
     }
     FinishLoadedNode(node);
     return true;
   }
   if (chunkType == UserChunk && chunkSize > 0) {
-    streamingHooks_.LoadNode(node, stream);
+    host_.LoadNode(node, stream);
     const qint64 read = stream.Position() - start;
     if (read == chunkSize) return true;
     stream.SetPosition(start + chunkSize);  // skips what the owner left, or undoes a read too far
@@ -327,16 +322,16 @@ bool TLazyTreeStreaming::ReadNodePart(TLazyTreeStream& stream, int version, PLaz
   return false;
 }
 
-void TLazyTreeStreaming::SkipNodeChunk(TLazyTreeStream& stream) {
+void TLazyTreeStreamer::SkipNodeChunk(TLazyTreeStream& stream) {
   std::uint32_t type = 0, size = 0;
   if (!stream.ReadValue(type) || !stream.ReadValue(size) || type != NodeChunk) RaiseTreeStreamError(hcTFCorruptStream1);
   if (size > stream.Remaining()) RaiseTreeStreamError(hcTFCorruptStream2);
   stream.SetPosition(stream.Position() + size);
 }
 
-void TLazyTreeStreaming::FinishLoadedNode(PLazyNode node) {
+void TLazyTreeStreamer::FinishLoadedNode(PLazyNode node) {
   std::int64_t count = 1, height = node->NodeHeight;
-  const bool expanded = node == streamTree_.RootNode() || node->Has(nsExpanded);
+  const bool expanded = node == store_.Root() || node->Has(nsExpanded);
   for (PLazyNode child = node->FirstChild; child; child = child->NextSibling) {
     count += child->TotalCount;
     if (expanded && child->Has(nsVisible)) height += child->TotalHeight;
@@ -344,28 +339,26 @@ void TLazyTreeStreaming::FinishLoadedNode(PLazyNode node) {
   node->TotalCount = static_cast<std::uint32_t>(count);
   node->TotalHeight = static_cast<std::uint32_t>(height);
   if (node->ChildCount > 0) node->Include(nsHasChildren);
-  streamingHooks_.Store->UpdateHiddenChildren(node);
+  store_.UpdateHiddenChildren(node);
 }
 
-void TLazyTreeStreaming::SelectLoadedNodes(PLazyNode node) {
+void TLazyTreeStreamer::SelectLoadedNodes(PLazyNode node) {
   // With multiselection the selected nodes of the stream join the selection as they are;
   // without it they arrive unselected.
-  const TBaseLazyTree& tree = streamTree_;
-  TLazySelection& selection = *streamingHooks_.Selection;
-  const bool multi = tree.TreeOptions().SelectionOptions().Contains(toMultiSelect);
+  const bool multi = host_.MultiSelects();
   QVector<PLazyNode> added;
-  PLazyNode stop = node == tree.RootNode() ? nullptr : node;
-  for (PLazyNode run = node == tree.RootNode() ? tree.RootNode()->FirstChild : node; run;) {
-    if (run->Has(nsSelected) && (selection.IsEmpty() || !selection.Contains(run))) {
+  PLazyNode stop = node == store_.Root() ? nullptr : node;
+  for (PLazyNode run = node == store_.Root() ? store_.Root()->FirstChild : node; run;) {
+    if (run->Has(nsSelected) && (selection_.IsEmpty() || !selection_.Contains(run))) {
       if (multi)
         added.append(run);
       else
         run->Exclude(nsSelected);
     }
-    run = tree.GetNextRaw(run);
-    if (stop && run && !tree.NodeHasAncestor(run, stop)) break;
+    run = TLazyNodeWalker(store_).Next(run);
+    if (stop && run && !TLazyNodeStore::NodeHasAncestor(run, stop)) break;
   }
   if (added.isEmpty()) return;
-  selection.Merge(std::move(added));
-  streamingHooks_.Change(nullptr);
+  selection_.Merge(std::move(added));
+  host_.Change(nullptr);
 }

@@ -21,6 +21,7 @@
 //                        LazyTreeDragDropHost.h); a drop's effect: LazyTreeDropEffectRule
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of: one record, handed by reference
+//   LazyTreeSorting      sibling chains in the owner's order (no widget); LazyTreeStreaming the tree stream
 //   (the search, the edit session and the input controller are owned by LazyTreeInteraction)
 // Bases of the class, each a concern with its accessors:
 //   LazyTreeNavigation   the navigation family over the walker (no widget)
@@ -30,10 +31,8 @@
 //   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings;
 //                        runs the incremental search (LazyTreeInteractionSearch.cpp)
 //   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
-//   LazyTreeOwnerHooks   one virtual operation per owner event (defined in LazyTreesEvents.cpp)
-//   LazyTreeStreaming    nodes written into the tree stream and read back
+//   LazyTreeOwnerHooks   one virtual operation per owner event, the sorter's among them (LazyTreesEvents.cpp)
 //   LazyTreeCheckBoxes   a check box's press and release, tri-state and radio propagation
-//   LazyTreeSorting      sorting sibling chains through the owner's comparison
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
@@ -60,6 +59,7 @@
 //   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
 //   LazyTreesPaint, LazyTreesLines  rows in view, the painter's host; line and button pictures
 //   LazyTreesDragDrop    Qt's drag events; LazyTreesDragDropHost.h the drag controller's host
+//   LazyTreesSortStream  sorting and the tree stream, forwarded (their host: LazyTreesSortStreamHost.h)
 // Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
 // control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
 // sets, colours), LazyTreeEvents.h (owner events), LazyTreeTimers.h, LazyTreeAssert.
@@ -123,9 +123,7 @@ class QDropEvent;
 
 class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
-                      public TLazyTreeStreaming,
                       public TLazyTreeCheckBoxes,
-                      public TLazyTreeSorting,
                       public TLazyTreeAppearanceProperties,
                       public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
@@ -138,8 +136,6 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeHintSettings,
                       public TLazyTreeDragSettings {
   Q_OBJECT
-  // The owner operations fire the events for this tree and read its state for defaults.
-  friend class TLazyTreeOwnerHooks;
 
 public:
   explicit TBaseLazyTree(QWidget* parent = nullptr);
@@ -176,6 +172,14 @@ public:
   virtual void ReinitializeNode(PLazyNode Node, bool Recursive);
   virtual void ReinitializeChildren(PLazyNode Node, bool Recursive);
   virtual void UninitializeNode(PLazyNode Node);
+  // Sorting and the tree stream: see LazyTreeSorting.h and LazyTreeStreaming.h.
+  virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
+  virtual void SortTree(int Column, bool Ascending, bool DoInit);
+  virtual void WriteTreeStream(TLazyTreeStream& Stream, PLazyNode Node = nullptr);
+  virtual void ReadTreeStream(TLazyTreeStream& Stream);
+  virtual void ReadTreeFile(const QString& FileName);
+  void AddNodesFromStream(TLazyTreeStream& Stream, int Version, PLazyNode TargetNode);
+  void WriteNodeChunk(TLazyTreeStream& Stream, PLazyNode Node) { streamer_.WriteNodeChunk(Stream, Node); }
   // Walks Node's subtree (nil = whole tree) in tree order; the tree refuses structural
   // changes while it runs.
   void IterateSubtree(PLazyNode Node, const std::function<void(PLazyNode, bool& Abort)>& Callback);
@@ -236,7 +240,7 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp; sorting,
+  // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp;
   //      search, checks, editing, cut and copy marks are bases) ---------------------------
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
@@ -435,6 +439,11 @@ protected:
   THitInfo HitAt(QPoint ViewportPos);
   struct TInputSteps;  // wheel panning, auto-scroll ticks, the bevels (LazyTreesInput.cpp)
   virtual void AnimateToggleStep(PLazyNode Node, int Delta, bool Expanding);
+  // The parts of a node's chunk in the tree stream; a descendant adds its own parts.
+  virtual void WriteNodeParts(TLazyTreeStream& Stream, PLazyNode Node);
+  virtual bool ReadNodePart(TLazyTreeStream& Stream, int Version, PLazyNode Node, std::uint32_t ChunkType,
+                            std::uint32_t ChunkSize);
+  virtual void SkipNodeChunk(TLazyTreeStream& Stream);
 
   // ---- Working with the tree: hooks and helpers --------------------------------------
   // Widths of what stands before the label in a cell (image lists come with painting).
@@ -490,12 +499,10 @@ protected:
   bool IsRealNode(PLazyNode Node) const { return store_.IsRealNode(Node); }
   void InternalConnectNode(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
   struct TConcernHooks;  // what each concern base reaches of the tree (LazyTreesOptions.cpp)
-  struct TStructureSteps;  // the steps of unlinking and deleting nodes (LazyTreesStructure.cpp)
   void StructureChange(PLazyNode Node, TChangeReason Reason);
   void Change(PLazyNode Node);
   void DeliverStructureChange();
   void DeliverChange();
-  struct TExpandSteps;  // the steps of the toggle animation and change advice (LazyTreesExpand.cpp)
   void AnimationTick();
   void SelectRange(PLazyNode From, PLazyNode To, bool AddOnly);
   void FocusAndSelect(PLazyNode Node, TShiftState Shift);
@@ -503,7 +510,6 @@ protected:
   void UpdateHotNode(QPoint ViewportPos);
   void ApplyScrollBarPolicies();
   void SetWindowRedraw(bool On);
-  QMenu* FindPopupMenu(PLazyNode Node, int Column, QPoint Position, bool& AskedSomebody);
 
   // ---- State ---------------------------------------------------------------------
   TLazyNodeStore store_{this};
@@ -526,6 +532,11 @@ protected:
   class TDragDropHost;  // the control as drag and drop sees it (LazyTreesDragDropHost.h)
   std::unique_ptr<TDragDropHost> dragDropHost_;
   TLazyTreeDragDropController dragDrop_;
+  // The sorter and the streamer, and the control as they see it (LazyTreesSortStreamHost.h).
+  class TSortStreamHost;
+  std::unique_ptr<TSortStreamHost> sortStreamHost_;
+  TLazyTreeSorter sorter_;
+  TLazyTreeStreamer streamer_;
 
   // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;
@@ -539,6 +550,18 @@ protected:
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
   class THintHost;  // the hint controller with the control as its host (LazyTreesHintHost.h)
   std::unique_ptr<THintHost> hints_;
+private:
+  // The steps of deleting nodes (LazyTreesStructure.cpp, which says more).
+  void InternalDisconnectNode(PLazyNode Node, bool KeepFocus, bool Reindex);
+  void ForgetPendingNode(PLazyNode Node);
+  void BeginNodeDeletion(PLazyNode Node);
+  void FinishNodeDeletion(PLazyNode Node, bool Reindex);
+  void EndClearing(PLazyNode Node, bool ResetHasChildren);
+  void DropAllNodes();
+  // The toggle animation and the change advice (LazyTreesExpand.cpp).
+  void RunToggleAnimation(PLazyNode Node, int Distance, bool Expanding);
+  void FinishToggleAnimation();
+  void AdviseChangeEvent(bool StructureChange);
 };
 
 // The owner-drawn tree stands in its own file; the files that know it by this header keep

@@ -163,23 +163,18 @@ void TLazyTreeOwnerHooks::DoScroll(int deltaX, int deltaY) {
 }
 
 QMenu* TLazyTreeOwnerHooks::DoGetPopupMenu(PLazyNode node, int column, QPoint position) {
-  bool asked = false;
-  return Self()->FindPopupMenu(node, column, position, asked);
-}
-
-QMenu* TBaseLazyTree::FindPopupMenu(PLazyNode node, int column, QPoint position, bool& askedSomebody) {
   // A node without a menu of its own may take its parent's: the owner is asked up the
   // chain of ancestors as long as it says so.
-  askedSomebody = static_cast<bool>(OnGetPopupMenu);
   if (!OnGetPopupMenu) return nullptr;
   QMenu* menu = nullptr;
   bool askParent = true;
-  if (!IsRealNode(node)) {
-    OnGetPopupMenu(this, nullptr, -1, position, askParent, menu);
+  const PLazyNode root = Self()->RootNode();
+  if (!node || node == root) {
+    OnGetPopupMenu(Self(), nullptr, -1, position, askParent, menu);
     return menu;
   }
-  for (PLazyNode run = node; run && run != RootNode() && !menu && askParent; run = run->Parent)
-    OnGetPopupMenu(this, run, column, position, askParent, menu);
+  for (PLazyNode run = node; run && run != root && !menu && askParent; run = run->Parent)
+    OnGetPopupMenu(Self(), run, column, position, askParent, menu);
   return menu;
 }
 

@@ -7,13 +7,6 @@
 
 #include <QCoreApplication>
 
-// The steps of the toggle animation and of telling the owner about changes.
-struct TBaseLazyTree::TExpandSteps {
-  static void RunToggleAnimation(TBaseLazyTree& t, PLazyNode node, int distance, bool expanding);
-  static void FinishToggleAnimation(TBaseLazyTree& t);
-  static void AdviseChangeEvent(TBaseLazyTree& t, bool structureChange, PLazyNode node, TChangeReason reason);
-};
-
 // ---- Initialisation -------------------------------------------------------------------
 
 void TBaseLazyTree::InitializeNode(PLazyNode node) {
@@ -146,7 +139,7 @@ void TBaseLazyTree::ToggleExpanded(PLazyNode node) {
       ScrollIntoView(last, options_->SelectionOptions().Contains(toCenterScrollIntoView));
   }
   if (animationDistance > 0)
-    TExpandSteps::RunToggleAnimation(*this, node, animationDistance, node->Has(nsExpanded));
+    RunToggleAnimation(node, animationDistance, node->Has(nsExpanded));
   else
     InvalidateTree();
 }
@@ -190,15 +183,15 @@ void TBaseLazyTree::CollapseAll(PLazyNode node) {
 
 // ---- Animation ------------------------------------------------------------------------
 
-void TBaseLazyTree::TExpandSteps::RunToggleAnimation(TBaseLazyTree& t, PLazyNode node, int distance, bool expanding) {
+void TBaseLazyTree::RunToggleAnimation(PLazyNode node, int distance, bool expanding) {
   // The structure has changed already; the animation only moves the rows below the node
   // into their new place, and the exposed strip paints from the new structure.
-  if (t.animation_) FinishToggleAnimation(t);
-  t.animation_ = std::make_unique<TToggleAnimation>(distance, t.animationDuration_, t.input_->Now());
-  t.animatedNode_ = node;
-  t.animationExpanding_ = expanding;
-  t.DoStateChange({tsInAnimation});
-  t.input_->StartTimer(AnimationTimer, kMinimumTimerInterval);
+  if (animation_) FinishToggleAnimation();
+  animation_ = std::make_unique<TToggleAnimation>(distance, animationDuration_, input_->Now());
+  animatedNode_ = node;
+  animationExpanding_ = expanding;
+  DoStateChange({tsInAnimation});
+  input_->StartTimer(AnimationTimer, kMinimumTimerInterval);
 }
 
 void TBaseLazyTree::AnimationTick() {
@@ -208,15 +201,15 @@ void TBaseLazyTree::AnimationTick() {
   }
   const int step = animation_->NextStep(input_->Now());
   if (step > 0) AnimateToggleStep(animatedNode_, step, animationExpanding_);
-  if (animation_->Finished() || QCoreApplication::closingDown()) TExpandSteps::FinishToggleAnimation(*this);
+  if (animation_->Finished() || QCoreApplication::closingDown()) FinishToggleAnimation();
 }
 
-void TBaseLazyTree::TExpandSteps::FinishToggleAnimation(TBaseLazyTree& t) {
-  t.StopTimer(AnimationTimer);
-  t.animation_.reset();
-  t.animatedNode_ = nullptr;
-  t.DoStateChange({}, {tsInAnimation});
-  t.InvalidateTree();
+void TBaseLazyTree::FinishToggleAnimation() {
+  StopTimer(AnimationTimer);
+  animation_.reset();
+  animatedNode_ = nullptr;
+  DoStateChange({}, {tsInAnimation});
+  InvalidateTree();
 }
 
 void TBaseLazyTree::AnimateToggleStep(PLazyNode node, int delta, bool expanding) {
@@ -256,8 +249,8 @@ void TBaseLazyTree::EndTreeUpdate() {
     RestartValidation();
     UpdateScrollBars(false);
     if (view_.states.Contains(tsStructureChangePending))
-      TExpandSteps::AdviseChangeEvent(*this, true, view_.lastStructureChangeNode, view_.lastStructureChangeReason);
-    if (view_.states.Contains(tsChangePending)) TExpandSteps::AdviseChangeEvent(*this, false, view_.lastChangedNode, crIgnore);
+      AdviseChangeEvent(true);
+    if (view_.states.Contains(tsChangePending)) AdviseChangeEvent(false);
     if (options_->AutoOptions().Contains(toAutoSort)) SortTree(SortColumn(), SortAscending(), true);
     SetWindowRedraw(true);
     InvalidateTree();
@@ -276,24 +269,23 @@ void TBaseLazyTree::StructureChange(PLazyNode node, TChangeReason reason) {
   view_.lastStructureChangeNode = node;
   view_.lastStructureChangeReason = reason;
   DoStateChange({tsStructureChangePending});
-  if (view_.updateCount == 0) TExpandSteps::AdviseChangeEvent(*this, true, node, reason);
+  if (view_.updateCount == 0) AdviseChangeEvent(true);
 }
 
 void TBaseLazyTree::Change(PLazyNode node) {
   view_.lastChangedNode = node;
   DoStateChange({tsChangePending});
-  if (view_.updateCount == 0) TExpandSteps::AdviseChangeEvent(*this, false, node, crIgnore);
+  if (view_.updateCount == 0) AdviseChangeEvent(false);
 }
 
-void TBaseLazyTree::TExpandSteps::AdviseChangeEvent(TBaseLazyTree& t, bool structureChange, PLazyNode,
-                                                    TChangeReason) {
+void TBaseLazyTree::AdviseChangeEvent(bool structureChange) {
   // Without a delay (or in synchronous mode) the owner hears at once; with one, each new
   // change restarts the wait, so a burst of changes reaches the owner once.
-  if (t.changeDelay_ == 0 || t.view_.states.Contains(tsSynchMode)) {
-    structureChange ? t.DeliverStructureChange() : t.DeliverChange();
+  if (changeDelay_ == 0 || view_.states.Contains(tsSynchMode)) {
+    structureChange ? DeliverStructureChange() : DeliverChange();
     return;
   }
-  t.input_->StartTimer(structureChange ? StructureChangeTimer : ChangeTimer, t.changeDelay_);
+  input_->StartTimer(structureChange ? StructureChangeTimer : ChangeTimer, changeDelay_);
 }
 
 void TBaseLazyTree::DeliverStructureChange() {

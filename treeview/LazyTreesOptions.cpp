@@ -10,6 +10,7 @@
 #include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreesDragDropHost.h"
 #include "treeview/LazyTreesRowPainterHost.h"
+#include "treeview/LazyTreesSortStreamHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -163,22 +164,6 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 // What each concern base reaches of the tree beside its public operations.
 struct TBaseLazyTree::TConcernHooks {
-  static TStreamingHooks Streaming(TBaseLazyTree& t) {
-    return {&t.store_,
-            &t.selection_,
-            [&t] { return t.MakeNewNode(); },
-            [&t](PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode) {
-              t.InternalConnectNode(node, destination, mode);
-            },
-            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoSaveNode(node, stream); },
-            [&t](PLazyNode node, TLazyTreeStream& stream) { t.DoLoadNode(node, stream); },
-            [&t](PLazyNode node) { t.DoNodeCopied(node); },
-            [&t](PLazyNode node) { t.Change(node); },
-            [&t] { t.StopValidation(); },
-            [&t] { t.RestartValidation(); },
-            [&t] { t.InvalidateCache(); }};
-  }
-
   static TEditingHooks Editing(TBaseLazyTree& t) {
     return {[&t](PLazyNode node, int column) { return t.DoCanEdit(node, column); },
             [&t] { return t.DoEndEdit(); },
@@ -200,14 +185,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); }};
   }
 
-  static TSortingHooks Sorting(TBaseLazyTree& t) {
-    return {[&t](int delta) { t.view_.updateCount += delta; },
-            [&t] { t.StopValidation(); },
-            [&t] { t.RestartValidation(); },
-            [&t] { t.InvalidateCache(); },
-            [&t](PLazyNode parent) { t.store_.ChildrenRenumbered(parent); }};
-  }
-
   static TSearchHooks Search(TBaseLazyTree& t) {
     return {[&t](PLazyNode node, const QString& text) { return t.DoIncrementalSearch(node, text); },
             [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
@@ -224,9 +201,7 @@ struct TBaseLazyTree::TConcernHooks {
 
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
-      TLazyTreeStreaming(this),
       TLazyTreeCheckBoxes(this),
-      TLazyTreeSorting(this, this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
@@ -236,6 +211,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       layouter_(store_, *layoutHost_),
       dragDropHost_(std::make_unique<TDragDropHost>(*this)),
       dragDrop_(*dragDropHost_, view_, selection_, *this, drag_, dragManager_, *dragImage_),
+      sortStreamHost_(std::make_unique<TSortStreamHost>(*this)),
+      sorter_(*sortStreamHost_, *this, store_, view_),
+      streamer_(*sortStreamHost_, store_, selection_),
       header_(std::make_unique<TLTHeader>(*this)),
       rowPainterHost_(std::make_unique<TRowPainterHost>(*this)),
       rowPainter_(std::make_unique<TLazyTreeRowPainter>(*rowPainterHost_, appearance_, paint_, view_)),
@@ -252,11 +230,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
-  AttachStreaming(TConcernHooks::Streaming(*this));
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
-  AttachSorting(TConcernHooks::Sorting(*this));
   AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);

@@ -7,21 +7,16 @@
 
 #include <vector>
 
-// The steps of unlinking and deleting nodes that only this file takes.
-struct TBaseLazyTree::TStructureSteps {
-  static void InternalDisconnectNode(TBaseLazyTree& t, PLazyNode node, bool keepFocus, bool reindex);
-  static void RefuseWhileIterating(const TBaseLazyTree& t);
-  static void ForgetPendingNode(TBaseLazyTree& t, PLazyNode node);
-  // The steps of deleting one node around the deletion of its children: leaving the
-  // selection and the references, then unlinking, OnFreeNode and freeing the block.
-  static void BeginNodeDeletion(TBaseLazyTree& t, PLazyNode node);
-  static void FinishNodeDeletion(TBaseLazyTree& t, PLazyNode node, bool reindex);
-  // The end of DeleteNodeChildren for one node whose children are all gone.
-  static void EndClearing(TBaseLazyTree& t, PLazyNode node, bool resetHasChildren);
-  // Deletes every node at once, as DeleteNodeChildren of the root would with no
-  // DoFreeNode to call: the tree's pointers into the nodes go, the blocks go together.
-  static void DropAllNodes(TBaseLazyTree& t);
-};
+namespace {
+
+// Nodes that go while the tree is iterated would leave the walk on freed blocks.
+void RefuseWhileIterating(const TLazyTreeViewState& view) {
+  if (view.states.Contains(tsIterating))
+    throw ELazyTreeError(QStringLiteral("Deleting nodes during tree iteration leads to invalid pointers."),
+                         hcTFTreeIterating);
+}
+
+}  // namespace
 
 // ---- Blocks ---------------------------------------------------------------------------
 
@@ -125,18 +120,17 @@ void TBaseLazyTree::InternalConnectNode(PLazyNode node, PLazyNode destination, T
   layouter_.MarkUntold();  // the caller invalidates once its nodes are in
 }
 
-void TBaseLazyTree::TStructureSteps::InternalDisconnectNode(TBaseLazyTree& t, PLazyNode node, bool keepFocus,
-                                                           bool reindex) {
-  if (!LazyTreeCheck(t.IsRealNode(node), "Node must neither be nil nor the root node.")) return;
-  if (node == t.view_.focusedNode && !keepFocus) {
-    t.ChangeFocus(nullptr, false);
-    t.view_.focusedNode = nullptr;  // a refused edit end cannot keep a focus on a node that goes away
-    t.DoFocusChange(t.view_.focusedNode, t.view_.focusedColumn);
+void TBaseLazyTree::InternalDisconnectNode(PLazyNode node, bool keepFocus, bool reindex) {
+  if (!LazyTreeCheck(IsRealNode(node), "Node must neither be nil nor the root node.")) return;
+  if (node == view_.focusedNode && !keepFocus) {
+    ChangeFocus(nullptr, false);
+    view_.focusedNode = nullptr;  // a refused edit end cannot keep a focus on a node that goes away
+    DoFocusChange(view_.focusedNode, view_.focusedColumn);
   }
-  if (node == t.selection_.Anchor()) t.selection_.SetAnchor(t.view_.focusedNode);
+  if (node == selection_.Anchor()) selection_.SetAnchor(view_.focusedNode);
   if (node->Has(nsDeleting)) return;
-  t.StopValidation();
-  t.store_.Unlink(node, reindex);
+  StopValidation();
+  store_.Unlink(node, reindex);
 }
 
 PLazyNode TBaseLazyTree::InsertNode(PLazyNode destination, TLTNodeAttachMode mode) {
@@ -163,41 +157,35 @@ PLazyNode TBaseLazyTree::InsertNode(PLazyNode destination, TLTNodeAttachMode mod
 
 // ---- Deletion -------------------------------------------------------------------------
 
-void TBaseLazyTree::TStructureSteps::RefuseWhileIterating(const TBaseLazyTree& t) {
-  if (t.view_.states.Contains(tsIterating))
-    throw ELazyTreeError(QStringLiteral("Deleting nodes during tree iteration leads to invalid pointers."),
-                         hcTFTreeIterating);
-}
-
-void TBaseLazyTree::TStructureSteps::ForgetPendingNode(TBaseLazyTree& t, PLazyNode node) {
+void TBaseLazyTree::ForgetPendingNode(PLazyNode node) {
   // A pending notification must not outlive its node: a change is reported for the tree
   // as a whole, a structure change for the parent, where the change happened.
-  if (t.view_.lastChangedNode == node) t.view_.lastChangedNode = nullptr;
-  if (t.view_.lastStructureChangeNode == node)
-    t.view_.lastStructureChangeNode = node->Parent == t.RootNode() ? nullptr : node->Parent;
-  if (t.view_.hotNode == node) t.view_.hotNode = nullptr;
-  if (t.input_->KeyCheckNode() == node) t.input_->TakeKeyCheckNode();
-  if (t.animatedNode_ == node) t.animatedNode_ = nullptr;
-  if (!t.drag_.selection.isEmpty()) t.drag_.selection.removeAll(node);
-  if (t.drag_.dropTarget == node) {
-    t.drag_.dropTarget = nullptr;
-    t.drag_.dropMode = dmNowhere;
+  if (view_.lastChangedNode == node) view_.lastChangedNode = nullptr;
+  if (view_.lastStructureChangeNode == node)
+    view_.lastStructureChangeNode = node->Parent == RootNode() ? nullptr : node->Parent;
+  if (view_.hotNode == node) view_.hotNode = nullptr;
+  if (input_->KeyCheckNode() == node) input_->TakeKeyCheckNode();
+  if (animatedNode_ == node) animatedNode_ = nullptr;
+  if (!drag_.selection.isEmpty()) drag_.selection.removeAll(node);
+  if (drag_.dropTarget == node) {
+    drag_.dropTarget = nullptr;
+    drag_.dropMode = dmNowhere;
   }
-  t.ForgetWorkingNode(node);
+  ForgetWorkingNode(node);
 }
 
 void TBaseLazyTree::DeleteNode(PLazyNode node, bool reindex) {
   if (!IsRealNode(node) || options_->MiscOptions().Contains(toReadOnly)) return;
-  TStructureSteps::RefuseWhileIterating(*this);
+  RefuseWhileIterating(view_);
   PLazyNode parent = node->Parent;
   const bool parentClearing = parent->Has(nsClearing);
   if (!parentClearing) StructureChange(parent == RootNode() ? nullptr : parent, crChildDeleted);
-  TStructureSteps::BeginNodeDeletion(*this, node);
+  BeginNodeDeletion(node);
   DeleteNodeChildren(node, false);
   // The rows that go are told while the node is still linked, where its place is known.
   if (!parentClearing && IsNodeInView(node))
     layouter_.AdjustCache(node, -std::int64_t(node->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
-  TStructureSteps::FinishNodeDeletion(*this, node, reindex);
+  FinishNodeDeletion(node, reindex);
   if (!parentClearing) {
     store_.UpdateHiddenChildren(parent);
     if (view_.updateCount == 0) {
@@ -208,32 +196,34 @@ void TBaseLazyTree::DeleteNode(PLazyNode node, bool reindex) {
   }
 }
 
-void TBaseLazyTree::TStructureSteps::BeginNodeDeletion(TBaseLazyTree& t, PLazyNode node) {
+// Deleting one node goes around the deletion of its children: first it leaves the selection
+// and the references, then it is unlinked, OnFreeNode is heard and its block freed.
+void TBaseLazyTree::BeginNodeDeletion(PLazyNode node) {
   if (node->Has(nsSelected)) {
-    if (t.view_.updateCount > 0) {
+    if (view_.updateCount > 0) {
       node->Exclude(nsSelected);
-      t.selection_.MarkDeleted(node);
+      selection_.MarkDeleted(node);
     } else {
-      t.DoStateChange({tsSynchMode});
-      t.RemoveFromSelection(node);
-      t.DoStateChange({}, {tsSynchMode});
+      DoStateChange({tsSynchMode});
+      RemoveFromSelection(node);
+      DoStateChange({}, {tsSynchMode});
     }
   }
-  if (t.view_.states.Contains(tsHint)) t.CancelHint();
-  t.ForgetWorkingNode(node);  // before the focus moves: an open edit must not write into it
+  if (view_.states.Contains(tsHint)) CancelHint();
+  ForgetWorkingNode(node);  // before the focus moves: an open edit must not write into it
 }
 
-void TBaseLazyTree::TStructureSteps::FinishNodeDeletion(TBaseLazyTree& t, PLazyNode node, bool reindex) {
-  InternalDisconnectNode(t, node, false, reindex);
-  ForgetPendingNode(t, node);
-  if (node->Has(nsInitialized) || node->Has(nsFreeNotify)) t.DoFreeNode(node);
-  t.store_.FreeNode(node);
+void TBaseLazyTree::FinishNodeDeletion(PLazyNode node, bool reindex) {
+  InternalDisconnectNode(node, false, reindex);
+  ForgetPendingNode(node);
+  if (node->Has(nsInitialized) || node->Has(nsFreeNotify)) DoFreeNode(node);
+  store_.FreeNode(node);
 }
 
 void TBaseLazyTree::DeleteNodeChildren(PLazyNode node, bool resetHasChildren) {
   if (!node) node = RootNode();
   if (!node->FirstChild || options_->MiscOptions().Contains(toReadOnly)) return;
-  TStructureSteps::RefuseWhileIterating(*this);
+  RefuseWhileIterating(view_);
   // The depth is the user's: the subtree is taken apart with a stack of the nodes whose
   // children are being deleted, not by recursion. Each node goes as DeleteNode would
   // take it, children first, from the last child to the first.
@@ -261,65 +251,68 @@ void TBaseLazyTree::DeleteNodeChildren(PLazyNode node, bool resetHasChildren) {
       child->Include(nsDeleting);
       if (previous) previous->NextSibling = nullptr;
       top.next = previous;
-      TStructureSteps::BeginNodeDeletion(*this, child);
+      BeginNodeDeletion(child);
       if (child->FirstChild)
         beginClearing(child, false);  // its children go first; it follows when they are gone
       else
-        TStructureSteps::FinishNodeDeletion(*this, child, false);
+        FinishNodeDeletion(child, false);
       continue;
     }
     const Clearing done = top;
     open.pop_back();
-    TStructureSteps::EndClearing(*this, done.node, done.resetHasChildren);
-    if (!open.empty()) TStructureSteps::FinishNodeDeletion(*this, done.node, false);
+    EndClearing(done.node, done.resetHasChildren);
+    if (!open.empty()) FinishNodeDeletion(done.node, false);
   }
 }
 
-void TBaseLazyTree::TStructureSteps::DropAllNodes(TBaseLazyTree& t) {
-  PLazyNode root = t.RootNode();
+// Deletes every node at once, as DeleteNodeChildren of the root would with no DoFreeNode
+// to call: the tree's pointers into the nodes go, the blocks go together.
+void TBaseLazyTree::DropAllNodes() {
+  PLazyNode root = RootNode();
   if (!root->FirstChild) return;
-  RefuseWhileIterating(t);
-  ++t.view_.updateCount;  // the bracket DeleteNodeChildren keeps, which EndClearing closes
-  t.StopValidation();
+  RefuseWhileIterating(view_);
+  ++view_.updateCount;  // the bracket DeleteNodeChildren keeps, which EndClearing closes
+  StopValidation();
   root->Include(nsClearing);
   // What deleting the nodes one by one would leave behind, done for the few nodes the
   // tree still points at instead of for every node.
-  if (t.view_.states.Contains(tsHint)) t.CancelHint();
-  t.selection_.Clear(true);
-  const PLazyNode held[] = {t.search_->LastHit(), t.input_->MouseCheckNode(), t.edit_.Node(), t.view_.lastChangedNode,
-                            t.view_.lastStructureChangeNode, t.view_.hotNode, t.input_->KeyCheckNode(), t.animatedNode_,
-                            t.drag_.dropTarget};
+  if (view_.states.Contains(tsHint)) CancelHint();
+  selection_.Clear(true);
+  const PLazyNode held[] = {search_->LastHit(), input_->MouseCheckNode(), edit_.Node(), view_.lastChangedNode,
+                            view_.lastStructureChangeNode, view_.hotNode, input_->KeyCheckNode(), animatedNode_,
+                            drag_.dropTarget};
   for (PLazyNode node : held)
-    if (t.IsRealNode(node)) ForgetPendingNode(t, node);
-  t.drag_.selection.clear();
-  EndClearing(t, root, true);
-  t.store_.ReleaseBlocks();
+    if (IsRealNode(node)) ForgetPendingNode(node);
+  drag_.selection.clear();
+  EndClearing(root, true);
+  store_.ReleaseBlocks();
 }
 
-void TBaseLazyTree::TStructureSteps::EndClearing(TBaseLazyTree& t, PLazyNode node, bool resetHasChildren) {
+// The end of DeleteNodeChildren for one node whose children are all gone.
+void TBaseLazyTree::EndClearing(PLazyNode node, bool resetHasChildren) {
   node->Exclude(nsClearing);
   if (resetHasChildren) node->Exclude(nsHasChildren);
-  if (node != t.RootNode()) node->Exclude(nsExpanded);
+  if (node != RootNode()) node->Exclude(nsExpanded);
   node->ChildCount = 0;
   node->FirstChild = nullptr;
   node->LastChild = nullptr;
-  t.store_.SiblingsChanged();
-  if (node == t.RootNode()) {
-    t.RootNode()->TotalHeight = static_cast<std::uint32_t>(t.DefaultNodeHeight());
-    t.RootNode()->TotalCount = 1;
+  store_.SiblingsChanged();
+  if (node == RootNode()) {
+    RootNode()->TotalHeight = static_cast<std::uint32_t>(DefaultNodeHeight());
+    RootNode()->TotalCount = 1;
   } else if (!node->Has(nsDeleting)) {
     node->Exclude(nsAllChildrenHidden);
-    t.store_.UpdateTotalHeight(node, node->NodeHeight, false);
-    t.store_.UpdateTotalCount(node, 1, false);
+    store_.UpdateTotalHeight(node, node->NodeHeight, false);
+    store_.UpdateTotalCount(node, 1, false);
   }
-  --t.view_.updateCount;
-  t.InvalidateCache();
-  if (t.view_.updateCount == 0) {
-    t.RestartValidation();
-    t.UpdateScrollBars(true);
-    t.InvalidateTree();
+  --view_.updateCount;
+  InvalidateCache();
+  if (view_.updateCount == 0) {
+    RestartValidation();
+    UpdateScrollBars(true);
+    InvalidateTree();
   }
-  if (!node->Has(nsDeleting)) t.StructureChange(node == t.RootNode() ? nullptr : node, crChildDeleted);
+  if (!node->Has(nsDeleting)) StructureChange(node == RootNode() ? nullptr : node, crChildDeleted);
 }
 
 void TBaseLazyTree::DeleteSelectedItems() {
@@ -350,7 +343,7 @@ void TBaseLazyTree::Clear() {
   // must see its nodes go clears the tree in its own destructor), and no state change
   // or structure event is heard any more.
   if (destroying_ && !OnFreeNode)
-    TStructureSteps::DropAllNodes(*this);
+    DropAllNodes();
   else
     DeleteNodeChildren(RootNode(), true);
   store_.SetVisibleCount(0);
@@ -384,7 +377,7 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
   if (!LazyTreeCheck(TreeFromNode(source) == this, "The source tree must contain the source node.")) return false;
   if (mode == amNoWhere || options_->MiscOptions().Contains(toReadOnly)) return false;
   if (source == target && !(childrenOnly && (mode == amInsertBefore || mode == amInsertAfter))) return false;
-  TStructureSteps::RefuseWhileIterating(*this);
+  RefuseWhileIterating(view_);
   TBaseLazyTree* targetTree = target ? TreeFromNode(target) : this;
   if (!target || target == targetTree->RootNode()) {
     if (!target) mode = amAddChildLast;
@@ -403,7 +396,7 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
     StopValidation();
     auto moveOne = [&](PLazyNode node) {
       PLazyNode oldParent = node->Parent;
-      TStructureSteps::InternalDisconnectNode(*this, node, true, true);
+      InternalDisconnectNode(node, true, true);
       InternalConnectNode(node, target, mode);
       store_.UpdateHiddenChildren(oldParent);
       DoNodeMoved(node);
