@@ -6,6 +6,7 @@
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/LazyTreesInteractionHost.h"
 #include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
@@ -197,14 +198,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](Qt::MouseButton button, const THitInfo& hit) { t.HandleMouseUp(button, {}, hit); }};
   }
 
-  static TEditingHooks Editing(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node, int column) { return t.DoCanEdit(node, column); },
-            [&t] { return t.DoEndEdit(); },
-            [&t] { t.DoCancelEdit(); },
-            [&t] { return t.ColumnCount(); },
-            [&t] { t.view_.states -= TLazyTreeStates{tsEditing, tsEditPending}; }};
-  }
-
   static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
     return {&t.selection_,
             [&t](PLazyNode destination, TLTNodeAttachMode mode) {
@@ -225,11 +218,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t] { t.RestartValidation(); },
             [&t] { t.InvalidateCache(); },
             [&t](PLazyNode parent) { t.store_.ChildrenRenumbered(parent); }};
-  }
-
-  static TSearchHooks Search(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node, const QString& text) { return t.DoIncrementalSearch(node, text); },
-            [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
   }
 
   static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
@@ -266,7 +254,8 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
-      TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
+      TLazyTreeInteraction(std::make_unique<TInteractionHost>(*this), view_,
+                           [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
       TLazyTreeHints(this),
       TLazyTreeDragDrop(this),
@@ -287,12 +276,10 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                           [this] { return loading_; }});
   AttachStreaming(TConcernHooks::Streaming(*this));
   AttachDragDrop(TConcernHooks::DragDrop(*this));
-  AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachHints(TConcernHooks::Hints(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
   AttachSorting(TConcernHooks::Sorting(*this));
-  AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
