@@ -1,6 +1,6 @@
 #include "treeview/LazyTreeKeyTable.h"
 
-#include "treeview/LazyTreeSearchController.h"
+#include "treeview/LazyTreeIncrementalSearch.h"
 
 #include <Qt>
 
@@ -95,4 +95,4 @@ TTreeKeyCommand LazyTreeKeyCommand(int key, TShiftState shift) {
   return C::None;
 }
 
-bool IsSearchEditKey(int key) { return TLazyTreeSearchController::TakesWhileRunning(key); }
+bool IsSearchEditKey(int key) { return TLazyTreeIncrementalSearch::TakesWhileRunning(key); }

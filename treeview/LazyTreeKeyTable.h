@@ -50,5 +50,5 @@ enum class TTreeKeyCommand {
 TTreeKeyCommand LazyTreeKeyCommand(int Key, TShiftState Shift);
 
 // The keys an incremental search takes while it runs (Backspace and the keypad signs); the
-// search controller decides (LazyTreeSearchController).
+// search decides (LazyTreeIncrementalSearch).
 bool IsSearchEditKey(int Key);

@@ -3,12 +3,6 @@
 
 #include "treeview/LazyTreeTimers.h"
 
-#include <Qt>
-
-namespace {
-constexpr char16_t kBackspace = 8;
-}
-
 TLazyTreeSearchController::TLazyTreeSearchController(TLazyTreeSearchHost& host, TLazyTreeViewState& view)
     : host_(host),
       view_(view),
@@ -38,22 +32,16 @@ void TLazyTreeSearchController::SetTimeout(int v) {
   host_.StopTimer(SearchTimer);
 }
 
-bool TLazyTreeSearchController::TakesWhileRunning(int key) {
-  // The keypad signs would otherwise expand, collapse or select instead of being typed.
-  return key == Qt::Key_Backspace || key == Qt::Key_Asterisk || key == Qt::Key_Plus || key == Qt::Key_Minus ||
-         key == Qt::Key_Slash;
-}
-
 bool TLazyTreeSearchController::RunningSearchKey(int key, const QString& text) {
-  if (!view_.states.Contains(tsIncrementalSearching) || !TakesWhileRunning(key)) return false;
-  // A key without text (none the platform sends today) only keeps the search alive.
-  TypeKey(key == Qt::Key_Backspace ? QChar(kBackspace) : text.isEmpty() ? QChar() : text.at(0));
+  if (!view_.states.Contains(tsIncrementalSearching) || !TLazyTreeIncrementalSearch::TakesWhileRunning(key))
+    return false;
+  TypeKey(TLazyTreeIncrementalSearch::RunningKeyCharacter(key, text));
   return true;
 }
 
 bool TLazyTreeSearchController::StartingKey(const QString& text, TShiftState shift) {
-  const QChar first = text.isEmpty() ? QChar() : text.at(0);
-  if (!first.isPrint() || shift.Contains(ssCtrl) || shift.Contains(ssAlt) || !search_.Enabled()) return false;
+  const QChar first = TLazyTreeIncrementalSearch::StartingCharacter(text, shift);
+  if (first.isNull() || !search_.Enabled()) return false;
   ChangeTreeStates(view_, host_, {tsIncrementalSearchPending});
   TypeKey(first);
   ChangeTreeStates(view_, host_, {}, {tsIncrementalSearchPending});

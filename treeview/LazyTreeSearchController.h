@@ -1,9 +1,8 @@
 #pragma once
 // The incremental search as the tree runs it: which keys reach it and what each does to
-// the search text, the walk in the search's mode, what a hit does to focus and selection,
-// and the timer that ends it. It owns the search itself (LazyTreeIncrementalSearch) and
-// asks its host for the rest, so a new search key, or a new way a key acts on the text,
-// is a change in LazyTreeSearchController.cpp alone.
+// the search text (both decided by LazyTreeIncrementalSearch, which it owns), the walk in
+// the search's mode, what a hit does to focus, selection and states, and the timer that
+// ends it. It asks its host for the rest.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeIncrementalSearch.h"
 #include "treeview/LazyTreeStateHost.h"
@@ -52,8 +51,6 @@ public:
   void Forget() { search_.Forget(); }
   void ForgetNode(PLazyNode Node) { search_.ForgetNode(Node); }
 
-  // The keys a running search keeps for itself, before any key command sees them.
-  static bool TakesWhileRunning(int Key);
   // A key pressed while the search runs: true when the search took it.
   bool RunningSearchKey(int Key, const QString& Text);
   // A key no key command took: a printable one without Ctrl or Alt starts or continues

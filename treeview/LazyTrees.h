@@ -11,8 +11,8 @@
 //   LazySelection        selected nodes sorted by address, the range anchor, cut and copy marks
 //   LazyTreeLayouter     node heights (measured there only), row tops, the row at a height,
 //                        the position cache (LazyTreeCache) and its worker (LazyTreeWorker)
-//   LazyTreeSearchController  the incremental search's keys and walk, over
-//                        LazyTreeIncrementalSearch (settings, text, last hit)
+//   LazyTreeSearchController  the incremental search in the tree, over
+//                        LazyTreeIncrementalSearch (keys, settings, text, last hit, walk)
 //   LazyTreeEditController  the edit's life cycle, over LazyTreeEditSession (widget)
 //   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
 //   LazyTreeInputController  input state between events, wheel panning, timers and clock
