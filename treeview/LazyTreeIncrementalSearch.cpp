@@ -1,8 +1,27 @@
 // The incremental search's text, start node and walk.
 #include "treeview/LazyTreeIncrementalSearch.h"
 
+#include <Qt>
+
 namespace {
 constexpr char16_t kBackspace = 8;
+}
+
+bool TLazyTreeIncrementalSearch::TakesWhileRunning(int key) {
+  // The keypad signs would otherwise expand, collapse or select instead of being typed.
+  return key == Qt::Key_Backspace || key == Qt::Key_Asterisk || key == Qt::Key_Plus || key == Qt::Key_Minus ||
+         key == Qt::Key_Slash;
+}
+
+QChar TLazyTreeIncrementalSearch::RunningKeyCharacter(int key, const QString& text) {
+  if (key == Qt::Key_Backspace) return QChar(kBackspace);
+  // A key without text (none the platform sends today) only keeps the search alive.
+  return text.isEmpty() ? QChar() : text.at(0);
+}
+
+QChar TLazyTreeIncrementalSearch::StartingCharacter(const QString& text, TShiftState shift) {
+  const QChar first = text.isEmpty() ? QChar() : text.at(0);
+  return first.isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) ? first : QChar();
 }
 
 void TLazyTreeIncrementalSearch::Forget() {

@@ -1,8 +1,10 @@
 #pragma once
 // The tree's incremental search: typed characters collect into a search text that the
 // nodes are matched against, from where the last search ended or the focus stands, until
-// the search timer runs out. It owns its settings, its text and its last hit; the tree
-// supplies the walk over its nodes and the owner's comparison. No widget.
+// the search timer runs out. It owns its settings, its text and its last hit, and decides
+// which keys reach it and what each does to the text, so a new search key is a change
+// here alone; the tree supplies the walk over its nodes and the owner's comparison. No
+// widget.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeTypes.h"
 
@@ -43,6 +45,14 @@ public:
   void Forget();
   // A node about to be freed is no last hit any more.
   void ForgetNode(PLazyNode Node);
+
+  // The keys a running search keeps for itself, before any key command sees them.
+  static bool TakesWhileRunning(int Key);
+  // The character such a key types into the search (8: backspace).
+  static QChar RunningKeyCharacter(int Key, const QString& Text);
+  // The character a key no key command took starts or continues the search with; nil
+  // when it starts none.
+  static QChar StartingCharacter(const QString& Text, TShiftState Shift);
 
   // Key (backspace is 8) extends or shortens the text and walks from the start node in
   // the search's direction, once round, to the first node that matches. A hit becomes

@@ -2,8 +2,12 @@
 
 #include <utility>
 
-TLazyTreeInteraction::TLazyTreeInteraction(TBaseLazyTree* tree, std::function<void(int Id)> timerFired)
-    : input_(std::make_unique<TLazyTreeInputController>(std::move(timerFired))), searchTree_(*tree) {}
+TLazyTreeInteraction::TLazyTreeInteraction(std::unique_ptr<TLazyTreeInteractionHost> host, TLazyTreeViewState& view,
+                                           std::function<void(int Id)> timerFired)
+    : input_(std::make_unique<TLazyTreeInputController>(std::move(timerFired))),
+      host_(std::move(host)),
+      search_(std::make_unique<TLazyTreeSearchController>(*host_, view)),
+      edit_(*host_, view) {}
 
 TLazyTreeInteraction::~TLazyTreeInteraction() = default;
 
@@ -12,27 +16,6 @@ void TLazyTreeInteraction::SetTimerDriver(std::unique_ptr<TLazyTreeTimerDriver> 
 }
 
 void TLazyTreeInteraction::SetClock(TLazyTreeClock clock) { input_->SetClock(std::move(clock)); }
-
-void TLazyTreeInteraction::SetIncrementalSearch(TLTIncrementalSearch v) {
-  if (v == search_->Mode()) return;
-  search_->SetMode(v);
-  StopTimer(SearchTimer);
-}
-
-void TLazyTreeInteraction::SetIncrementalSearchDirection(TLTSearchDirection v) {
-  search_->SetDirection(v);
-  StopTimer(SearchTimer);
-}
-
-void TLazyTreeInteraction::SetIncrementalSearchStart(TLTSearchStart v) {
-  search_->SetStart(v);
-  StopTimer(SearchTimer);
-}
-
-void TLazyTreeInteraction::SetIncrementalSearchTimeout(int v) {
-  search_->SetTimeout(v);
-  StopTimer(SearchTimer);
-}
 
 void TLazyTreeInteraction::SetEditDelay(int v) {
   edit_.SetDelay(v);

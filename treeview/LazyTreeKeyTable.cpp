@@ -1,5 +1,7 @@
 #include "treeview/LazyTreeKeyTable.h"
 
+#include "treeview/LazyTreeIncrementalSearch.h"
+
 #include <Qt>
 
 namespace {
@@ -93,7 +95,4 @@ TTreeKeyCommand LazyTreeKeyCommand(int key, TShiftState shift) {
   return C::None;
 }
 
-bool IsSearchEditKey(int key) {
-  return key == Qt::Key_Backspace || key == Qt::Key_Asterisk || key == Qt::Key_Plus || key == Qt::Key_Minus ||
-         key == Qt::Key_Slash;
-}
+bool IsSearchEditKey(int key) { return TLazyTreeIncrementalSearch::TakesWhileRunning(key); }

@@ -49,5 +49,6 @@ enum class TTreeKeyCommand {
 // Qt::Key_Asterisk, Key_Plus, Key_Minus and Key_Slash from either keypad.
 TTreeKeyCommand LazyTreeKeyCommand(int Key, TShiftState Shift);
 
-// The keys an incremental search takes while it runs (Backspace and the keypad signs).
+// The keys an incremental search takes while it runs (Backspace and the keypad signs); the
+// search decides (LazyTreeIncrementalSearch).
 bool IsSearchEditKey(int Key);

@@ -11,8 +11,9 @@
 //   LazySelection        selected nodes sorted by address, the range anchor, cut and copy marks
 //   LazyTreeLayouter     node heights (measured there only), row tops, the row at a height,
 //                        the position cache (LazyTreeCache) and its worker (LazyTreeWorker)
-//   LazyTreeIncrementalSearch  search settings, text, last hit, the walk to the next match
-//   LazyTreeEditSession  the edit in progress: its link, its cell, the edit delay (widget)
+//   LazyTreeSearchController  the incremental search in the tree, over
+//                        LazyTreeIncrementalSearch (keys, settings, text, last hit, walk)
+//   LazyTreeEditController  the edit's life cycle, over LazyTreeEditSession (widget)
 //   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
 //   LazyTreeRowPainter   one row and its cells over a read-only look and a host (widget)
 //   LazyTreeInputController  input state between events, wheel panning, timers and clock
@@ -22,15 +23,13 @@
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of: one record, handed by reference
 //   LazyTreeSorting      sibling chains in the owner's order (no widget); LazyTreeStreaming the tree stream
-//   (the search, the edit session and the input controller are owned by LazyTreeInteraction)
 // Bases of the class, each a concern with its accessors:
 //   LazyTreeNavigation   the navigation family over the walker (no widget)
 //   LazyTreeCacheControl the position cache over the layouter (no widget)
 //   LazyTreeTotalsAudit  the audit of the running totals, CheckTotals (no widget)
 //   LazyTreeColumnQueries  the column queries over the header: count, order, bounds, hints
-//   LazyTreeInteraction  owns input, search and edit objects; timers, clock, their settings;
-//                        runs the incremental search (LazyTreeInteractionSearch.cpp)
-//   LazyTreeEditing      over it, the edit life cycle: may a cell be edited, start, end
+//   LazyTreeInteraction  owns the input, search and edit controllers and forwards to them;
+//                        the controllers' host is LazyTreesInteractionHost
 //   LazyTreeOwnerHooks   one virtual operation per owner event, the sorter's among them (LazyTreesEvents.cpp)
 //   LazyTreeCheckBoxes   a check box's press and release, tri-state and radio propagation
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
@@ -96,7 +95,7 @@
 #include "treeview/LazyTreeOwnerHooks.h"
 #include "treeview/LazyTreeOptions.h"
 #include "treeview/LazyTreeRowPainter.h"
-#include "treeview/LazyTreeEditing.h"
+#include "treeview/LazyTreeInteraction.h"
 #include "treeview/LazyTreeNavigation.h"
 #include "treeview/LazyTreeTotalsAudit.h"
 #include "treeview/LazyTreeSorting.h"
@@ -131,7 +130,7 @@ class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeNavigation,
                       public TLazyTreeTotalsAudit,
                       public TLazyTreeColumnQueries,
-                      public TLazyTreeEditing,
+                      public TLazyTreeInteraction,
                       public TLazyTreeDataTransfer,
                       public TLazyTreeHintSettings,
                       public TLazyTreeDragSettings {
@@ -469,7 +468,7 @@ protected:
   // Selects and deselects the nodes the dragged rectangle (normalised, content
   // coordinates) takes in or leaves; toggles them when the drag started with Ctrl.
   virtual void HandleDrawSelection(QRect OldRect, QRect NewRect);
-  struct TSelectionRectangleSteps;  // where a row's label stands (LazyTreesSelectionRectangle.cpp)
+  QPair<int, int> LabelSpanInMainColumn(PLazyNode Node, int MainLeft, int MainRight, bool Rtl, TLTAlignment Alignment);
   // A node about to be freed leaves the search, a pending check and an open edit.
   void ForgetWorkingNode(PLazyNode Node);
 
@@ -499,6 +498,7 @@ protected:
   bool IsRealNode(PLazyNode Node) const { return store_.IsRealNode(Node); }
   void InternalConnectNode(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
   struct TConcernHooks;  // what each concern base reaches of the tree (LazyTreesOptions.cpp)
+  class TInteractionHost;  // the control as its search and edit controllers see it
   void StructureChange(PLazyNode Node, TChangeReason Reason);
   void Change(PLazyNode Node);
   void DeliverStructureChange();

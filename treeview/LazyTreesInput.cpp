@@ -415,9 +415,7 @@ void TBaseLazyTree::HandleTimer(int id) {
       DeliverStructureChange();
       break;
     case SearchTimer:
-      DoStateChange({}, {tsIncrementalSearching});
-      StopTimer(SearchTimer);
-      ForgetSearchHit();
+      search_->TimedOut();
       break;
     case AnimationTimer:
       AnimationTick();

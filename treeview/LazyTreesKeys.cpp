@@ -191,10 +191,7 @@ struct TBaseLazyTree::TKeyCommands {
 };
 
 bool TBaseLazyTree::HandleKeyDown(int key, TShiftState shift, const QString& text) {
-  if (view_.states.Contains(tsIncrementalSearching) && IsSearchEditKey(key)) {
-    IncrementalSearchKey(key == Qt::Key_Backspace ? QChar(8) : text.at(0));
-    return true;
-  }
+  if (search_->RunningSearchKey(key, text)) return true;
   const TKeyOutcome outcome = TKeyCommands::Run(*this, LazyTreeKeyCommand(key, shift), shift);
   switch (outcome.kind) {
     case TKeyOutcome::Taken:
@@ -211,12 +208,6 @@ bool TBaseLazyTree::HandleKeyDown(int key, TShiftState shift, const QString& tex
       break;
   }
   // A printable key no command took starts or continues an incremental search.
-  const QChar first = text.isEmpty() ? QChar() : text.at(0);
-  if (first.isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && search_->Enabled()) {
-    DoStateChange({tsIncrementalSearchPending});
-    IncrementalSearchKey(first);
-    DoStateChange({}, {tsIncrementalSearchPending});
-    return true;
-  }
+  if (search_->StartingKey(text, shift)) return true;
   return key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right;
 }

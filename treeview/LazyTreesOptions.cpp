@@ -7,6 +7,7 @@
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
 #include "treeview/LazyTreesHintHost.h"
+#include "treeview/LazyTreesInteractionHost.h"
 #include "treeview/LazyTreesLayoutHost.h"
 #include "treeview/LazyTreesDragDropHost.h"
 #include "treeview/LazyTreesRowPainterHost.h"
@@ -164,14 +165,6 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 // What each concern base reaches of the tree beside its public operations.
 struct TBaseLazyTree::TConcernHooks {
-  static TEditingHooks Editing(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node, int column) { return t.DoCanEdit(node, column); },
-            [&t] { return t.DoEndEdit(); },
-            [&t] { t.DoCancelEdit(); },
-            [&t] { return t.ColumnCount(); },
-            [&t] { t.view_.states -= TLazyTreeStates{tsEditing, tsEditPending}; }};
-  }
-
   static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
     return {&t.selection_,
             [&t](PLazyNode destination, TLTNodeAttachMode mode) {
@@ -183,11 +176,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node, PLazyNode target) { return t.DoNodeCopying(node, target); },
             [&t](PLazyNode node) { t.DoNodeCopied(node); },
             [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); }};
-  }
-
-  static TSearchHooks Search(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node, const QString& text) { return t.DoIncrementalSearch(node, text); },
-            [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
   }
 
   static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
@@ -205,7 +193,8 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
-      TLazyTreeEditing(this, [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
+      TLazyTreeInteraction(std::make_unique<TInteractionHost>(*this), view_,
+                           [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
       TLazyTreeDataTransfer(this),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
@@ -230,10 +219,8 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
                           [this] { return loading_; }});
-  AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
-  AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
