@@ -7,6 +7,7 @@
 #include "treeview/LazyTreeImageList.h"
 #include "treeview/LazyTrees.h"
 #include "treeview/LazyTreesLayoutHost.h"
+#include "treeview/LazyTreesInputHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -232,14 +233,6 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node, int column) { t.DoFocusChange(node, column); }};
   }
 
-  static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node, TCheckState& state) { return t.DoChecking(node, state); },
-            [&t](PLazyNode node) { t.DoChecked(node); },
-            [&t](PLazyNode node, TCheckState next) { t.input_->BeginMouseCheck(node, next); },
-            [&t] { return t.input_->TakeMouseCheckNode(); },
-            [&t] { return t.input_->MouseCheckState(); }};
-  }
-
   static THintHooks Hints(TBaseLazyTree& t) {
     return {[&t](QPoint at) { return t.HitAt(at); },
             [&t] { return t.ColumnCount(); },
@@ -261,7 +254,6 @@ struct TBaseLazyTree::TConcernHooks {
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeStreaming(this),
-      TLazyTreeCheckBoxes(this),
       TLazyTreeSorting(this, this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
@@ -272,7 +264,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       TLazyTreeDragDrop(this),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
-      header_(std::make_unique<TLTHeader>(*this)) {
+      header_(std::make_unique<TLTHeader>(*this)),
+      inputHost_(std::make_unique<TInputHost>(*this)),
+      inputs_(std::make_unique<TLazyTreeInputHandler>(*inputHost_, view_, selection_, *input_)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
   AttachNavigation(store_, *layoutHost_, selection_);
@@ -290,7 +284,6 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
   AttachEditing(TConcernHooks::Editing(*this));
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
   AttachHints(TConcernHooks::Hints(*this));
-  AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
   AttachSorting(TConcernHooks::Sorting(*this));
   AttachSearch(TConcernHooks::Search(*this));
   RegisterStandardTreeFormats();
