@@ -380,29 +380,28 @@ bool TBaseLazyTree::event(QEvent* e) {
 }
 
 void TBaseLazyTree::PaintBevels() {
-  TBaseLazyTree& t = *this;
   // The bevels sit between the border and the rows, in the margins kept around the viewport.
-  QPainter painter(&t);
-  const QRect inner = t.viewport()->geometry();
+  QPainter painter(this);
+  const QRect inner = viewport()->geometry();
   QRect area = inner;
-  const int width = t.appearance_.bevelWidth * ((t.appearance_.bevelInner != bvNone ? 1 : 0) + (t.appearance_.bevelOuter != bvNone ? 1 : 0));
-  area.adjust(t.appearance_.bevelEdges.Contains(beLeft) ? -width : 0, t.appearance_.bevelEdges.Contains(beTop) ? -width - t.HeaderHeight() : 0,
-              t.appearance_.bevelEdges.Contains(beRight) ? width : 0, t.appearance_.bevelEdges.Contains(beBottom) ? width : 0);
-  const QPalette& p = t.palette();
+  const int width = appearance_.bevelWidth * ((appearance_.bevelInner != bvNone ? 1 : 0) + (appearance_.bevelOuter != bvNone ? 1 : 0));
+  area.adjust(appearance_.bevelEdges.Contains(beLeft) ? -width : 0, appearance_.bevelEdges.Contains(beTop) ? -width - HeaderHeight() : 0,
+              appearance_.bevelEdges.Contains(beRight) ? width : 0, appearance_.bevelEdges.Contains(beBottom) ? width : 0);
+  const QPalette& p = palette();
   auto cut = [&](TBevelCut c, const QRect& r) {
     if (c == bvNone || c == bvSpace) return;
     const QColor topLeft = c == bvRaised ? p.color(QPalette::Light) : p.color(QPalette::Dark);
     const QColor bottomRight = c == bvRaised ? p.color(QPalette::Dark) : p.color(QPalette::Light);
-    for (int i = 0; i < t.appearance_.bevelWidth; ++i) {
+    for (int i = 0; i < appearance_.bevelWidth; ++i) {
       const QRect ring = r.adjusted(i, i, -i, -i);
       painter.setPen(topLeft);
-      if (t.appearance_.bevelEdges.Contains(beTop)) painter.drawLine(ring.topLeft(), ring.topRight());
-      if (t.appearance_.bevelEdges.Contains(beLeft)) painter.drawLine(ring.topLeft(), ring.bottomLeft());
+      if (appearance_.bevelEdges.Contains(beTop)) painter.drawLine(ring.topLeft(), ring.topRight());
+      if (appearance_.bevelEdges.Contains(beLeft)) painter.drawLine(ring.topLeft(), ring.bottomLeft());
       painter.setPen(bottomRight);
-      if (t.appearance_.bevelEdges.Contains(beBottom)) painter.drawLine(ring.bottomLeft(), ring.bottomRight());
-      if (t.appearance_.bevelEdges.Contains(beRight)) painter.drawLine(ring.topRight(), ring.bottomRight());
+      if (appearance_.bevelEdges.Contains(beBottom)) painter.drawLine(ring.bottomLeft(), ring.bottomRight());
+      if (appearance_.bevelEdges.Contains(beRight)) painter.drawLine(ring.topRight(), ring.bottomRight());
     }
   };
-  cut(t.appearance_.bevelOuter, area);
-  cut(t.appearance_.bevelInner, area.adjusted(t.appearance_.bevelWidth, t.appearance_.bevelWidth, -t.appearance_.bevelWidth, -t.appearance_.bevelWidth));
+  cut(appearance_.bevelOuter, area);
+  cut(appearance_.bevelInner, area.adjusted(appearance_.bevelWidth, appearance_.bevelWidth, -appearance_.bevelWidth, -appearance_.bevelWidth));
 }

@@ -361,7 +361,7 @@ TEST_F(CheckBoxRules, AFreedNodeLeavesAPendingPress) {
 
 // ---- Keys -------------------------------------------------------------------------------
 
-class KeyRules : public InputRules {
+class RowRules : public InputRules {
 protected:
   // 0 (expanded) over 0.0 and 0.1; 1 (collapsed) over 1.0; 2.
   void SetUp() override {
@@ -375,7 +375,7 @@ protected:
   }
 };
 
-TEST_F(KeyRules, AKeyAsksTheTreeForWhatItsCommandDoes) {
+TEST_F(RowRules, AKeyAsksTheTreeForWhatItsCommandDoes) {
   struct Case {
     int key;
     TShiftState shift;
@@ -422,7 +422,7 @@ TEST_F(KeyRules, AKeyAsksTheTreeForWhatItsCommandDoes) {
   }
 }
 
-TEST_F(KeyRules, EscapeEndsTheSelectionRectangleBeforeTheEditor) {
+TEST_F(RowRules, EscapeEndsTheSelectionRectangleBeforeTheEditor) {
   host.editing = true;
   host.view.states += TLazyTreeStates{tsDrawSelecting, tsDrawSelPending};
   EXPECT_TRUE(input.KeyDown(Qt::Key_Escape, {}, ""));
@@ -434,7 +434,7 @@ TEST_F(KeyRules, EscapeEndsTheSelectionRectangleBeforeTheEditor) {
 
 // ---- Clicks -----------------------------------------------------------------------------
 
-TEST_F(KeyRules, AClickFocusesAndSelectsAndModifiersExtendOrToggle) {
+TEST_F(RowRules, AClickFocusesAndSelectsAndModifiersExtendOrToggle) {
   host.selectionOptions = {toMultiSelect};
   struct Step {
     const char* node;
@@ -455,7 +455,7 @@ TEST_F(KeyRules, AClickFocusesAndSelectsAndModifiersExtendOrToggle) {
   }
 }
 
-TEST_F(KeyRules, AClickOnTheButtonTogglesAndBesideTheRowsClearsAndMayStartARectangle) {
+TEST_F(RowRules, AClickOnTheButtonTogglesAndBesideTheRowsClearsAndMayStartARectangle) {
   host.selectionOptions = {toMultiSelect};
   input.NodeClick(Qt::LeftButton, {}, Hit(host.At("1"), {hpOnItem, hpOnButton}));
   input.NodeClick(Qt::LeftButton, {}, Hit(nullptr, {hpNowhere}));
@@ -467,7 +467,7 @@ TEST_F(KeyRules, AClickOnTheButtonTogglesAndBesideTheRowsClearsAndMayStartARecta
   EXPECT_FALSE(host.view.states.Contains(tsDrawSelPending));
 }
 
-TEST_F(KeyRules, ASecondClickOnTheFocusedLabelMakesAnEditPendingThatTheReleaseTimes) {
+TEST_F(RowRules, ASecondClickOnTheFocusedLabelMakesAnEditPendingThatTheReleaseTimes) {
   PLazyNode node = host.At("2");
   input.NodeClick(Qt::LeftButton, {}, Hit(node, {hpOnItem, hpOnLabel}));
   EXPECT_FALSE(host.view.states.Contains(tsEditPending));
