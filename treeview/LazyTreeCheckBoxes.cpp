@@ -1,10 +1,9 @@
-// The check boxes: a click's press and release, the state a click gives, and the
-// check-state change with tri-state propagation and radio groups.
+// The check boxes: a press and release by mouse or Space, the state a click gives, and
+// the check-state change with tri-state propagation and radio groups.
 #include "treeview/LazyTreeCheckBoxes.h"
 
-#include "treeview/LazyTreeAssert.h"
 #include "treeview/LazyTreeDrawing.h"
-#include "treeview/LazyTrees.h"
+#include "treeview/LazyTreeInputController.h"
 
 #include <vector>
 
@@ -34,10 +33,10 @@ struct TCheckFrame {
 
 // The next child after `after` (nil: from the first) that a tri-state box changing to
 // `state` takes along: initialised, enabled, taking part and not yet in that state.
-PLazyNode NextChildToCarry(TBaseLazyTree& tree, PLazyNode node, PLazyNode after, TCheckState state) {
+PLazyNode NextChildToCarry(TLazyTreeCheckBoxHost& host, PLazyNode node, PLazyNode after, TCheckState state) {
   PLazyNode child = after ? after->NextSibling : node->FirstChild;
   for (; child; child = child->NextSibling) {
-    if (!child->Has(nsInitialized)) tree.InitializeNode(child);
+    if (!child->Has(nsInitialized)) host.InitializeCheckNode(child);
     if (TakesPartInTristate(child) && !child->Has(nsDisabled) && NormalCheckState(TCheckState(child->CheckState)) != state)
       break;
   }
@@ -66,31 +65,73 @@ TCheckState ParentStateFromChildren(PLazyNode parent, PLazyNode changed, TCheckS
 }
 }  // namespace
 
-// ---- Check boxes ----------------------------------------------------------------------
+// ---- Presses and releases --------------------------------------------------------------
 
-void TLazyTreeCheckBoxes::HandleCheckPress(PLazyNode node) {
-  if (node->Has(nsDisabled) || checkTree_.TreeStates().Contains(tsMouseCheckPending) || node->CheckType == ctNone)
-    return;
-  TCheckState next = CheckStateAfterClick(TCheckType(node->CheckType), NormalOf(TCheckState(node->CheckState)));
-  if (!checkHooks_.Checking(node, next)) return;
-  checkTree_.DoStateChange({tsMouseCheckPending});
-  checkHooks_.BeginMouseCheck(node, next);
+bool TLazyTreeCheckBoxController::MousePress(bool leftButton, const THitInfo& hit) {
+  if (!leftButton || !hit.HitNode || !hit.HitPositions.Contains(hpOnCheckBox) || !host_.CheckSupport()) return false;
+  // A press on a box never moves focus or selection, even when it is refused.
+  PLazyNode node = hit.HitNode;
+  if (node->Has(nsDisabled) || view_.states.Contains(tsMouseCheckPending) || node->CheckType == ctNone) return true;
+  TCheckState next = host_.NextCheckState(TCheckType(node->CheckType), NormalOf(TCheckState(node->CheckState)));
+  if (!host_.CheckingAllowed(node, next)) return true;
+  host_.EnterStates({tsMouseCheckPending}, {});
+  pending_.BeginMouseCheck(node, next);
   node->CheckState = PressedOf(TCheckState(node->CheckState));
-  checkTree_.InvalidateNodeRow(node);
+  host_.RepaintNodeRow(node);
+  return true;
 }
 
-void TLazyTreeCheckBoxes::HandleCheckRelease(const THitInfo& hit) {
-  checkTree_.DoStateChange({}, {tsMouseCheckPending});
-  PLazyNode node = checkHooks_.TakeMouseCheckNode();
-  if (!node) return;
+bool TLazyTreeCheckBoxController::MouseRelease(const THitInfo& hit) {
+  if (!view_.states.Contains(tsMouseCheckPending)) return false;
+  host_.EnterStates({}, {tsMouseCheckPending});
+  PLazyNode node = pending_.TakeMouseCheckNode();
+  if (!node) return true;
   node->CheckState = NormalOf(TCheckState(node->CheckState));
   // Released away from the box: the press is forgotten and the box looks as before.
   if (hit.HitNode == node && hit.HitPositions.Contains(hpOnCheckBox))
-    SetNodeCheckState(node, checkHooks_.MouseCheckState());
-  checkTree_.InvalidateNodeRow(node);
+    SetNodeCheckState(node, pending_.MouseCheckState());
+  host_.RepaintNodeRow(node);
+  return true;
 }
 
-TCheckState TLazyTreeCheckBoxes::CheckStateAfterClick(TCheckType checkType, TCheckState checkState) const {
+bool TLazyTreeCheckBoxController::KeyPress(PLazyNode node) {
+  if (!host_.CheckSupport() || !node || node->Has(nsDisabled) || node->CheckType == ctNone ||
+      view_.states.Contains(tsMouseCheckPending))
+    return false;
+  // The change comes when Space is released (KeyRelease).
+  TCheckState next = host_.NextCheckState(TCheckType(node->CheckType), TCheckState(node->CheckState));
+  if (host_.CheckingAllowed(node, next)) {
+    pending_.BeginKeyCheck(node, next);
+    host_.EnterStates({tsKeyCheckPending}, {});
+    host_.RepaintNodeRow(node);
+  }
+  return true;
+}
+
+void TLazyTreeCheckBoxController::OtherKeyPressed() {
+  if (!view_.states.Contains(tsKeyCheckPending)) return;
+  host_.EnterStates({}, {tsKeyCheckPending});
+  if (PLazyNode node = pending_.TakeKeyCheckNode()) host_.RepaintNodeRow(node);
+}
+
+bool TLazyTreeCheckBoxController::KeyRelease(PLazyNode focused) {
+  if (!view_.states.Contains(tsKeyCheckPending)) return false;
+  host_.EnterStates({}, {tsKeyCheckPending});
+  PLazyNode node = pending_.TakeKeyCheckNode();
+  // Released over another node: the press is forgotten.
+  if (node && node == focused) SetNodeCheckState(node, pending_.KeyCheckState());
+  return true;
+}
+
+void TLazyTreeCheckBoxController::ForgetNode(PLazyNode node) {
+  if (pending_.MouseCheckNode() != node) return;
+  pending_.TakeMouseCheckNode();
+  host_.EnterStates({}, {tsMouseCheckPending});
+}
+
+// ---- Check states -------------------------------------------------------------------------------
+
+TCheckState TLazyTreeCheckBoxController::StateAfterClick(TCheckType checkType, TCheckState checkState) {
   switch (checkType) {
     case ctTriStateCheckBox:
     case ctCheckBox:
@@ -104,28 +145,25 @@ TCheckState TLazyTreeCheckBoxes::CheckStateAfterClick(TCheckType checkType, TChe
   }
 }
 
-void TLazyTreeCheckBoxes::SetNodeCheckState(PLazyNode node, TCheckState state) {
-  if (!node || node == checkTree_.RootNode() || node->CheckState == state) return;
+void TLazyTreeCheckBoxController::SetNodeCheckState(PLazyNode node, TCheckState state) {
+  if (!node || node == host_.TreeRoot() || node->CheckState == state) return;
   // The change itself tells the nodes it carries along; this node is told here.
-  ApplyCheckState(node, state);
-  if (node->CheckState == state) checkHooks_.Checked(node);
+  host_.ChangeCheckState(node, state);
+  if (node->CheckState == state) host_.CheckedChanged(node);
 }
 
-void TLazyTreeCheckBoxes::SetCheckType(PLazyNode node, TCheckType value) {
-  if (!node || node == checkTree_.RootNode() || node->CheckType == value) return;
+void TLazyTreeCheckBoxController::SetCheckType(PLazyNode node, TCheckType value) {
+  if (!node || node == host_.TreeRoot() || node->CheckType == value) return;
   node->CheckType = value;
-  checkTree_.InvalidateNodeRow(node);
+  host_.RepaintNodeRow(node);
 }
-
-// ---- Check states -------------------------------------------------------------------------------
 
 // A change runs down into tri-state children and up into tri-state parents, as deep as
 // the user's tree goes: each node's change is a frame on a stack, not a call, so no
 // depth runs out of stack. A frame does what one call did, in the same order: ask the
 // owner (not for the node the change starts at), mark and initialise the node, change
 // the children, set the state, recompute the parent, then repaint, unmark and tell.
-bool TLazyTreeCheckBoxes::ApplyCheckState(PLazyNode node, TCheckState state) {
-  TBaseLazyTree& tree = checkTree_;
+bool TLazyTreeCheckBoxController::ApplyCheckState(PLazyNode node, TCheckState state) {
   std::vector<TCheckFrame> frames;
   bool ended = false;  // the result of the change that ended last
 
@@ -138,16 +176,16 @@ bool TLazyTreeCheckBoxes::ApplyCheckState(PLazyNode node, TCheckState state) {
     }
   };
   auto begin = [&](PLazyNode n, TCheckState s, bool asked) {
-    if (asked && !checkHooks_.Checking(n, s)) return deliver(false);
-    if (!n || n == tree.RootNode() || n->Has(nsChecking)) {  // already in a change: the loop ends here
-      if (asked && n->CheckState == s) checkHooks_.Checked(n);
+    if (asked && !host_.CheckingAllowed(n, s)) return deliver(false);
+    if (!n || n == host_.TreeRoot() || n->Has(nsChecking)) {  // already in a change: the loop ends here
+      if (asked && n->CheckState == s) host_.CheckedChanged(n);
       return deliver(false);
     }
     n->Include(nsChecking);
-    if (!n->Has(nsInitialized)) tree.InitializeNode(n);
-    const bool outermost = !tree.TreeStates().Contains(tsCheckPropagation);
-    if (outermost) tree.DoStateChange({tsCheckPropagation});
-    frames.push_back({n, s, asked, tree.TreeOptions().AutoOptions().Contains(toAutoTristateTracking), outermost,
+    if (!n->Has(nsInitialized)) host_.InitializeCheckNode(n);
+    const bool outermost = !view_.states.Contains(tsCheckPropagation);
+    if (outermost) host_.EnterStates({tsCheckPropagation}, {});
+    frames.push_back({n, s, asked, host_.AutoTristateTracking(), outermost,
                       stChildren, nullptr, true, false});
   };
 
@@ -159,7 +197,7 @@ bool TLazyTreeCheckBoxes::ApplyCheckState(PLazyNode node, TCheckState state) {
     if (f.step == stChildren) {
       // A tri-state box takes its children along, each asked on its own.
       if (f.tracking && n->CheckType == ctTriStateCheckBox && (f.state == csCheckedNormal || f.state == csUncheckedNormal)) {
-        PLazyNode child = NextChildToCarry(tree, n, f.child, f.state);
+        PLazyNode child = NextChildToCarry(host_, n, f.child, f.state);
         if (child) {
           f.child = child;
           begin(child, f.state, true);  // may add a frame: f is not used after it
@@ -172,12 +210,12 @@ bool TLazyTreeCheckBoxes::ApplyCheckState(PLazyNode node, TCheckState state) {
     if (f.step == stSelf) {
       if (n->CheckType == ctRadioButton && f.state == csCheckedNormal) {
         UncheckOtherRadioButtons(n);
-        tree.InvalidateTree();
+        host_.RepaintTree();
       }
       n->CheckState = f.state;
       f.step = stFinish;
       PLazyNode parent = n->Parent;
-      if (f.tracking && TakesPartInTristate(n) && parent != tree.RootNode() &&
+      if (f.tracking && TakesPartInTristate(n) && parent != host_.TreeRoot() &&
           parent->CheckType == ctTriStateCheckBox && !parent->Has(nsChecking) && !parent->Has(nsDisabled)) {
         const TCheckState parentState = ParentStateFromChildren(parent, n, f.state);
         if (NormalCheckState(TCheckState(parent->CheckState)) != parentState) {
@@ -187,12 +225,12 @@ bool TLazyTreeCheckBoxes::ApplyCheckState(PLazyNode node, TCheckState state) {
       }
       continue;
     }
-    tree.InvalidateNodeRow(n);
+    host_.RepaintNodeRow(n);
     n->Exclude(nsChecking);
-    if (f.outermost) tree.DoStateChange({}, {tsCheckPropagation});
+    if (f.outermost) host_.EnterStates({}, {tsCheckPropagation});
     const TCheckFrame done = f;
     frames.pop_back();
-    if (done.asked && done.node->CheckState == done.state) checkHooks_.Checked(done.node);
+    if (done.asked && done.node->CheckState == done.state) host_.CheckedChanged(done.node);
     deliver(done.result);
   }
   return ended;

@@ -1,8 +1,8 @@
 #pragma once
-// The tree's input controller: what a key, a click, the wheel and wheel panning leave
-// behind between two events, and the timers and clock the tree's delayed actions run
-// on. The tree's event handlers decide what an event means; this object holds the
-// state they share, so it is tested without a tree.
+// The tree's input state: what a key, a click, the wheel and wheel panning leave behind
+// between two events, and the timers and clock the tree's delayed actions run on. The
+// input rules (LazyTreeInputHandler) decide what an event means; this object holds the
+// state they and the tree's other objects share, so it is tested without a tree.
 #include "treeview/LazyTreeTimers.h"
 #include "treeview/LazyTreeTypes.h"
 

@@ -20,6 +20,8 @@
 //   LazyTreeHintController  whether, where and what a hint shows (host, window: LazyTreesHints)
 //   LazyTreeDragDropController  drop target, drag source, auto-scroll (widget; its host
 //                        LazyTreeDragDropHost.h); a drop's effect: LazyTreeDropEffectRule
+//   LazyTreeInputHandler the click and key rules over the host LazyTreeInputHost.h; owns
+//                        the check boxes (LazyTreeCheckBoxes: press, release, tri-state, radio)
 //   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
 //                        changes the owner has yet to hear of: one record, handed by reference
 //   LazyTreeSorting      sibling chains in the owner's order (no widget); LazyTreeStreaming the tree stream
@@ -31,7 +33,6 @@
 //   LazyTreeInteraction  owns the input, search and edit controllers and forwards to them;
 //                        the controllers' host is LazyTreesInteractionHost
 //   LazyTreeOwnerHooks   one virtual operation per owner event, the sorter's among them (LazyTreesEvents.cpp)
-//   LazyTreeCheckBoxes   a check box's press and release, tri-state and radio propagation
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
@@ -47,9 +48,8 @@
 //   LazyTreesSelectionList  bulk selection
 //   LazyTreesSelectionRectangle  the dragged rectangle and what it selects
 //   LazyTreesNodeOrder   the node order and the packing of node arrays
-//   LazyTreesClicks      the mouse rules for focus, selection and edits
 //   LazyTreesInput       Qt key, mouse, wheel and focus events, panning, timer expiry
-//   LazyTreesKeys        a handler per key command (the key table is LazyTreeKeyTable)
+//   LazyTreesInputHost   the control as its input handler sees it, the check-box forwarders
 //   LazyTreesOptions     options, properties, construction, destruction
 //   LazyTreesScroll      offsets, scroll bars, invalidation, the point hit test, view queries
 //   LazyTreesHitTest     the parts of a row under a point, the span of a cell
@@ -81,7 +81,7 @@
 #include "treeview/LazyTreeAppearanceProperties.h"
 #include "treeview/LazyTreeBehaviourSettings.h"
 #include "treeview/LazyTreeCacheControl.h"
-#include "treeview/LazyTreeCheckBoxes.h"
+#include "treeview/LazyTreeInputHandler.h"
 #include "treeview/LazyTreeColumnQueries.h"
 #include "treeview/LazySelection.h"
 #include "treeview/LazyTreeLayouter.h"
@@ -122,7 +122,6 @@ class QDropEvent;
 
 class TBaseLazyTree : public QAbstractScrollArea,
                       public TLazyTreeOwnerHooks,
-                      public TLazyTreeCheckBoxes,
                       public TLazyTreeAppearanceProperties,
                       public TLazyTreeBehaviourSettings,
                       public TLazyTreeImageLists,
@@ -377,6 +376,11 @@ public:
   // What a timer's expiry does, by id.
   virtual void HandleTimer(int Id);
 
+  // ---- Check boxes (the rules are LazyTreeCheckBoxes; these forward to them) ---------
+  virtual TCheckState CheckStateAfterClick(TCheckType CheckType, TCheckState CheckState) const;
+  void SetNodeCheckState(PLazyNode Node, TCheckState State);
+  TCheckState GetCheckState(PLazyNode Node) const { return TLazyTreeCheckBoxController::GetCheckState(Node); }
+  void SetCheckType(PLazyNode Node, TCheckType Value);
   // Bytes held for nodes (blocks live or free, and the hidden root).
   std::size_t NodeMemoryBytes() const { return store_.MemoryBytes(); }
 
@@ -426,17 +430,15 @@ protected:
   virtual void HandleMouseDblClick(Qt::MouseButton Button, TShiftState Shift, const THitInfo& HitInfo);
   // The key handling after OnKeyAction allowed it; false when the key was not ours.
   virtual bool HandleKeyDown(int Key, TShiftState Shift, const QString& Text);
-  // What a key command did, and the handlers the key table's commands run
-  // (LazyTreesKeys.cpp).
-  struct TKeyOutcome;
-  struct TKeyCommands;
+  // Tri-state propagation and radio groups; false when refused (LazyTreeCheckBoxes.h).
+  virtual bool ApplyCheckState(PLazyNode Node, TCheckState State);
   // The text of a cell for tools that read the tree; the string tree answers it.
   virtual QString NodeText(PLazyNode, int) const { return {}; }
   // The cursor for a wheel-panning direction by its name.
   virtual QCursor PanningCursor(const QString& Name) const;
   void ShowPopupAt(PLazyNode Node, int Column, QPoint ViewportPos);
   THitInfo HitAt(QPoint ViewportPos);
-  struct TInputSteps;  // wheel panning, auto-scroll ticks, the bevels (LazyTreesInput.cpp)
+  void PaintBevels();  // in the margins between the border and the rows (LazyTreesInput.cpp)
   virtual void AnimateToggleStep(PLazyNode Node, int Delta, bool Expanding);
   // The parts of a node's chunk in the tree stream; a descendant adds its own parts.
   virtual void WriteNodeParts(TLazyTreeStream& Stream, PLazyNode Node);
@@ -458,11 +460,6 @@ protected:
   QPair<int, int> CellSpan(PLazyNode Node, int Column);
   void HitTestRow(PLazyNode Node, int Column, int X, int CellWidth, THitInfo& Hit);
   void HitTestRowRightToLeft(PLazyNode Node, int Column, int X, int CellWidth, THitInfo& Hit);
-  // The click rules behind HandleMouseDown/Up/DblClick (LazyTreesClicks.cpp).
-  void HandleNodeClick(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
-  void HandleNodeRelease(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
-  void HandleNodeDblClick(Qt::MouseButton Button, TShiftState Shift, const THitInfo& Hit);
-  struct TClickSteps;  // the steps of a press over the nodes and beside them (LazyTreesClicks.cpp)
   // The selection rectangle follows the mouse; which nodes it selects comes with painting.
   void DragSelectionRectangle(QPoint ViewportPos);
   // Selects and deselects the nodes the dragged rectangle (normalised, content
@@ -550,6 +547,9 @@ protected:
   QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
   class THintHost;  // the hint controller with the control as its host (LazyTreesHintHost.h)
   std::unique_ptr<THintHost> hints_;
+  class TInputHost;  // the control as its input handler sees it (LazyTreesInputHost.h)
+  std::unique_ptr<TInputHost> inputHost_;
+  std::unique_ptr<TLazyTreeInputHandler> inputs_;  // the click and key rules, the check boxes
 private:
   // The steps of deleting nodes (LazyTreesStructure.cpp, which says more).
   void InternalDisconnectNode(PLazyNode Node, bool KeepFocus, bool Reindex);

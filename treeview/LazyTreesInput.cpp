@@ -1,4 +1,5 @@
-// Keyboard, mouse, wheel and wheel panning, focus, timers and the frame's bevels.
+// The Qt events of keyboard, mouse, wheel and focus, handed to the input rules
+// (LazyTreeInputHandler), timer expiry and the frame's bevels.
 #include "platform/Application.h"
 #include "treeview/LazyTreeAssert.h"
 #include "treeview/LazyTreeDragManager.h"
@@ -27,15 +28,6 @@ int NormalizedKey(int key, const QString& text) {
 }
 }  // namespace
 
-// Wheel panning, the auto-scroll timer's step and the frame's bevels.
-struct TBaseLazyTree::TInputSteps {
-  static void StartWheelPanning(TBaseLazyTree& t, QPoint position);
-  static void PanningStep(TBaseLazyTree& t);
-  // Timer 4 while nothing pans: a step at the edge, or the timer stops.
-  static void AutoScrollTick(TBaseLazyTree& t);
-  static void PaintBevels(TBaseLazyTree& t);
-};
-
 // ---- Keyboard -------------------------------------------------------------------------
 
 void TBaseLazyTree::keyPressEvent(QKeyEvent* e) {
@@ -45,11 +37,7 @@ void TBaseLazyTree::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if (view_.states.Contains(tsKeyCheckPending) && key != Qt::Key_Space) {
-    // Another key before Space came up undoes the pressed look.
-    DoStateChange({}, {tsKeyCheckPending});
-    if (PLazyNode node = input_->TakeKeyCheckNode()) InvalidateNodeRow(node);
-  }
+  if (key != Qt::Key_Space) inputs_->CheckBoxes().OtherKeyPressed();
   if (!DoKeyAction(key, shift)) {
     e->accept();
     return;
@@ -61,11 +49,7 @@ void TBaseLazyTree::keyPressEvent(QKeyEvent* e) {
 }
 
 void TBaseLazyTree::keyReleaseEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && view_.states.Contains(tsKeyCheckPending)) {
-    DoStateChange({}, {tsKeyCheckPending});
-    PLazyNode node = input_->TakeKeyCheckNode();
-    // Released over another node: the press is forgotten.
-    if (node && node == view_.focusedNode) SetNodeCheckState(node, input_->KeyCheckState());
+  if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && inputs_->CheckBoxes().KeyRelease(view_.focusedNode)) {
     e->accept();
     return;
   }
@@ -159,7 +143,7 @@ void TBaseLazyTree::mousePressEvent(QMouseEvent* e) {
         StopWheelPanning();
       } else if (options_->MiscOptions().Contains(toWheelPanning) &&
                  (view_.rangeY > ClientHeight() || view_.rangeX > ClientWidth())) {
-        TInputSteps::StartWheelPanning(*this, pos);
+        inputs_->StartWheelPanning(pos);
       } else if (options_->SelectionOptions().Contains(toMiddleClickSelect)) {
         HandleMouseDown(Qt::MiddleButton, shift, hit);
       }
@@ -244,15 +228,19 @@ void TBaseLazyTree::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TBaseLazyTree::HandleMouseDown(Qt::MouseButton button, TShiftState shift, const THitInfo& hit) {
-  HandleNodeClick(button, shift, hit);
+  inputs_->NodeClick(button, shift, hit);
 }
 
 void TBaseLazyTree::HandleMouseUp(Qt::MouseButton button, TShiftState shift, const THitInfo& hit) {
-  HandleNodeRelease(button, shift, hit);
+  inputs_->NodeRelease(button, shift, hit);
 }
 
 void TBaseLazyTree::HandleMouseDblClick(Qt::MouseButton button, TShiftState shift, const THitInfo& hit) {
-  HandleNodeDblClick(button, shift, hit);
+  inputs_->NodeDblClick(button, shift, hit);
+}
+
+bool TBaseLazyTree::HandleKeyDown(int key, TShiftState shift, const QString& text) {
+  return inputs_->KeyDown(key, shift, text);
 }
 
 void TBaseLazyTree::UpdateHotNode(QPoint viewportPos) {
@@ -307,19 +295,9 @@ void TBaseLazyTree::contextMenuEvent(QContextMenuEvent* e) {
 // ---- Wheel and panning ----------------------------------------------------------------
 
 void TBaseLazyTree::wheelEvent(QWheelEvent* e) {
-  StopWheelPanning();
-  const int notches = input_->TakeWheelNotches(e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x());
   e->accept();
-  if (notches == 0) return;
-  const bool ctrl = e->modifiers() & Qt::ControlModifier;
-  if (view_.rangeY > ClientHeight()) {
-    const int perNotch = ctrl ? std::max(ClientHeight() / DefaultNodeHeight(), 1) * DefaultNodeHeight()
-                              : QApplication::wheelScrollLines() * DefaultNodeHeight();
-    SetOffsetY(view_.offsetY + notches * perNotch);
-  } else {
-    const int perNotch = ctrl ? std::max(ClientWidth() / std::max(appearance_.indent, 1), 1) * appearance_.indent : appearance_.indent;
-    SetOffsetX(view_.offsetX + notches * perNotch);
-  }
+  inputs_->Wheel(e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x(),
+                 e->modifiers() & Qt::ControlModifier);
 }
 
 QString TBaseLazyTree::PanningCursorName(int dx, int dy, bool horizontal, bool vertical) {
@@ -328,37 +306,7 @@ QString TBaseLazyTree::PanningCursorName(int dx, int dy, bool horizontal, bool v
 
 QCursor TBaseLazyTree::PanningCursor(const QString& name) const { return TreeCursor(name); }
 
-void TBaseLazyTree::TInputSteps::StartWheelPanning(TBaseLazyTree& t, QPoint position) {
-  t.DoStateChange({tsWheelPanning});
-  const bool wide = t.view_.rangeX > t.ClientWidth(), tall = t.view_.rangeY > t.ClientHeight();
-  const QString picture = wide && tall ? QStringLiteral("LT_MOVEALL") : wide ? QStringLiteral("LT_MOVEEW") : QStringLiteral("LT_MOVENS");
-  t.input_->StartPanning(t.viewport(), position, picture);
-  t.viewport()->grabMouse();
-  t.viewport()->setCursor(t.PanningCursor(t.PanningCursorName(0, 0, wide, tall)));
-  t.input_->StartTimer(ScrollTimer, kMinimumTimerInterval);
-}
-
-void TBaseLazyTree::StopWheelPanning() {
-  if (!view_.states.Contains(tsWheelPanning)) return;
-  DoStateChange({}, {tsWheelPanning, tsScrolling});
-  StopTimer(ScrollTimer);
-  viewport()->releaseMouse();
-  input_->EndPanning();
-  viewport()->unsetCursor();
-}
-
-void TBaseLazyTree::TInputSteps::PanningStep(TBaseLazyTree& t) {
-  // The further the mouse is from the start, the faster the view moves; within the dead
-  // zone it stands still.
-  const QPoint d = t.viewport()->mapFromGlobal(QCursor::pos()) - t.input_->PanningStart();
-  const int dx = t.view_.rangeX > t.ClientWidth() ? TLazyTreeInputController::PanningSpeed(d.x()) : 0;
-  const int dy = t.view_.rangeY > t.ClientHeight() ? TLazyTreeInputController::PanningSpeed(d.y()) : 0;
-  if (dx != 0 || dy != 0) {
-    t.DoStateChange({tsScrolling});
-    t.SetOffsets(QPoint(t.view_.offsetX - dx, t.view_.offsetY - dy));
-    t.input_->RaisePanningWindow();
-  }
-}
+void TBaseLazyTree::StopWheelPanning() { inputs_->StopWheelPanning(); }
 
 // ---- Focus, timers, frame -------------------------------------------------------------
 
@@ -397,16 +345,7 @@ void TBaseLazyTree::HandleTimer(int id) {
       if (view_.focusedNode && CanEdit(view_.focusedNode, view_.focusedColumn)) EditNode(view_.focusedNode, view_.focusedColumn);
       break;
     case ScrollTimer:
-      if (view_.states.Contains(tsWheelPanning)) {
-        TInputSteps::PanningStep(*this);
-      } else {
-        if (view_.states.Contains(tsScrollPending)) {
-          CancelHint();
-          input_->StartTimer(ScrollTimer, autoScrollInterval_);
-          DoStateChange({tsScrolling}, {tsScrollPending});
-        }
-        TInputSteps::AutoScrollTick(*this);
-      }
+      inputs_->ScrollTimerFired();
       break;
     case ChangeTimer:
       DeliverChange();
@@ -425,19 +364,6 @@ void TBaseLazyTree::HandleTimer(int id) {
   }
 }
 
-void TBaseLazyTree::TInputSteps::AutoScrollTick(TBaseLazyTree& t) {
-  // A drag over this tree scrolls at its last point; a selection rectangle at the mouse,
-  // and the rectangle follows.
-  const bool dropTarget = t.dragManager_ && t.dragManager_->IsDropTarget();
-  const QPoint at = dropTarget ? t.drag_.lastPoint : t.viewport()->mapFromGlobal(QCursor::pos());
-  if (t.AutoScrollDirections(at).Empty()) {
-    t.StopTimer(ScrollTimer);
-    t.DoStateChange({}, {tsScrolling, tsScrollPending});
-    return;
-  }
-  if (t.AutoScrollStep(at) && t.view_.states.Contains(tsDrawSelecting)) t.DragSelectionRectangle(at);
-}
-
 void TBaseLazyTree::changeEvent(QEvent* e) {
   QAbstractScrollArea::changeEvent(e);
   if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
@@ -447,33 +373,33 @@ void TBaseLazyTree::changeEvent(QEvent* e) {
 
 bool TBaseLazyTree::event(QEvent* e) {
   const bool result = QAbstractScrollArea::event(e);
-  if (e->type() == QEvent::Paint && appearance_.bevelKind != bkNone) TInputSteps::PaintBevels(*this);
+  if (e->type() == QEvent::Paint && appearance_.bevelKind != bkNone) PaintBevels();
   return result;
 }
 
-void TBaseLazyTree::TInputSteps::PaintBevels(TBaseLazyTree& t) {
+void TBaseLazyTree::PaintBevels() {
   // The bevels sit between the border and the rows, in the margins kept around the viewport.
-  QPainter painter(&t);
-  const QRect inner = t.viewport()->geometry();
+  QPainter painter(this);
+  const QRect inner = viewport()->geometry();
   QRect area = inner;
-  const int width = t.appearance_.bevelWidth * ((t.appearance_.bevelInner != bvNone ? 1 : 0) + (t.appearance_.bevelOuter != bvNone ? 1 : 0));
-  area.adjust(t.appearance_.bevelEdges.Contains(beLeft) ? -width : 0, t.appearance_.bevelEdges.Contains(beTop) ? -width - t.HeaderHeight() : 0,
-              t.appearance_.bevelEdges.Contains(beRight) ? width : 0, t.appearance_.bevelEdges.Contains(beBottom) ? width : 0);
-  const QPalette& p = t.palette();
+  const int width = appearance_.bevelWidth * ((appearance_.bevelInner != bvNone ? 1 : 0) + (appearance_.bevelOuter != bvNone ? 1 : 0));
+  area.adjust(appearance_.bevelEdges.Contains(beLeft) ? -width : 0, appearance_.bevelEdges.Contains(beTop) ? -width - HeaderHeight() : 0,
+              appearance_.bevelEdges.Contains(beRight) ? width : 0, appearance_.bevelEdges.Contains(beBottom) ? width : 0);
+  const QPalette& p = palette();
   auto cut = [&](TBevelCut c, const QRect& r) {
     if (c == bvNone || c == bvSpace) return;
     const QColor topLeft = c == bvRaised ? p.color(QPalette::Light) : p.color(QPalette::Dark);
     const QColor bottomRight = c == bvRaised ? p.color(QPalette::Dark) : p.color(QPalette::Light);
-    for (int i = 0; i < t.appearance_.bevelWidth; ++i) {
+    for (int i = 0; i < appearance_.bevelWidth; ++i) {
       const QRect ring = r.adjusted(i, i, -i, -i);
       painter.setPen(topLeft);
-      if (t.appearance_.bevelEdges.Contains(beTop)) painter.drawLine(ring.topLeft(), ring.topRight());
-      if (t.appearance_.bevelEdges.Contains(beLeft)) painter.drawLine(ring.topLeft(), ring.bottomLeft());
+      if (appearance_.bevelEdges.Contains(beTop)) painter.drawLine(ring.topLeft(), ring.topRight());
+      if (appearance_.bevelEdges.Contains(beLeft)) painter.drawLine(ring.topLeft(), ring.bottomLeft());
       painter.setPen(bottomRight);
-      if (t.appearance_.bevelEdges.Contains(beBottom)) painter.drawLine(ring.bottomLeft(), ring.bottomRight());
-      if (t.appearance_.bevelEdges.Contains(beRight)) painter.drawLine(ring.topRight(), ring.bottomRight());
+      if (appearance_.bevelEdges.Contains(beBottom)) painter.drawLine(ring.bottomLeft(), ring.bottomRight());
+      if (appearance_.bevelEdges.Contains(beRight)) painter.drawLine(ring.topRight(), ring.bottomRight());
     }
   };
-  cut(t.appearance_.bevelOuter, area);
-  cut(t.appearance_.bevelInner, area.adjusted(t.appearance_.bevelWidth, t.appearance_.bevelWidth, -t.appearance_.bevelWidth, -t.appearance_.bevelWidth));
+  cut(appearance_.bevelOuter, area);
+  cut(appearance_.bevelInner, area.adjusted(appearance_.bevelWidth, appearance_.bevelWidth, -appearance_.bevelWidth, -appearance_.bevelWidth));
 }

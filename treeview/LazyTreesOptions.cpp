@@ -12,6 +12,7 @@
 #include "treeview/LazyTreesDragDropHost.h"
 #include "treeview/LazyTreesRowPainterHost.h"
 #include "treeview/LazyTreesSortStreamHost.h"
+#include "treeview/LazyTreesInputHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
 
@@ -177,19 +178,10 @@ struct TBaseLazyTree::TConcernHooks {
             [&t](PLazyNode node) { t.DoNodeCopied(node); },
             [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); }};
   }
-
-  static TCheckBoxHooks CheckBoxes(TBaseLazyTree& t) {
-    return {[&t](PLazyNode node, TCheckState& state) { return t.DoChecking(node, state); },
-            [&t](PLazyNode node) { t.DoChecked(node); },
-            [&t](PLazyNode node, TCheckState next) { t.input_->BeginMouseCheck(node, next); },
-            [&t] { return t.input_->TakeMouseCheckNode(); },
-            [&t] { return t.input_->MouseCheckState(); }};
-  }
 };
 
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
-      TLazyTreeCheckBoxes(this),
       TLazyTreeAppearanceProperties(this),
       TLazyTreeBehaviourSettings(this),
       // A failing owner event behind a timer is reported like any error of the program.
@@ -206,7 +198,9 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       header_(std::make_unique<TLTHeader>(*this)),
       rowPainterHost_(std::make_unique<TRowPainterHost>(*this)),
       rowPainter_(std::make_unique<TLazyTreeRowPainter>(*rowPainterHost_, appearance_, paint_, view_)),
-      hints_(std::make_unique<THintHost>(*this)) {
+      hints_(std::make_unique<THintHost>(*this)),
+      inputHost_(std::make_unique<TInputHost>(*this)),
+      inputs_(std::make_unique<TLazyTreeInputHandler>(*inputHost_, view_, selection_, *input_)) {
   AttachLayouter(layouter_);
   // The layout host initialises nodes as the tree does, so the plain navigation uses it.
   AttachNavigation(store_, *layoutHost_, selection_);
@@ -220,7 +214,6 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                           },
                           [this] { return loading_; }});
   AttachDataTransfer(TConcernHooks::DataTransfer(*this));
-  AttachCheckBoxes(TConcernHooks::CheckBoxes(*this));
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.

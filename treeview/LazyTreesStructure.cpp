@@ -468,10 +468,7 @@ void TBaseLazyTree::IterateSubtree(PLazyNode node, const std::function<void(PLaz
 
 void TBaseLazyTree::ForgetWorkingNode(PLazyNode node) {
   search_->ForgetNode(node);
-  if (input_->MouseCheckNode() == node) {
-    input_->TakeMouseCheckNode();
-    DoStateChange({}, {tsMouseCheckPending});
-  }
+  inputs_->CheckBoxes().ForgetNode(node);
   // An editor must never write into a node that is gone.
   if (edit_.Node() == node && IsEditing()) DropEditSilently();
 }
