@@ -197,7 +197,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                           [this] {
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
-                          [this] { return loading_; }});
+                          [this] { return IsLoading(); }});
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
