@@ -62,12 +62,12 @@ public:
   void SetBevelWidth(int v);
 
 protected:
+  // The colours point back at the tree, so they are made as the tree is.
+  explicit TLazyTreeAppearanceProperties(TBaseLazyTree* Tree);
+
   TLazyTreeAppearance appearance_;
 
 private:
-  friend class TBaseLazyTree;
-  // The colours point back at the tree, so they are made as the tree is.
-  explicit TLazyTreeAppearanceProperties(TBaseLazyTree* Tree);
   // The tree this appearance belongs to.
   TBaseLazyTree* Self();
 };

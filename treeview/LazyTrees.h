@@ -36,8 +36,8 @@
 //   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
 //   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
 //   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
-//   LazyTreeDataTransfer  tree data on the clipboard and in drags, cut and copy marks,
-//                        edit actions; over LazyTreeTransferIdentity.h (live id, formats)
+//   LazyTreeDataTransfer  owns LazyTreeTransferController (clipboard and drag data, cut and copy
+//                        marks, paste, edit actions; host LazyTreesTransferHost.h), forwards to it
 //   LazyTreeHintSettings.h  the hint settings, read by the hint controller
 //   LazyTreeDragSettings  drag settings and state; LazyTreeDropEffects.h effect forms
 // The face's own files, one concern each:
@@ -494,7 +494,7 @@ protected:
   PLazyNode MakeNewNode();
   bool IsRealNode(PLazyNode Node) const { return store_.IsRealNode(Node); }
   void InternalConnectNode(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
-  struct TConcernHooks;  // what each concern base reaches of the tree (LazyTreesOptions.cpp)
+  class TTransferHost;  // the control as data transfer sees it (LazyTreesTransferHost.h)
   class TInteractionHost;  // the control as its search and edit controllers see it
   void StructureChange(PLazyNode Node, TChangeReason Reason);
   void Change(PLazyNode Node);

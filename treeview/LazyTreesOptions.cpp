@@ -12,6 +12,7 @@
 #include "treeview/LazyTreesDragDropHost.h"
 #include "treeview/LazyTreesRowPainterHost.h"
 #include "treeview/LazyTreesSortStreamHost.h"
+#include "treeview/LazyTreesTransferHost.h"
 #include "treeview/LazyTreesInputHost.h"
 #include "treeview/LazyTreeDragManager.h"
 #include "treeview/LazyTreeReference.h"
@@ -164,22 +165,6 @@ void TScrollBarOptions::Assign(const TScrollBarOptions& source) {
 
 // ---- Construction and destruction -----------------------------------------------------
 
-// What each concern base reaches of the tree beside its public operations.
-struct TBaseLazyTree::TConcernHooks {
-  static TDataTransferHooks DataTransfer(TBaseLazyTree& t) {
-    return {&t.selection_,
-            [&t](PLazyNode destination, TLTNodeAttachMode mode) {
-              PLazyNode node = t.MakeNewNode();
-              t.InternalConnectNode(node, destination, mode);
-              return node;
-            },
-            [&t](TLazyTreeStream& stream) { t.SkipNodeChunk(stream); },
-            [&t](PLazyNode node, PLazyNode target) { return t.DoNodeCopying(node, target); },
-            [&t](PLazyNode node) { t.DoNodeCopied(node); },
-            [&t](PLazyNode node, TChangeReason reason) { t.StructureChange(node, reason); }};
-  }
-};
-
 TBaseLazyTree::TBaseLazyTree(QWidget* parent)
     : QAbstractScrollArea(parent),
       TLazyTreeAppearanceProperties(this),
@@ -187,7 +172,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
       // A failing owner event behind a timer is reported like any error of the program.
       TLazyTreeInteraction(std::make_unique<TInteractionHost>(*this), view_,
                            [this](int id) { RunGuarded([&] { HandleTimer(id); }); }),
-      TLazyTreeDataTransfer(this),
+      TLazyTreeDataTransfer(this, std::make_unique<TTransferHost>(*this), selection_),
       layoutHost_(std::make_unique<TLayoutHost>(*this)),
       layouter_(store_, *layoutHost_),
       dragDropHost_(std::make_unique<TDragDropHost>(*this)),
@@ -212,8 +197,7 @@ TBaseLazyTree::TBaseLazyTree(QWidget* parent)
                           [this] {
                             if (CheckImageKind() == ckCustom && !CustomCheckImages()) SetCheckImageKind(ckLightCheck);
                           },
-                          [this] { return loading_; }});
-  AttachDataTransfer(TConcernHooks::DataTransfer(*this));
+                          [this] { return IsLoading(); }});
   RegisterStandardTreeFormats();
   treeId_ = RegisterLiveTree(this);
   // The drop target itself is made on first use, when the owner had its say.
