@@ -19,6 +19,7 @@ declare -A allowed=(
   [platform]="platform/"
   [core]="platform/ core/"
   [treeview]="platform/ treeview/"
+  [treeview/face]="platform/ treeview/"
   [controls]="platform/ controls/"
   [ui]="platform/ core/ treeview/ controls/ report/ ui/"
   [report/engine]="platform/ report/engine/"

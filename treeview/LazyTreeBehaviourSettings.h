@@ -4,7 +4,7 @@
 // operations), the toggle animation's length, the delays before a hovered node expands
 // and before a change is reported, whether Tab stays in the tree, and its context menu.
 // A setter that also touches the options or a running timer stands on the tree
-// (LazyTreesOptions.cpp).
+// (TreeFaceOptions.cpp).
 #include "treeview/LazyTreeOptions.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 // Tree data on the clipboard and in drags as the face offers it: a base of the control
 // that owns the data-transfer controller (LazyTreeTransferController.h) and the host the
-// control gives it at construction (LazyTreesTransferHost.h), and forwards the tree's
+// control gives it at construction (TreeFaceTransferHost.h), and forwards the tree's
 // public clipboard, paste and edit-action operations to it. The operations a descendant
 // may take over stay virtual here; the controller reaches them through the host.
 #include "treeview/LazyTreeControlTypes.h"

@@ -6,7 +6,7 @@
 // afterwards). It reads the view state and the selection it is given and asks everything
 // else of its host (LazyTreeDragDropHost.h); which effect a drop gets is
 // LazyTreeDropEffectRule.h. Qt's drag events reach it through the tree
-// (LazyTreesDragDrop.cpp).
+// (TreeFaceDragDrop.cpp).
 #include "treeview/LazyTreeDragDropHost.h"
 #include "treeview/LazyTreeDragSettings.h"
 

@@ -2,7 +2,7 @@
 // What the drag-and-drop controller (LazyTreeDragDropController.h) asks of the tree it
 // works for: hit tests and row geometry, the owner's drag events, the column bounds, the
 // timers and clock, state changes and the few node operations a drag starts or ends with.
-// The tree answers through a small adapter (LazyTreesDragDropHost.h); tests through a fake.
+// The tree answers through a small adapter (TreeFaceDragDropHost.h); tests through a fake.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeOptions.h"

@@ -4,7 +4,7 @@
 // whose change has no side effect, the drop target (made on first use by the tree, which
 // asks its owner for it), the picture a drag shows, and what a running drag keeps between
 // events. The drag-and-drop controller drags (LazyTreeDragDropController.h), started from
-// LazyTreesInput.cpp.
+// TreeFaceInput.cpp.
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeEvents.h"
 #include "treeview/LazyTreeTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The tree's side of an in-place edit: the edit link that runs it, the cell it edits and
 // the delay before a click on the focused cell starts one. The tree drives the life
-// cycle (LazyTreeEditing.cpp); this object holds who is editing what, so an ending edit
+// cycle (LazyTreeEditController.cpp); this object holds who is editing what, so an ending edit
 // releases only its own link and a node that goes away takes no editor with it.
 #include "treeview/LazyTreeTypes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The owner events of the tree. Each is a std::function named as the event; the tree
 // fires it from one virtual operation per question (LazyTreeOwnerHooks.h, defined in
-// LazyTreesEvents.cpp), which supplies the default when the owner has not assigned it.
+// TreeFaceEvents.cpp), which supplies the default when the owner has not assigned it.
 #include "treeview/LazyTreeClipboard.h"
 #include "treeview/LazyTreeHeaderTypes.h"
 #include "treeview/LazyTreeTypes.h"
@@ -52,7 +52,7 @@ struct TLTPaintInfo {
   QRect ContentRect;  // the cell less margin, indent and the images before the content
   bool Selected = false;
   bool Focused = false;
-  // Cell painting (LazyTreesPaint.cpp)
+  // Cell painting (TreeFacePaint.cpp)
   TLTPaintSwitches PaintOptions;
   unsigned Position = 0;       // the column's display position
   TLTCellImage CheckImage, StateImage, NormalImage;

@@ -4,7 +4,7 @@
 // text that is cut off, by HintMode; and the hint on screen, whose rectangle keeps it
 // while the mouse stays inside. Everything it asks of the control, its header, its owner
 // and the hint window goes through TLazyTreeHintHost; the control answers it and owns
-// the window (LazyTreesHintHost.h, LazyTreesHints.cpp).
+// the window (TreeFaceHintHost.h, TreeFaceHints.cpp).
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeHintSettings.h"
 #include "treeview/LazyTreeViewState.h"

@@ -4,7 +4,7 @@
 // controller. A base of the control that owns them and forwards the tree's public search
 // and editing operations to them; the operations a descendant may take over stay virtual
 // here, and the controllers reach them through the host the control gives at
-// construction (LazyTreesInteractionHost.h).
+// construction (TreeFaceInteractionHost.h).
 #include "treeview/LazyTreeEditController.h"
 #include "treeview/LazyTreeInputController.h"
 #include "treeview/LazyTreeSearchController.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The questions the tree asks its owner: one virtual operation per owner event, which
 // fires the event when the owner assigned one and supplies the default otherwise
-// (LazyTreesEvents.cpp). A descendant overrides an operation to answer a question
+// (TreeFaceEvents.cpp). A descendant overrides an operation to answer a question
 // itself, and calls the base operation to keep the owner's event. TBaseLazyTree is the
 // only class built on this one, so an operation hands the event the tree itself. The
 // comparison and the sort number are the sorter's questions (TLazyTreeSortOwner), so a

@@ -2,7 +2,7 @@
 // What the tree's painting keeps between paints: the expand and collapse buttons (with
 // the key of what they were drawn from), the 8 × 8 line pattern and the brushes made
 // from it, and the off-screen image rows are painted into. The tree decides when they
-// are redrawn (LazyTreesLines.cpp, LazyTreesPaint.cpp).
+// are redrawn (TreeFaceLines.cpp, TreeFacePaint.cpp).
 #include <QBrush>
 #include <QImage>
 

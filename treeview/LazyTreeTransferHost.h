@@ -2,7 +2,7 @@
 // The tree as its data-transfer controller (LazyTreeTransferController.h) sees it: the node
 // bookkeeping a paste needs, the owner's say on copies and data objects, and the tree as
 // the source of a paste or drop, which may be another tree of this process. The tree's
-// answers are in LazyTreesTransferHost.h.
+// answers are in TreeFaceTransferHost.h.
 #include "treeview/LazyTreeClipboard.h"
 #include "treeview/LazyTreeControlTypes.h"
 #include "treeview/LazyTreeOptions.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What names the tree's data on the clipboard and in a drag: the number the live tree is
 // registered under and the registered formats it offers. The tree registers itself as it
-// is built and leaves as it goes (LazyTreesOptions.cpp).
+// is built and leaves as it goes (TreeFaceOptions.cpp).
 #include "treeview/LazyTreeClipboard.h"
 
 #include <QStringList>

@@ -4,9 +4,9 @@
 // under the mouse, and the changes the owner has yet to hear of. One small record the
 // tree owns and hands by reference to the objects that read or move it. Entering a state,
 // moving an offset or the focus and delivering a change all reach the owner or the
-// widget, so those operations stand on the tree (LazyTreesExpand.cpp, LazyTreesScroll.cpp,
-// LazyTreesSelection.cpp); a node that is freed leaves the focus and the pending changes
-// (LazyTreesStructure.cpp).
+// widget, so those operations stand on the tree (TreeFaceExpand.cpp, TreeFaceScroll.cpp,
+// TreeFaceSelection.cpp); a node that is freed leaves the focus and the pending changes
+// (TreeFaceStructure.cpp).
 #include "treeview/LazyTreeTypes.h"
 
 struct TLazyTreeViewState {

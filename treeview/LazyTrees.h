@@ -3,75 +3,37 @@
 // owner for everything else through events, creates nodes in bulk and initialises them
 // the first time they are needed, and paints only the rows in view.
 //
-// The class is one public face over objects, bases and files split by concern.
-// Objects that own their state, the face forwarding to them (none needs a widget unless
-// marked):
-//   LazyNodeStore        nodes: the pool (LazyNodePool), the hidden root, links, running totals
-//   LazyNodeWalker.h     tree and display order over the store's links, initialising or not
-//   LazySelection        selected nodes sorted by address, the range anchor, cut and copy marks
-//   LazyTreeLayouter     node heights (measured there only), row tops, the row at a height,
-//                        the position cache (LazyTreeCache) and its worker (LazyTreeWorker)
-//   LazyTreeSearchController  the incremental search in the tree, over
-//                        LazyTreeIncrementalSearch (keys, settings, text, last hit, walk)
-//   LazyTreeEditController  the edit's life cycle, over LazyTreeEditSession (widget)
-//   LazyTreePaintResources  buttons, line pattern and brushes, the row image (widget)
-//   LazyTreeRowPainter   one row and its cells over a read-only look and a host (widget)
-//   LazyTreeInputController  input state between events, wheel panning, timers and clock
-//   LazyTreeHintController  whether, where and what a hint shows (host, window: LazyTreesHints)
-//   LazyTreeDragDropController  drop target, drag source, auto-scroll (widget; its host
-//                        LazyTreeDragDropHost.h); a drop's effect: LazyTreeDropEffectRule
-//   LazyTreeInputHandler the click and key rules over the host LazyTreeInputHost.h; owns
-//                        the check boxes (LazyTreeCheckBoxes: press, release, tri-state, radio)
-//   LazyTreeViewState.h  states, update depth, offsets and ranges, focus and hot node, the
-//                        changes the owner has yet to hear of: one record, handed by reference
-//   LazyTreeSorting      sibling chains in the owner's order (no widget); LazyTreeStreaming the tree stream
-// Bases of the class, each a concern with its accessors:
-//   LazyTreeNavigation   the navigation family over the walker (no widget)
-//   LazyTreeCacheControl the position cache over the layouter (no widget)
-//   LazyTreeTotalsAudit  the audit of the running totals, CheckTotals (no widget)
-//   LazyTreeColumnQueries  the column queries over the header: count, order, bounds, hints
-//   LazyTreeInteraction  owns the input, search and edit controllers and forwards to them;
-//                        the controllers' host is LazyTreesInteractionHost
-//   LazyTreeOwnerHooks   one virtual operation per owner event, the sorter's among them (LazyTreesEvents.cpp)
-//   LazyTreeAppearanceProperties  the look (LazyTreeAppearance.h); a setter repaints
-//   LazyTreeImageLists   the node, state and custom check image lists; a change repaints
-//   LazyTreeBehaviourSettings.h  option sets, scroll-bar options, delays, Tab, popup menu
-//   LazyTreeDataTransfer  owns LazyTreeTransferController (clipboard and drag data, cut and copy
-//                        marks, paste, edit actions; host LazyTreesTransferHost.h), forwards to it
-//   LazyTreeHintSettings.h  the hint settings, read by the hint controller
-//   LazyTreeDragSettings  drag settings and state; LazyTreeDropEffects.h effect forms
-// The face's own files, one concern each:
-//   LazyTreesStructure   creating, inserting, deleting, moving and iterating nodes
-//   LazyTreesExpand      expand, collapse, (re)initialisation, animation, the update bracket
-//                        (held for a scope by LazyTreeUpdateGuard.h)
-//   LazyTreesSelection   focus, selection, scrolling into view, the node accessors
-//   LazyTreesSelectionList  bulk selection
-//   LazyTreesSelectionRectangle  the dragged rectangle and what it selects
-//   LazyTreesNodeOrder   the node order and the packing of node arrays
-//   LazyTreesInput       Qt key, mouse, wheel and focus events, panning, timer expiry
-//   LazyTreesInputHost   the control as its input handler sees it, the check-box forwarders
-//   LazyTreesOptions     options, properties, construction, destruction
-//   LazyTreesScroll      offsets, scroll bars, invalidation, the point hit test, view queries
-//   LazyTreesHitTest     the parts of a row under a point, the span of a cell
-//   LazyTreesLayout      the control as its layouter sees it (LazyTreesLayoutHost.h), heights
-//                        and positions
-//   LazyTreesHeader      the header's operations and what it calls back (its events are owner events)
-//   LazyTreesPaint, LazyTreesLines  rows in view, the painter's host; line and button pictures
-//   LazyTreesDragDrop    Qt's drag events; LazyTreesDragDropHost.h the drag controller's host
-//   LazyTreesSortStream  sorting and the tree stream, forwarded (their host: LazyTreesSortStreamHost.h)
-// Vocabulary: LazyTreeTypes.h (node record, states, errors), LazyTreeControlTypes.h (the
-// control's enumerations and records), LazyTreeHeaderTypes.h, LazyTreeOptions.h (option
-// sets, colours), LazyTreeEvents.h (owner events), LazyTreeTimers.h, LazyTreeAssert.
-// Beside the class: LazyDrawTree (the owner-drawn tree), LazyTreeAnimation,
-// LazyTreeColumns, LazyTreeHeader with LazyTreeHeaderArea, LazyTreeHeaderInput,
-// LazyTreeHeaderPaint and LazyTreeLayoutStream, LazyTreeDrawing and LazyTreeLines
-// (drawing routines), LazyTreeImageList, LazyTreeResources and LazyTreeImages.qrc
-// (pictures), LazyTreeEditLink (the in-place editor), LazyTreeHintWindow, LazyTreeStream
-// (the stream format), LazyTreeClipboard, LazyTreeDataObject, LazyTreeDragManager,
-// LazyTreeDragImage, LazyTreeReference (which live tree data came from).
-// The string tree: LazyStringTree, LazyStringTreeExport (text, CSV, HTML, RTF, with
-// LazyTreeBuffers), LazyStringTreeStream (captions in the stream), TextWidthCache and
-// TextLineCache (cell texts measured and laid out, by font).
+// The class is a face over objects, each given a narrow host at construction (none needs
+// a widget unless marked W):
+//   LazyNodeStore, LazyNodePool, LazyNodeWalker.h  nodes, links, running totals, orders
+//   LazySelection        selected nodes by address, the range anchor, cut and copy marks
+//   LazyTreeLayouter     heights, row tops, the position cache (LazyTreeCache, LazyTreeWorker)
+//   LazyTreeViewState.h  states, update depth, offsets, focus, hot node: one shared record
+//   LazyTreeInputHandler clicks, keys, wheel, panning (W; host LazyTreeInputHost.h) over
+//                        LazyTreeInputController; owns LazyTreeCheckBoxes (the check rules)
+//   LazyTreeSearchController  the incremental search (W) over LazyTreeIncrementalSearch
+//   LazyTreeEditController  the in-place edit (W) over LazyTreeEditSession
+//   LazyTreeRowPainter   a row and its cells over a read-only look (W; LazyTreePaintResources)
+//   LazyTreeHintController  whether, where and what a hint shows (window: LazyTreeHintWindow)
+//   LazyTreeDragDropController  drop target, drag source, auto-scroll (W; LazyTreeDragDropHost.h);
+//                        a drop's effect: LazyTreeDropEffectRule
+//   LazyTreeTransferController  clipboard and drag data, cut and copy marks, paste (W)
+//   LazyTreeSorting      sibling chains in the owner's order; LazyTreeStreaming the tree stream (W)
+// Bases: LazyTreeNavigation, LazyTreeCacheControl, LazyTreeTotalsAudit (no widget),
+// LazyTreeColumnQueries, LazyTreeOwnerHooks (one virtual operation per owner event, its
+// default the event; TreeFaceEvents.cpp), settings and looks that own no objects
+// (LazyTreeAppearanceProperties, LazyTreeImageLists, LazyTreeBehaviourSettings.h,
+// LazyTreeHintSettings.h, LazyTreeDragSettings), and two that own controllers and forward
+// to them: LazyTreeInteraction (input, search, edit) and LazyTreeDataTransfer (transfer).
+// The face's own files are in face/, named TreeFace*: Structure, Expand (and the update
+// bracket, LazyTreeUpdateGuard.h), Selection, SelectionList, SelectionRectangle, NodeOrder,
+// Input (Qt input events, timer expiry), Options (construction), Scroll, HitTest, Layout,
+// Header, Paint and Lines, DragDrop, Hints, SortStream, Events; each *Host.h is the face
+// as one controller sees it.
+// Vocabulary: LazyTreeTypes.h, LazyTreeControlTypes.h, LazyTreeHeaderTypes.h,
+// LazyTreeOptions.h, LazyTreeEvents.h (owner events), LazyTreeTimers.h. The rest of
+// treeview/ stands beside the class: the header and columns, drawing routines and pictures,
+// the editor link, the stream format, clipboard and drag data, LazyDrawTree, LazyStringTree.
 //
 // Costs: node count, subtree height and child count are O(1) through running totals;
 // creating N children is O(N) without owner calls; NodeAtPosition is O(depth × siblings
@@ -238,8 +200,7 @@ public:
   PLazyNode RangeAnchor() const { return selection_.Anchor(); }
   bool ScrollIntoView(PLazyNode Node, bool Center, bool Horizontally = false);
 
-  // ---- Working with the tree: selection lists (LazyTreesSelectionList.cpp;
-  //      search, checks, editing, cut and copy marks are bases) ---------------------------
+  // ---- Selection lists (TreeFaceSelectionList.cpp) -----------------------------------
   // Adds many nodes in one merge: O(k log k + n). True when any node was added.
   // ForceInsert takes every node as it is (used when loading).
   bool AddToSelection(const QVector<PLazyNode>& Nodes, bool ForceInsert = false);
@@ -257,9 +218,7 @@ public:
   // The one way in and out of states; fires OnStateChange when anything really changes.
   virtual void DoStateChange(TLazyTreeStates Enter, TLazyTreeStates Leave = {});
 
-  // ---- Options and properties (how the tree looks: the base
-  //      TLazyTreeAppearanceProperties; the option objects and the behaviour
-  //      settings: TLazyTreeBehaviourSettings) -----------------------------------------
+  // ---- Options and properties (the looks and settings are bases) ---------------------
   // Reactions of the option setters (called by the option objects).
   virtual void PaintOptionsChanged(TLTPaintOptions Old, TLTPaintOptions New);
   virtual void AutoOptionsChanged(TLTAutoOptions Old, TLTAutoOptions New);
@@ -285,7 +244,7 @@ public:
   bool IsLoading() const { return loading_; }
   bool IsDestroying() const { return destroying_; }
 
-  // ---- Scrolling (the offsets and ranges are the base TLazyTreeViewState) -----------
+  // ---- Scrolling (the offsets and ranges are in the view state) ----------------------
   void SetOffsetX(int Value);
   void SetOffsetY(int Value);
   virtual bool SetOffsets(QPoint NewOffsets, TScrollUpdateOptions Options = DefaultScrollUpdateFlags,
@@ -305,8 +264,7 @@ public:
   // The node's row in window coordinates (empty when not in view).
   QRect GetDisplayRect(PLazyNode Node, int Column = -1, bool TextOnly = false);
 
-  // ---- Header, columns, painting and images (LazyTreesHeader.cpp, LazyTreesPaint.cpp,
-  //      LazyTreesNodeOrder.cpp)
+  // ---- Header, columns, painting and images (TreeFaceHeader, Paint, NodeOrder) -------
   TLTHeader& Header() const { return *header_; }
   TLazyTreeColumns& Columns() const;
   // Right to left when the control's layout runs right to left.
@@ -334,7 +292,7 @@ public:
   void RebuildButtons();
   const QImage& ButtonImage(bool Expanded) const { return paint_.Button(Expanded); }
 
-  // ---- Hints (the rules: TLazyTreeHintController; the window: LazyTreesHints.cpp) ------
+  // ---- Hints (the rules: TLazyTreeHintController; the window: TreeFaceHints.cpp) ------
   using THintInfo = TLTHintInfo;
   bool HintShow(QPoint ViewportPos, THintInfo& Info);
   int HintShowPause(QPoint ViewportPos) const;
@@ -364,10 +322,9 @@ public:
   bool AutoScrollStep(QPoint Pt) { return dragDrop_.AutoScrollStep(Pt); }
   TDropEffect SuggestDropEffect(QObject* Source, TShiftState Shift, TDropEffects AllowedEffects) const;
 
-  // ---- Hit testing -----------------------------------------------------------------
+  // ---- Hit testing and queries for accessibility tools ------------------------------
   virtual void HitTestAt(int X, int Y, bool Relative, THitInfo& HitInfo);
 
-  // ---- Queries for accessibility tools --------------------------------------------
   PLazyNode TVMGetNextItem(TTreeViewQuery Query, PLazyNode Item);
   bool TVMGetItemRect(PLazyNode Item, bool TextOnly, QRect& Rect);
   bool TVMGetItem(TTreeViewItem& Item);
@@ -384,11 +341,9 @@ public:
   // Bytes held for nodes (blocks live or free, and the hidden root).
   std::size_t NodeMemoryBytes() const { return store_.MemoryBytes(); }
 
-  // The panning cursor name for an offset from the panning start.
   static QString PanningCursorName(int dx, int dy, bool CanScrollHorizontally, bool CanScrollVertically);
 
-  // ---- What the header and its columns call back (the header's events are owner
-  //      events: the base TLazyTreeOwnerHooks) ------------------------------------------
+  // ---- What the header and its columns call back (its events are owner events) -------
   // The colour a painting step uses: the set's colour, or the palette's for a default one.
   QColor PaintColor(int Index) const;
   // The header moved the main column: an open edit ends, and without extended focus the
@@ -398,14 +353,12 @@ public:
   void ApplyFrame();
 
 protected:
-  // ---- Owner hooks that are no single event (the events' own operations are the
-  //      base TLazyTreeOwnerHooks, LazyTreeOwnerHooks.h) ----------------------------
+  // ---- Owner hooks that are no single event (those that are: LazyTreeOwnerHooks.h) ---
   virtual bool HasPopupMenu(PLazyNode Node, int Column, QPoint Position);
 
-  // Mouse input goes to the header first while it is dragging or sizing a column (the
-  // column queries are the base TLazyTreeColumnQueries, LazyTreeColumnQueries.h).
+  // Mouse input goes to the header first while it is dragging or sizing a column.
   virtual bool HeaderHandlesMouse(QMouseEvent*) { return false; }
-  // ---- Painting steps (LazyTreesPaint.cpp) ---------------------------------------------
+  // ---- Painting steps (TreeFacePaint.cpp) ---------------------------------------------
   // The column where the cell that starts at Column ends (the next visible column; with
   // toAutoSpanColumns empty cells of left-to-right columns are spanned).
   virtual TColumnIndex NextCellColumn(PLazyNode Node, TColumnIndex Column);
@@ -438,7 +391,7 @@ protected:
   virtual QCursor PanningCursor(const QString& Name) const;
   void ShowPopupAt(PLazyNode Node, int Column, QPoint ViewportPos);
   THitInfo HitAt(QPoint ViewportPos);
-  void PaintBevels();  // in the margins between the border and the rows (LazyTreesInput.cpp)
+  void PaintBevels();  // in the margins between the border and the rows (TreeFaceInput.cpp)
   virtual void AnimateToggleStep(PLazyNode Node, int Delta, bool Expanding);
   // The parts of a node's chunk in the tree stream; a descendant adds its own parts.
   virtual void WriteNodeParts(TLazyTreeStream& Stream, PLazyNode Node);
@@ -494,8 +447,6 @@ protected:
   PLazyNode MakeNewNode();
   bool IsRealNode(PLazyNode Node) const { return store_.IsRealNode(Node); }
   void InternalConnectNode(PLazyNode Node, PLazyNode Destination, TLTNodeAttachMode Mode);
-  class TTransferHost;  // the control as data transfer sees it (LazyTreesTransferHost.h)
-  class TInteractionHost;  // the control as its search and edit controllers see it
   void StructureChange(PLazyNode Node, TChangeReason Reason);
   void Change(PLazyNode Node);
   void DeliverStructureChange();
@@ -515,50 +466,46 @@ protected:
   bool loading_ = false;
   unsigned storedRootCount_ = 0;
   TLazySelection selection_{store_};
-  // The running expand or collapse animation: its steps, the node and the direction
-  // (LazyTreesExpand.cpp).
+  // The running expand or collapse animation, its node and direction (TreeFaceExpand.cpp).
   std::unique_ptr<TToggleAnimation> animation_;
   PLazyNode animatedNode_ = nullptr;
   bool animationExpanding_ = false;
 
-  // The layouter (heights, row positions, the position cache) and the control as the
-  // layouter sees it (LazyTreesLayoutHost.h); both are made with the control.
+  // The control as each of its objects sees it: face/TreeFace<name>.h.
   class TLayoutHost;
+  class TDragDropHost;
+  class TSortStreamHost;
+  class TRowPainterHost;
+  class THintHost;
+  class TInputHost;
+  class TTransferHost;
+  class TInteractionHost;
   std::unique_ptr<TLayoutHost> layoutHost_;
   TLazyTreeLayouter layouter_;
-  class TDragDropHost;  // the control as drag and drop sees it (LazyTreesDragDropHost.h)
   std::unique_ptr<TDragDropHost> dragDropHost_;
   TLazyTreeDragDropController dragDrop_;
-  // The sorter and the streamer, and the control as they see it (LazyTreesSortStreamHost.h).
-  class TSortStreamHost;
   std::unique_ptr<TSortStreamHost> sortStreamHost_;
   TLazyTreeSorter sorter_;
   TLazyTreeStreamer streamer_;
 
-  // Header, painting, images and check states
   std::unique_ptr<TLTHeader> header_;
   TShiftState drawSelectionShift_;  // the keys held when the selection rectangle started
-  // Buttons, line pattern, brushes, row image; the row painter and its host (LazyTreesRowPainterHost.h).
-  TLazyTreePaintResources paint_;
-  class TRowPainterHost;
+  TLazyTreePaintResources paint_;  // buttons, line pattern, brushes, the row image
   std::unique_ptr<TRowPainterHost> rowPainterHost_;
   std::unique_ptr<TLazyTreeRowPainter> rowPainter_;
-  // Working with the tree (its input, search and edit are in TLazyTreeInteraction).
-  QRect selectRectangle_;    // the dragged selection rectangle in content coordinates
-  class THintHost;  // the hint controller with the control as its host (LazyTreesHintHost.h)
-  std::unique_ptr<THintHost> hints_;
-  class TInputHost;  // the control as its input handler sees it (LazyTreesInputHost.h)
+  QRect selectRectangle_;  // the dragged selection rectangle in content coordinates
+  std::unique_ptr<THintHost> hints_;  // owns the hint controller
   std::unique_ptr<TInputHost> inputHost_;
   std::unique_ptr<TLazyTreeInputHandler> inputs_;  // the click and key rules, the check boxes
 private:
-  // The steps of deleting nodes (LazyTreesStructure.cpp, which says more).
+  // The steps of deleting nodes (TreeFaceStructure.cpp, which says more).
   void InternalDisconnectNode(PLazyNode Node, bool KeepFocus, bool Reindex);
   void ForgetPendingNode(PLazyNode Node);
   void BeginNodeDeletion(PLazyNode Node);
   void FinishNodeDeletion(PLazyNode Node, bool Reindex);
   void EndClearing(PLazyNode Node, bool ResetHasChildren);
   void DropAllNodes();
-  // The toggle animation and the change advice (LazyTreesExpand.cpp).
+  // The toggle animation and the change advice (TreeFaceExpand.cpp).
   void RunToggleAnimation(PLazyNode Node, int Distance, bool Expanding);
   void FinishToggleAnimation();
   void AdviseChangeEvent(bool StructureChange);

@@ -1,6 +1,6 @@
 // The header's properties and their reactions, its operations, and the tree's header
 // accessors that the rest of the control calls (the header's events are owner events:
-// LazyTreesEvents.cpp).
+// TreeFaceEvents.cpp).
 #include "treeview/LazyTreeAssert.h"
 #include "treeview/LazyTreeDragImage.h"
 #include "treeview/LazyTreeHeader.h"

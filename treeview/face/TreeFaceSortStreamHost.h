@@ -1,7 +1,7 @@
 #pragma once
 // The control as its sorter and its streamer see it: the questions of TLazyTreeSortHost
 // and TLazyTreeStreamHost answered by the control's own operations. Made with the control;
-// the operations it forwards to them are LazyTreesSortStream.cpp.
+// the operations it forwards to them are TreeFaceSortStream.cpp.
 #include "treeview/LazyTrees.h"
 
 class TBaseLazyTree::TSortStreamHost final : public TLazyTreeSortHost, public TLazyTreeStreamHost {

@@ -1,6 +1,6 @@
 #pragma once
 // The control as its input handler and check boxes see it: each question answered by the
-// control's own operations (LazyTreesInputHost.cpp). Only the control's own files that
+// control's own operations (TreeFaceInputHost.cpp). Only the control's own files that
 // build or define it include this header.
 #include "treeview/LazyTreeInputHost.h"
 #include "treeview/LazyTrees.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The control as its hint controller sees it, with the controller and the hint window it
-// owns: the window is made on first use as a child of the control (LazyTreesHints.cpp).
+// owns: the window is made on first use as a child of the control (TreeFaceHints.cpp).
 // Only the control's own files that build or define it include this header.
 #include "treeview/LazyTreeHintController.h"
 #include "treeview/LazyTreeHintWindow.h"

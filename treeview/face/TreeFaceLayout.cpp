@@ -1,7 +1,7 @@
 // The face's side of the layout: the control as its layouter sees it, and the heights and
 // positions of the public face, forwarded to the layouter (LazyTreeLayouter.h).
 #include "treeview/LazyTrees.h"
-#include "treeview/LazyTreesLayoutHost.h"
+#include "treeview/face/TreeFaceLayoutHost.h"
 
 // ---- The control as its layouter sees it ----------------------------------------------
 

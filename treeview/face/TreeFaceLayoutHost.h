@@ -1,6 +1,6 @@
 #pragma once
 // The control as its layouter sees it: initialising nodes, measuring them and the layout
-// states, each answered by the control (LazyTreesLayout.cpp). Only the control's own
+// states, each answered by the control (TreeFaceLayout.cpp). Only the control's own
 // files that build or define it include this header.
 #include "treeview/LazyTrees.h"
 

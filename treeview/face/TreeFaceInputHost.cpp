@@ -1,6 +1,6 @@
 // The control's answers to its input handler that need the widget, and its check-box
 // operations.
-#include "treeview/LazyTreesInputHost.h"
+#include "treeview/face/TreeFaceInputHost.h"
 
 #include "platform/HelpRequest.h"
 #include "treeview/LazyTreeDragManager.h"

@@ -1,6 +1,6 @@
 // The face's hint operations over its hint controller, and the control's answers to the
 // controller: its geometry, focus and the hint window it owns.
-#include "treeview/LazyTreesHintHost.h"
+#include "treeview/face/TreeFaceHintHost.h"
 
 #include <QApplication>
 #include <QToolTip>

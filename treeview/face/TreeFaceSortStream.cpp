@@ -1,5 +1,5 @@
 // The operations the control forwards to its sorter and its streamer (the control as they
-// see it is LazyTreesSortStreamHost.h). The part operations of the tree stream stay the
+// see it is TreeFaceSortStreamHost.h). The part operations of the tree stream stay the
 // control's virtuals, so a descendant that adds parts to a node's chunk overrides them and
 // ends in the streamer's.
 #include "treeview/LazyTreeStream.h"

@@ -1,6 +1,6 @@
 // Painting of the client area: the rows in view, each through an off-screen row image and
 // painted by the row painter (LazyTreeRowPainter), then the area below the last row; the
-// control as the painter sees it (LazyTreesRowPainterHost.h); the steps the control paints
+// control as the painter sees it (TreeFaceRowPainterHost.h); the steps the control paints
 // itself (check and node images, drop mark, selection rectangle); the cell rectangles,
 // content widths and the rows' width without columns.
 #include "treeview/LazyTreeAssert.h"
@@ -11,7 +11,7 @@
 #include "treeview/LazyTreeLines.h"
 #include "treeview/LazyTreeResources.h"
 #include "treeview/LazyTreeRowPainter.h"
-#include "treeview/LazyTreesRowPainterHost.h"
+#include "treeview/face/TreeFaceRowPainterHost.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,5 +1,5 @@
 // What the search and edit controllers ask of the control, answered by the control.
-#include "treeview/LazyTreesInteractionHost.h"
+#include "treeview/face/TreeFaceInteractionHost.h"
 
 #include "platform/Desktop.h"
 #include "treeview/LazyTreeEditLink.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The control as its row painter sees it: each question answered by one of the control's
 // own operations, so what a descendant or the owner overrides is what gets painted
-// (LazyTreesPaint.cpp). Only the control's own files that build or define it include this
+// (TreeFacePaint.cpp). Only the control's own files that build or define it include this
 // header.
 #include "treeview/LazyTrees.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The control as its search and edit controllers see it: each question answered by the
 // control's own operations, virtual ones included, and by the owner's events
-// (LazyTreesInteractionHost.cpp). Only the control's own files that build or define it
+// (TreeFaceInteractionHost.cpp). Only the control's own files that build or define it
 // include this header.
 #include "treeview/LazyTrees.h"
 
