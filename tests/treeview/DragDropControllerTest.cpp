@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -364,7 +365,11 @@ TEST_F(DragDropController, DragOfTheSelectionEndsTheEditAndHotNodeAndDeletesWhat
     EXPECT_FALSE(during.Intersects({tsOLEDragPending, tsEditPending})) << c.name;
     EXPECT_EQ(classData.isEmpty(), c.type != dtVCL) << c.name;
     EXPECT_EQ(host.states, TLazyTreeStates{}) << c.name;
-    EXPECT_EQ(host.deleted, c.deletes ? QVector<PLazyNode>{a} : QVector<PLazyNode>{}) << c.name;
+    // Compared as standard vectors: Qt's comparison of an emptied list with an empty one
+    // hands memcmp a null pointer.
+    EXPECT_EQ(std::vector<PLazyNode>(host.deleted.begin(), host.deleted.end()),
+              c.deletes ? std::vector<PLazyNode>{a} : std::vector<PLazyNode>{})
+        << c.name;
     EXPECT_TRUE(settings.DragSelection().isEmpty()) << c.name;
   }
 }
