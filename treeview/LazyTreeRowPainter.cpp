@@ -93,18 +93,23 @@ void TLazyTreeRowPainter::PaintRow(const TLazyTreeRowPaintContext& ctx, QPainter
   info.Focused = node == view_.focusedNode;
   info.PaintOptions = switches;
   if (ctx.hasColumns) {
+    // Each column's look is asked once a row: the next cell's left edge is this cell's right.
     TColumnIndex column = host_.FirstShownColumn();
-    int left = column >= 0 ? host_.PaintedColumn(column).left : 0;
-    while (column >= 0 && left <= window.right()) {
+    TLTPaintedColumn look;
+    if (column >= 0) look = host_.PaintedColumn(column);
+    while (column >= 0 && look.left <= window.right()) {
       const TColumnIndex next = host_.NextCellColumn(node, column);
-      const int right = next >= 0 ? host_.PaintedColumn(next).left : ctx.allColumnsWidth;
+      TLTPaintedColumn nextLook;
+      if (next >= 0) nextLook = host_.PaintedColumn(next);
+      const int right = next >= 0 ? nextLook.left : ctx.allColumnsWidth;
       if (right > window.left())
-        PaintCell(ctx, canvas, info, column, QRect(left, itemRect.top(), right - left, itemRect.height()), next < 0);
-      left = right;
+        PaintCell(ctx, canvas, info, column, &look,
+                  QRect(look.left, itemRect.top(), right - look.left, itemRect.height()), next < 0);
+      look = nextLook;
       column = next;
     }
   } else {
-    PaintCell(ctx, canvas, info, NoColumn, itemRect, true);
+    PaintCell(ctx, canvas, info, NoColumn, nullptr, itemRect, true);
   }
   host_.DoAfterItemPaint(canvas, node, itemRect);
   if (node == host_.DropTarget() && switches.Contains(poDrawDropMark) && paint.Contains(toShowDropmark))
@@ -118,13 +123,11 @@ void TLazyTreeRowPainter::PaintRow(const TLazyTreeRowPaintContext& ctx, QPainter
 }
 
 void TLazyTreeRowPainter::PaintCell(const TLazyTreeRowPaintContext& ctx, QPainter& canvas, TLTPaintInfo& info,
-                                    TColumnIndex column, const QRect& cellRect, bool lastCell) {
+                                    TColumnIndex column, const TLTPaintedColumn* col, const QRect& cellRect,
+                                    bool lastCell) {
   PLazyNode node = info.Node;
   const TLTPaintOptions paint = ctx.paint;
   const bool useColumns = column >= 0;
-  TLTPaintedColumn columnLook;
-  if (useColumns) columnLook = host_.PaintedColumn(column);
-  const TLTPaintedColumn* col = useColumns ? &columnLook : nullptr;
   info.Column = column;
   info.Position = col ? col->position : 0;
   info.BidiMode = col ? col->biDiMode : ctx.biDiMode;

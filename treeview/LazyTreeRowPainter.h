@@ -115,8 +115,9 @@ public:
   static void DrawFocusFrame(QPainter& Canvas, const QRect& R);
 
 private:
+  // Column's look is nil for a tree without columns.
   void PaintCell(const TLazyTreeRowPaintContext& Context, QPainter& Canvas, TLTPaintInfo& Info, TColumnIndex Column,
-                 const QRect& CellRect, bool LastCell);
+                 const TLTPaintedColumn* Look, const QRect& CellRect, bool LastCell);
   void TileBackground(QPainter& Canvas, const QRect& R, QPoint Shift) const;
   // The steps of a cell: images placed (the content rectangle returned), grid lines (the
   // cell inside them returned), tree lines and the button, the cell's background.
