@@ -23,7 +23,7 @@ desktop_fail() {
 
 desktop_dump_logs() {
   local f
-  for f in "$DT"/velmora*.err; do
+  for f in "$DT"/velmora*.err "$DT"/xvfb.err "$DT"/openbox.out "$DT"/openbox.err; do
     [ -s "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
   done
   return 0
@@ -57,6 +57,7 @@ desktop_cleanup() {
   local pid
   for pid in ${DESKTOP_PIDS:-}; do kill "$pid" 2>/dev/null || true; done
   for pid in ${DESKTOP_PIDS:-}; do wait "$pid" 2>/dev/null || true; done
+  [ -z "${XVFB_PID:-}" ] || x_server_stop
   if [ -n "${DESKTOP_ARTIFACTS:-}" ] && [ -d "${DT:-}" ]; then
     mkdir -p "$DESKTOP_ARTIFACTS"
     cp "$DT"/*.png "$DT"/*.err "$DT"/*.out "$DESKTOP_ARTIFACTS"/ 2>/dev/null || true
@@ -78,17 +79,20 @@ desktop_start() {
   chmod 700 "$XDG_RUNTIME_DIR"
   unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
   export QT_QPA_PLATFORM=xcb QT_HASH_SEED=0 LC_ALL=C.UTF-8 TZ="${TZ:-Europe/Berlin}"
-  # Xvfb picks a free display itself and writes its number to the pipe.
-  local fifo="$DT/display"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$DT/xvfb.err" &
-  DESKTOP_PIDS="$!"
-  local number
-  read -r -t "$DESKTOP_TIMEOUT" number <"$fifo" || desktop_fail "Xvfb did not start"
-  export DISPLAY=":$number"
-  openbox --sm-disable >"$DT/openbox.out" 2>"$DT/openbox.err" &
-  DESKTOP_PIDS="$! $DESKTOP_PIDS"
-  wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  # A window manager that could not reach its display (see x_server_start) gets a new
+  # display, a few times at most.
+  local attempt
+  for attempt in 1 2 3; do
+    x_server_start
+    openbox --sm-disable >"$DT/openbox.out" 2>"$DT/openbox.err" &
+    OPENBOX_PID=$!
+    wait_for "the window manager" window_manager_up_or_ended
+    window_manager_up && break
+    wait "$OPENBOX_PID" 2>/dev/null || true
+    x_server_stop
+    [ $attempt -lt 3 ] || desktop_fail "the window manager did not start"
+  done
+  DESKTOP_PIDS="$OPENBOX_PID $DESKTOP_PIDS"
   if [ $tray = 1 ]; then
     # A tray host that ends before its panel shows (as it may on a loaded machine) is
     # started again, a few times at most.
@@ -104,6 +108,42 @@ desktop_start() {
     desktop_fail "the tray host did not start: $(tail -n 5 "$DT/trayer.err")"
   fi
 }
+
+# X servers started and stopped at the same time race for display numbers: a server
+# that stops removes its lock file and socket after a new one may have taken its number,
+# and the new server then runs without a socket its clients can reach. So the desktop
+# tests start and stop their servers one at a time, under a lock in the folder every X
+# server shares.
+X_SERVERS_LOCK=/tmp/.velmora-desktop-x-servers.lock
+
+x_server_start() {
+  local fifo="$DT/display" number lock
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  exec {lock}>>"$X_SERVERS_LOCK"
+  flock "$lock"
+  # Xvfb picks a free display itself and writes its number to the pipe; it must not
+  # inherit the lock, which would be held for as long as the server runs.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$DT/xvfb.err" {lock}>&- &
+  XVFB_PID=$!
+  read -r -t "$DESKTOP_TIMEOUT" number <"$fifo" || { exec {lock}>&-; desktop_fail "Xvfb did not start"; }
+  exec {lock}>&-
+  export DISPLAY=":$number"
+}
+
+x_server_stop() {
+  local lock
+  exec {lock}>>"$X_SERVERS_LOCK"
+  flock "$lock"
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  exec {lock}>&-
+  XVFB_PID=""
+}
+
+window_manager_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
+window_manager_up_or_ended() { window_manager_up || ! kill -0 "$OPENBOX_PID" 2>/dev/null; }
 
 # The tray host's panel shows, or the tray host ended.
 tray_host_up_or_ended() {
