@@ -262,8 +262,10 @@ TEST_F(ReminderDialogTest, HelpAsksForItsTopic) {
 
 namespace {
 
-// Answers every reminder window that comes up with the given button, and closes any
-// window still up after a while so a broken test fails instead of hanging.
+// Answers every reminder window that comes up with the given button once its alert has
+// played, as a user who hears it out: a click while the sound plays stops it, and the
+// sounds logged would then depend on which of two due timers the event loop ran first.
+// Closes any window still up after a while so a broken test fails instead of hanging.
 class WindowAnswerer {
 public:
   explicit WindowAnswerer(const char* button) : button_(button) {
@@ -287,7 +289,9 @@ public:
 private:
   void Answer() {
     auto* dialog = qobject_cast<TReminderDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible() || dialog->Alert() == nullptr) return;
+    if (dialog == nullptr || !dialog->isVisible() || dialog->Alert() == nullptr || !dialog->Alert()->Finished()) {
+      return;
+    }
     seen.push_back({dialog->findChild<QLabel*>("TitleLabel")->text(),
                     dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint), dialog->isModal()});
     dialog->findChild<QPushButton*>(button_)->click();
