@@ -115,29 +115,41 @@ desktop_start() {
 # tests start and stop their servers one at a time, under a lock in the folder every X
 # server shares.
 X_SERVERS_LOCK=/tmp/.velmora-desktop-x-servers.lock
+X_SERVERS_LOCK_FD=""
+
+# The lock's descriptor is kept here, not in a local, so that the clean-up on a signal
+# lets go of a lock this test holds instead of waiting for it on a second descriptor.
+x_servers_lock() {
+  exec {X_SERVERS_LOCK_FD}>>"$X_SERVERS_LOCK"
+  flock -w "$DESKTOP_TIMEOUT" "$X_SERVERS_LOCK_FD"
+}
+
+x_servers_unlock() {
+  [ -z "$X_SERVERS_LOCK_FD" ] || exec {X_SERVERS_LOCK_FD}>&-
+  X_SERVERS_LOCK_FD=""
+}
 
 x_server_start() {
-  local fifo="$DT/display" number lock
+  local fifo="$DT/display" number
   rm -f "$fifo"
   mkfifo "$fifo"
-  exec {lock}>>"$X_SERVERS_LOCK"
-  flock "$lock"
+  x_servers_lock || desktop_fail "timed out waiting for another test to start or stop its X server"
   # Xvfb picks a free display itself and writes its number to the pipe; it must not
   # inherit the lock, which would be held for as long as the server runs.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$DT/xvfb.err" {lock}>&- &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$DT/xvfb.err" {X_SERVERS_LOCK_FD}>&- &
   XVFB_PID=$!
-  read -r -t "$DESKTOP_TIMEOUT" number <"$fifo" || { exec {lock}>&-; desktop_fail "Xvfb did not start"; }
-  exec {lock}>&-
+  read -r -t "$DESKTOP_TIMEOUT" number <"$fifo" || { x_servers_unlock; desktop_fail "Xvfb did not start"; }
+  x_servers_unlock
   export DISPLAY=":$number"
 }
 
 x_server_stop() {
-  local lock
-  exec {lock}>>"$X_SERVERS_LOCK"
-  flock "$lock"
+  x_servers_unlock
+  # Stopped even when the lock is not had in time: the clean-up must end.
+  x_servers_lock || true
   kill "$XVFB_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true
-  exec {lock}>&-
+  x_servers_unlock
   XVFB_PID=""
 }
 
