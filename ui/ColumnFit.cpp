@@ -254,6 +254,17 @@ void TColumnFitter::RowShown(const TTdTodo& task, const TTaskViewContext& c) {
   Count(task, entry, c);
 }
 
+void TColumnFitter::RowHidden(const TTdTodo* task) {
+  Entry* entry = entries_.Find(task);
+  if (!entry) return;
+  Uncount(*entry);
+  // A row waiting to be measured again is measured when it shows.
+  const auto waiting = std::find(changed_.begin(), changed_.end(), task);
+  if (waiting == changed_.end()) return;
+  changed_.erase(waiting);
+  entries_.Erase(task);
+}
+
 void TColumnFitter::ForgetAll() {
   entries_.Clear();
   changed_.clear();

@@ -79,8 +79,12 @@ public:
   void TaskChanged(const TTdTodo* task);
   // A task goes (its row is deleted); its widths leave the maxima.
   void TaskRemoved(const TTdTodo* task);
-  // One row came into view by itself (a task added): its widths join the maxima.
+  // One row came into view by itself (a task added, a changed task now passing the
+  // filter): its widths join the maxima.
   void RowShown(const TTdTodo& task, const TTaskViewContext& context);
+  // One row left the view by itself (a changed task filtered out): its widths leave the
+  // maxima and are kept for when it shows again.
+  void RowHidden(const TTdTodo* task);
   void VisibleRowsChanged() { maximaValid_ = false; }
   // Fonts or display options changed: everything is measured again.
   void ForgetAll();

@@ -566,9 +566,8 @@ bool TTaskComparer::TitleChanged(const TTdTodo& task) {
   return true;
 }
 
-bool TTaskComparer::TaskRemoving(const TTdTodo& task) {
+bool TTaskComparer::TaskRemoved(const TTdTodo& task, int index) {
   if (!keyedList_) return prepared_;
-  const int index = keyedList_->IndexOf(&task);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size() || entries_[static_cast<size_t>(index)].Task != &task)
     return false;
   // The other tasks keep their ranks; its rank keeps its key when rank keys are made.

@@ -100,8 +100,8 @@ public:
   bool TasksAppended(const TTdTodoList& tasks);
   // The task's title changed.
   bool TitleChanged(const TTdTodo& task);
-  // The task is about to leave the store (it is still in it).
-  bool TaskRemoving(const TTdTodo& task);
+  // The task left the store from `formerIndex`.
+  bool TaskRemoved(const TTdTodo& task, int formerIndex);
   // Whether the titles have keys.
   bool KeysPrepared() const { return keyedList_ != nullptr; }
   // How many titles this comparer collated on its own thread (adopted keys not counted).

@@ -31,13 +31,7 @@
 
 namespace {
 
-// A node's data: its task for life, and the task's title order number written before a
-// sort (or when its title changes), so the sort compares two numbers in the nodes
-// instead of looking up tasks.
-struct TTaskNode {
-  TTdTodo* Task;
-  int64_t TitleOrder;
-};
+using TTaskNode = TTaskTreeView::TTaskNode;
 
 // A node's data at the offset the tree keeps it at: sorts read every node's, and a call
 // to the tree per node would cost as much as the comparison.
@@ -112,10 +106,6 @@ const TTaskViewContext& TTaskTreeView::Context() const {
   }
   context_.Now = CurrentNow();
   return context_;
-}
-
-void TTaskTreeView::StatusChanged() {
-  if (OnStatusChanged) OnStatusChanged();
 }
 
 void TTaskTreeView::RepaintNode(PLazyNode node) {
@@ -254,7 +244,7 @@ void TTaskTreeView::ConnectNotesAndTabs() {
   }
   if (tabs_bar_)
     ConnectGuarded(tabs_bar_.get(), &QTabBar::currentChanged, this, [this] {
-      if (!building_ && tree_) TabControlChange();
+      if (!building_ && tree_ && Requests.Refresh) Requests.Refresh(TMainChange(TListEvent::TabSwitched));
     });
 }
 
@@ -316,13 +306,6 @@ TTdTodo* TTaskTreeView::TaskOfNode(TLazyStringTree& tree, PLazyNode node) {
     data = tree.GetNodeData<TTaskNode>(node);
   }
   return data ? data->Task : nullptr;
-}
-
-PLazyNode TTaskTreeView::NodeOf(const TTdTodo* task) const {
-  if (!task) return nullptr;
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node))
-    if (TaskOf(node) == task) return node;
-  return nullptr;
 }
 
 PLazyNode TTaskTreeView::SelectedNode() const {
@@ -564,78 +547,39 @@ bool TTaskTreeView::TaskTreeEditing(PLazyNode node, int column) { return TaskOf(
 
 void TTaskTreeView::TaskTreeNewText(PLazyNode node, int column, const QString& text) {
   TTdTodo* task = TaskOf(node);
-  if (!task || column != tcTitle) return;
-  task->Title = StripTemplatePrefix(text).trimmed();
-  handler_.TodoHandler().SetModified(true);
-  TaskChanged(task, node);
-  // The tree is still closing its editor and sorts nothing until it has: the rest
-  // follows on the next turn of the event loop.
+  if (!task || column != tcTitle || !Requests.Rename) return;
+  // The tree is still closing its editor and moves no row until it has: the rename and
+  // what follows it come on the next turn of the event loop, if the task is still there.
   QMetaObject::invokeMethod(
       this,
-      GuardedHandler([this] {
-        if (!tree_) return;
-        ApplySorting(false);
-        if (Options().AutoFitColumns) FitColumnWidths();
-        StatusChanged();
+      GuardedHandler([this, task, text] {
+        if (tree_ && NodeOf(task)) Requests.Rename(*task, text);
       }),
       Qt::QueuedConnection);
 }
 
 void TTaskTreeView::TaskTreeChecked(PLazyNode node) {
   TTdTodo* task = TaskOf(node);
-  if (!task) return;
-  const bool checked = node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed;
-  task->SetStatus(checked ? tsOK : tsOpen);
-  sortedBy_.reset();
-  handler_.TodoHandler().SetModified(true);
-  fitter_->TaskChanged(task);
-  if (handler_.OptionsHandler().StatusFilterExcludesDone() && Options().FilterOn) {
-    // The row may go: the neighbour keeps the selection.
-    PLazyNode neighbour = tree_->GetNextVisible(node);
-    if (!neighbour) neighbour = tree_->GetPreviousVisibleNode(node);
-    TTdTodo* keep = TaskOf(neighbour);
-    ReinitAll();
-    SelectTask(keep);
-    TaskTreeFocusChanged(tree_->FocusedNode());
-  } else {
-    const bool wasVisible = tree_->GetNodeVisible(node);
-    tree_->ReinitializeNode(node, false);  // the row's state and font follow the status
-    if (tree_->GetNodeVisible(node) != wasVisible) fitter_->VisibleRowsChanged();
-    FocusNode(tree_, node);
-    RepaintNode(node);
-  }
-  // With a tab per status the task has moved to another tab: the tabs and their counts
-  // follow, or a checked task would vanish with no tab to find it in.
-  if (Options().QuickFilterMode == 1) BuildQuickFilterTabs(false);
-  ApplySorting(false);
-  if (Options().AutoFitColumns) FitColumnWidths();
-  StatusChanged();
+  if (!task || !Requests.Check) return;
+  Requests.Check(*task, node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed);
 }
 
 void TTaskTreeView::TaskTreeDblClick(int column) {
   if (tree_->IsEditing()) return;
-  PLazyNode node = SelectedNode();
-  TTdTodo* task = TaskOf(node);
+  TTdTodo* task = TaskOf(SelectedNode());
   if (!task) return;
   if (column == tcFlag) {
-    task->SetFlagged(!task->Flagged());
-    sortedBy_.reset();
-    handler_.TodoHandler().SetModified(true);
-    fitter_->TaskChanged(task);
-    if (Options().FilterOn) ReinitAll();
-    else RepaintNode(node);
-    ApplySorting(false);
-    if (Options().AutoFitColumns) FitColumnWidths();
+    if (Requests.ToggleFlag) Requests.ToggleFlag(*task);
   } else if (column == tcLink) {
     if (!task->Association.isEmpty()) Desktop().OpenUrl(task->Association);
-  } else if (OnEditTask) {
-    OnEditTask();
+  } else if (Requests.EditTask) {
+    Requests.EditTask();
   }
 }
 
 bool TTaskTreeView::TaskTreeKeyDown(int key) {
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !tree_->IsEditing()) {
-    if (OnEditTask) OnEditTask();
+    if (Requests.EditTask) Requests.EditTask();
     return false;
   }
   return true;
@@ -645,15 +589,13 @@ int TTaskTreeView::TaskTreeIncrementalSearch(PLazyNode node, const QString& text
   const TTdTodo* task = TaskOf(node);
   const bool match = task && !task->Title.isEmpty() && !text.isEmpty() &&
                      task->Title.startsWith(text, Qt::CaseInsensitive);
-  if (match) StatusChanged();
   return match ? 0 : 1;
 }
 
-void TTaskTreeView::TaskTreeFocusChanged(PLazyNode node) {
-  TTdTodo* task = node && tree_->GetNodeVisible(node) ? TaskOf(node) : nullptr;
-  ShowNotes(task);
-  if (Options().AutoFitColumns) FitColumnWidths();
-  StatusChanged();
+void TTaskTreeView::TaskTreeFocusChanged(PLazyNode) {
+  // A refresh settles the focus and its follow-ups itself.
+  if (refresh_.Active || building_) return;
+  if (Requests.Refresh) Requests.Refresh(TMainChange(TListEvent::FocusMoved));
 }
 
 void TTaskTreeView::ShowNotes(TTdTodo* task) {
@@ -669,12 +611,8 @@ void TTaskTreeView::ShowNotes(TTdTodo* task) {
 }
 
 void TTaskTreeView::meNotesChange() {
-  if (NotesChangeGuard || !MemoTask || !notes_ || !notesWhole_) return;
-  MemoTask->Notes = notes_->toPlainText();
-  handler_.TodoHandler().SetModified(true);
-  fitter_->TaskChanged(MemoTask);
-  if (Options().DisplayNotes) RepaintNode(SelectedNode());
-  StatusChanged();
+  if (NotesChangeGuard || !MemoTask || !notes_ || !notesWhole_ || !Requests.WriteNotes) return;
+  Requests.WriteNotes(*MemoTask, notes_->toPlainText());
 }
 
 void TTaskTreeView::meNotesEnter() {
@@ -711,255 +649,11 @@ bool TTaskTreeView::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------------------------------
-// Filtering and tabs
-
-bool TTaskTreeView::IsTaskVisible(const TTdTodo& task) const {
-  TTabFilter tab;
-  tab.Ignore = IgnoreTabFilter;
-  const int selected = tabs_bar_ ? tabs_bar_->currentIndex() : -1;
-  tab.Active = selected >= 0 && static_cast<size_t>(selected) < tabs_.size();
-  if (tab.Active) tab.Value = tabs_[static_cast<size_t>(selected)].Value;
-  return ::IsTaskVisible(task, Options(), tab, DateTime::DateOf(CurrentNow()));
-}
-
-void TTaskTreeView::BuildQuickFilterTabs(bool reset) {
-  if (!tabs_bar_) return;
-  const TTdAppOptions& o = Options();
-  const int previous = tabs_bar_->currentIndex();
-  building_ = true;
-  while (tabs_bar_->count() > 0) tabs_bar_->removeTab(tabs_bar_->count() - 1);
-  static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
-                                              QTabBar::RoundedEast};
-  tabs_bar_->setShape(shapes[o.TabPosition < 4 ? o.TabPosition : 0]);
-  // The bar shows one line of tabs in every position, "Multi lines" or not: its scroll
-  // buttons reach the tabs past its edge.
-  tabs_bar_->setUsesScrollButtons(true);
-  tabs_bar_->setExpanding(false);
-  // Hot tracking is the style's hover look; the style switches it on when it first
-  // polishes the bar, so the option is applied after that.
-  tabs_bar_->ensurePolished();
-  tabs_bar_->setAttribute(Qt::WA_Hover, o.TabHotTrack);
-  tabs_ = BuildQuickFilterTabList({&handler_.TodoHandler(), &handler_.CategoryHandler(), &handler_.ResourceHandler(),
-                                   &handler_.TypeHandler()},
-                                  o, FormatSettings(), DateTime::DateOf(CurrentNow()));
-  for (size_t i = 0; i < tabs_.size(); ++i) {
-    const int index = tabs_bar_->addTab(tabs_[i].Text);
-    tabs_bar_->setTabData(index, tabs_[i].Value);
-    const int image = TabControlGetImageIndex(index);
-    if (image >= 0) tabs_bar_->setTabIcon(index, common_.TaskTreeIcon(image));
-  }
-  tabs_bar_->setCurrentIndex(ReselectTab(previous, static_cast<int>(tabs_.size()), reset));
-  building_ = false;
-  TabControlChange();
-}
-
-int TTaskTreeView::TabControlGetImageIndex(int tab) const {
-  if (!TabsUseImages(Options()) || tab < 0 || static_cast<size_t>(tab) >= tabs_.size()) return -1;
-  return tabs_[static_cast<size_t>(tab)].Image;
-}
-
-void TTaskTreeView::TabControlChange() {
-  tree_->BeginTreeUpdate();
-  Refilter();
-  // The widths do not depend on the order: fitted first, they give title keys made
-  // aside the time to be ready for the sort.
-  if (Options().AutoFitColumns) FitColumnWidths();
-  ApplySorting(false);
-  tree_->EndTreeUpdate();
-  PLazyNode selected = SelectedNode();
-  if (!selected || !tree_->GetNodeVisible(selected)) {
-    // The selected task is not on this tab: the tab's first row takes the focus, so the
-    // commands on a task have one to work on.
-    FocusNode(tree_, tree_->GetFirstVisible());
-    selected = SelectedNode();
-  }
-  TaskTreeFocusChanged(selected && tree_->GetNodeVisible(selected) ? selected : nullptr);
-  StatusChanged();
-}
-
-void TTaskTreeView::Refilter() {
-  TTabFilter tab;
-  tab.Ignore = IgnoreTabFilter;
-  const int selected = tabs_bar_ ? tabs_bar_->currentIndex() : -1;
-  tab.Active = selected >= 0 && static_cast<size_t>(selected) < tabs_.size();
-  if (tab.Active) tab.Value = tabs_[static_cast<size_t>(selected)].Value;
-  const TTdAppOptions& options = Options();
-  const TDateTime today = DateTime::DateOf(CurrentNow());
-  // Visibility does not depend on the order of the rows: after a sort the sibling order
-  // jumps around memory, so the rows are tested in the order their nodes lie in memory,
-  // which is also the order of their tasks.
-  std::vector<PLazyNode> nodes;
-  nodes.reserve(tree_->RootNodeCount());
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) nodes.push_back(node);
-  std::sort(nodes.begin(), nodes.end(), std::less<PLazyNode>());
-  tree_->BeginTreeUpdate();
-  for (PLazyNode node : nodes) {
-    if (!node->Has(nsInitialized)) {
-      tree_->InitializeNode(node);
-      continue;
-    }
-    const TTdTodo* task = TaskOf(node);
-    tree_->SetNodeVisible(node, task && ::IsTaskVisible(*task, options, tab, today));
-  }
-  tree_->EndTreeUpdate();
-  fitter_->VisibleRowsChanged();
-}
-
-void TTaskTreeView::ReinitAll() {
-  tree_->BeginTreeUpdate();
-  tree_->ReinitializeChildren(nullptr, false);
-  tree_->EndTreeUpdate();
-  fitter_->VisibleRowsChanged();
-}
-
-void TTaskTreeView::RefilterKeepingSelection() {
-  // Nodes outlive a re-filter, so the selected node itself is kept.
-  PLazyNode keep = SelectedNode();
-  Refilter();
-  if (keep && tree_->GetNodeVisible(keep)) {
-    if (tree_->FocusedNode() != keep) FocusNode(tree_, keep);
-  }
-  ApplySorting(false);
-  FitColumnWidths();
-  PLazyNode selected = SelectedNode();
-  TaskTreeFocusChanged(selected && tree_->GetNodeVisible(selected) ? selected : nullptr);
-  StatusChanged();
-}
-
-void TTaskTreeView::SelectTask(TTdTodo* task) {
-  PLazyNode node = NodeOf(task);
-  if (node && tree_->GetNodeVisible(node)) {
-    tree_->UnselectAll();
-    FocusNode(tree_, node);
-  }
-}
-
 bool TTaskTreeView::OrderFollowsClock() const {
   const TTdAppOptions& o = Options();
   for (int key : {o.SortElement1, o.SortElement2, o.SortElement3})
     if (key == tcDaysGone || key == tcDaysLeft) return true;
   return false;
-}
-
-void TTaskTreeView::RefreshRowsInOrder() {
-  rows_.clear();
-  rows_.reserve(tree_->RootNodeCount() + 64);
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) rows_.push_back(node);
-  rowsStamp_ = tree_->SiblingOrderStamp();
-}
-
-std::optional<size_t> TTaskTreeView::PlaceInOrder(const TTdTodo& task) const {
-  // Where a stable sort puts a task that comes after every row: behind the rows equal
-  // to it, before the first row it goes strictly before. Any change of the rows' order
-  // but the adds made here (the tree sorted itself, say) leaves the kept list out of date.
-  if (rows_.size() != tree_->RootNodeCount() || rowsStamp_ != tree_->SiblingOrderStamp()) return std::nullopt;
-  const bool ascending = Options().SortAsc1;
-  // A binary search: O(log n) comparisons.
-  size_t low = 0, high = rows_.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    PLazyNode row = rows_[middle];
-    const TTdTodo* other = TaskOf(row);
-    // A row without a task compares below any task, as in a sort.
-    const int result = other ? comparer_->CompareForSort(NoColumn, *other, task) : -1;
-    if (ascending ? result > 0 : result < 0) high = middle;
-    else low = middle + 1;
-  }
-  return low;
-}
-
-PLazyNode TTaskTreeView::TasksAdded(int count) {
-  if (count <= 0) return nullptr;
-  const TTdTodoList& list = handler_.TodoHandler().Todos();
-  const int total = list.TaskCount();
-  count = std::min(count, total);
-  // The keys learn the new titles alone; the rows, when they are in the order of the
-  // options' keys, take the new tasks at their places instead of being sorted again.
-  if (!comparer_ || !comparer_->TasksAppended(list)) keysDirty_ = true;
-  const bool inPlace = count <= kTasksPlacedOneByOne && comparer_ && InOptionsOrder() && !OrderFollowsClock();
-  if (!inPlace) sortedBy_.reset();
-  const TTaskViewContext& context = Context();
-  if (inPlace) comparer_->SetNow(context.Now);
-  else rows_.clear();
-  PLazyNode last = nullptr;
-  tree_->BeginTreeUpdate();
-  for (int i = total - count; i < total; ++i) {
-    TTdTodo* task = list.GetItem(i);
-    size_t at = rows_.size();
-    if (inPlace) {
-      std::optional<size_t> place = PlaceInOrder(*task);
-      if (!place) {
-        RefreshRowsInOrder();
-        place = PlaceInOrder(*task);
-      }
-      at = place.value_or(rows_.size());
-    }
-    PLazyNode node = at < rows_.size() ? tree_->InsertNode(rows_[at], amInsertBefore) : tree_->AddChild(nullptr);
-    if (!node) continue;
-    const std::uint64_t stampOfTheAdd = tree_->SiblingOrderStamp();
-    tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
-    nodeRanksFilled_ = false;
-    tree_->InitializeNode(node);
-    if (inPlace) {
-      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
-      rowsStamp_ = stampOfTheAdd;
-    }
-    if (tree_->GetNodeVisible(node)) fitter_->RowShown(*task, context);
-    last = node;
-  }
-  tree_->EndTreeUpdate();
-  return last;
-}
-
-void TTaskTreeView::TaskChanged(TTdTodo* task, PLazyNode node) {
-  fitter_->TaskChanged(task);
-  sortedBy_.reset();
-  const bool ranked = comparer_ && comparer_->TitleChanged(*task);
-  if (!ranked) keysDirty_ = true;
-  if (!node || TaskOf(node) != task) node = NodeOf(task);
-  if (node) {
-    // The other nodes keep their order numbers: this one takes its new one.
-    if (ranked) tree_->GetNodeData<TTaskNode>(node)->TitleOrder = comparer_->TitleOrder(*task);
-    const bool wasVisible = tree_->GetNodeVisible(node);
-    tree_->ReinitializeNode(node, false);
-    if (tree_->GetNodeVisible(node) != wasVisible) fitter_->VisibleRowsChanged();
-    RepaintNode(node);
-  }
-}
-
-void TTaskTreeView::DeleteTask(PLazyNode node) {
-  TTdTodo* task = TaskOf(node);
-  if (!task) return;
-  if (MemoTask == task) {
-    ShowNotes(nullptr);
-  }
-  if (lastFound_ == task) lastFound_ = nullptr;
-  PLazyNode next = tree_->GetNextVisible(node);
-  if (!next) next = tree_->GetPreviousVisibleNode(node);
-  // The other rows keep their order, their keys and their widths.
-  fitter_->TaskRemoved(task);
-  if (!comparer_ || !comparer_->TaskRemoving(*task)) keysDirty_ = true;
-  rows_.clear();
-  tree_->DeleteNode(node);
-  handler_.TodoHandler().Delete(task);
-  FocusNode(tree_, next);
-}
-
-void TTaskTreeView::ResetNodes() {
-  // The stores may be new ones (a database folder move reopens them): nothing read from
-  // the old ones is kept.
-  contextValid_ = false;
-  if (titleKeyWorker_) titleKeyWorker_->Cancel();
-  titleKeysAsked_ = false;
-  comparer_.reset();
-  rows_.clear();
-  tree_->Clear();
-  fitter_->ForgetAll();
-  lastFound_ = nullptr;
-  MemoTask = nullptr;
-  InvalidateSortKeys();
-  MakeNodes();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1013,7 +707,7 @@ void TTaskTreeView::FitColumnWidths() {
 
 void TTaskTreeView::FocusFirst() { FocusNode(tree_, tree_->GetFirstVisible()); }
 
-bool TTaskTreeView::FindNextTask(const QString& text) {
+TTdTodo* TTaskTreeView::FindNextTask(const QString& text) {
   PLazyNode start;
   if (lastFound_) {
     PLazyNode from = tree_->FocusedNode() ? tree_->FocusedNode() : NodeOf(lastFound_);
@@ -1022,7 +716,7 @@ bool TTaskTreeView::FindNextTask(const QString& text) {
     start = tree_->GetFirstRaw();
   }
   const QString wanted = text.toUpper();
-  bool found = false;
+  TTdTodo* found = nullptr;
   for (PLazyNode node = start; node && !wanted.isEmpty(); node = tree_->GetNextRaw(node)) {
     TTdTodo* task = TaskOf(node);
     // Hidden rows are skipped: a hit there could not be shown, and the next search
@@ -1030,9 +724,7 @@ bool TTaskTreeView::FindNextTask(const QString& text) {
     if (!task || !tree_->GetNodeVisible(node)) continue;
     if (task->Title.toUpper().contains(wanted) || task->Notes.toUpper().contains(wanted)) {
       lastFound_ = task;
-      FocusNode(tree_, node);
-      if (Options().AutoFitColumns) FitColumnWidths();
-      found = true;
+      found = task;
       break;
     }
   }

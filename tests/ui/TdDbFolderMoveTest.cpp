@@ -184,7 +184,7 @@ protected:
 TEST_F(OptionsFolderMoveTest, MovesTheFilesAndGoesOnWithTheUnsavedTasks) {
   handler->TodoHandler().AddTodo()->Title = QStringLiteral("Not saved yet");
   handler->TodoHandler().SetModified(true);
-  form->TasksAdded(1);
+  form->TasksChanged(TTaskChange::Appended(1));
   ChooseFolder(Target());
 
   EXPECT_TRUE(desktop.Calls(QStringLiteral("message:")).isEmpty());
@@ -274,7 +274,7 @@ TEST_F(OptionsFolderMoveTest, AMoveKilledAfterCopyingLeavesNothingALaterMoveTake
 
   handler->TodoHandler().AddTodo()->Title = QStringLiteral("Added after the crash");
   handler->TodoHandler().SetModified(true);
-  form->TasksAdded(1);
+  form->TasksChanged(TTaskChange::Appended(1));
   ChooseFolder(Target());
 
   EXPECT_TRUE(desktop.Messages().empty()) << "nothing in the new folder was taken as held";

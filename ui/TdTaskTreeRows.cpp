@@ -1,0 +1,473 @@
+// The task list's side of a refresh: the rows, their order, the filter, the tabs, the
+// focus and the notes after a change, each doing the work of the change only.
+#include "ui/TdTaskTree.h"
+
+#include "core/BCat.h"
+#include "core/BRes.h"
+#include "core/BTodo.h"
+#include "core/BType.h"
+#include "core/TdApp.h"
+#include "platform/FormatSettings.h"
+#include "ui/TaskRowState.h"
+#include "ui/TdCommon.h"
+#include "ui/TdTreeHelpers.h"
+
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace {
+
+// At most this many appended tasks are placed one by one; more are sorted in with the rest.
+constexpr int kTasksPlacedOneByOne = 8;
+
+bool Among(const TTaskChange& change, const TTdTodo* task) {
+  if (!task) return false;
+  for (const TChangedTask& edit : change.Changed())
+    if (edit.Task == task) return true;
+  for (const TRemovedTask& removed : change.Removed())
+    if (removed.Task.get() == task) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// A refresh
+
+void TTaskTreeView::BeginRefresh(const TMainChange& change) {
+  refresh_ = {};
+  refresh_.Active = true;
+  if (!tree_) return;
+  // The row whose neighbours the focus may go to: the changed row that is to take the
+  // focus (a checked row), else the focused row.
+  PLazyNode anchor = nullptr;
+  for (const TChangedTask& edit : change.Tasks.Changed())
+    if (edit.Task == change.FocusTask) anchor = NodeOf(edit.Task);
+  refresh_.AnchorIsTarget = anchor != nullptr;
+  if (!anchor) anchor = tree_->FocusedNode();
+  if (!anchor || !tree_->GetNodeVisible(anchor)) return;
+  refresh_.Anchor = anchor;
+  refresh_.After = tree_->GetNextVisibleRaw(anchor);
+  refresh_.Before = tree_->GetPreviousVisibleRaw(anchor);
+  refresh_.AnchorTask = TaskOf(anchor);
+  refresh_.AfterTask = TaskOf(refresh_.After);
+  refresh_.BeforeTask = TaskOf(refresh_.Before);
+}
+
+void TTaskTreeView::EndRefresh() { refresh_ = {}; }
+
+bool TTaskTreeView::RunRefreshStep(TRefreshStep step, const TMainChange& change) {
+  if (!tree_) return false;
+  using S = TRefreshStep;
+  switch (step) {
+    case S::LookupNames: LookupListChanged(); return true;
+    case S::Rows: ApplyTaskChange(change.Tasks); return true;
+    case S::Tabs:
+      if (change.Event == TListEvent::Started) StartTabs();
+      else UpdateTabs(true);
+      return true;
+    case S::TabCounts: UpdateTabs(false); return true;
+    case S::Refilter:
+      if (!refresh_.Filtered) Refilter();
+      return true;
+    case S::Sort: {
+      // The sort dialog and the lookup lists repaint a list without sort keys.
+      const TChangeGroups repainting{TChangeGroup::Sort, TChangeGroup::Categories, TChangeGroup::Resources,
+                                     TChangeGroup::Types};
+      ApplySorting((change.Options.Bits() & repainting.Bits()) != 0);
+      return true;
+    }
+    case S::FitColumns: FitColumnWidths(); return true;
+    case S::Focus: SettleFocus(change); return true;
+    case S::Notes: ShowFocusedNotes(change); return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows
+
+PLazyNode TTaskTreeView::NodeOf(const TTdTodo* task) const {
+  if (!task || !tree_) return nullptr;
+  // Most changes are of the focused row.
+  PLazyNode focused = tree_->FocusedNode();
+  if (focused && TaskOf(focused) == task) return focused;
+  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node))
+    if (TaskOf(node) == task) return node;
+  return nullptr;
+}
+
+bool TTaskTreeView::PlacesRowsOneByOne(const TTaskChange& change) const {
+  // More than one moved row at a time could meet another still out of place.
+  return comparer_ && InOptionsOrder() && !OrderFollowsClock() && change.Changed().size() <= 1 &&
+         change.AppendedCount() <= kTasksPlacedOneByOne;
+}
+
+void TTaskTreeView::ApplyTaskChange(const TTaskChange& change) {
+  if (change.Reset()) {
+    ResetNodes(change.OtherStores());
+    return;
+  }
+  const bool inPlace = PlacesRowsOneByOne(change);
+  tree_->BeginTreeUpdate();
+  for (const TRemovedTask& removed : change.Removed()) RemoveRow(removed);
+  for (const TChangedTask& edit : change.Changed()) {
+    const bool removed = std::any_of(change.Removed().begin(), change.Removed().end(),
+                                     [&edit](const TRemovedTask& r) { return r.Task.get() == edit.Task; });
+    if (!removed) ChangeRow(edit, inPlace);
+  }
+  if (change.AppendedCount() > 0) AppendRows(change.AppendedCount(), inPlace);
+  tree_->EndTreeUpdate();
+}
+
+void TTaskTreeView::Forget(const TTdTodo* task) {
+  if (lastFound_ == task) lastFound_ = nullptr;
+  if (MemoTask == task) MemoTask = nullptr;  // the pane follows in the Notes step
+}
+
+void TTaskTreeView::VisibilityChanged(PLazyNode node, bool wasVisible) {
+  const bool visible = tree_->GetNodeVisible(node);
+  const TTdTodo* task = TaskOf(node);
+  if (visible == wasVisible || !task) return;
+  if (visible) fitter_->RowShown(*task, Context());
+  else fitter_->RowHidden(task);
+}
+
+void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
+  const TTdTodo* task = removed.Task.get();
+  // The other rows keep their order, their keys and their widths.
+  if (!comparer_ || !comparer_->TaskRemoved(*task, removed.FormerIndex)) keysDirty_ = true;
+  fitter_->TaskRemoved(task);
+  tabCounts_.Add(*task, -1);
+  Forget(task);
+  PLazyNode node = NodeOf(task);
+  if (!node) return;
+  const bool rowsKept = !rows_.empty() && rowsStamp_ == tree_->SiblingOrderStamp();
+  const size_t at = rowsKept ? tree_->NodeIndex(node) : 0;
+  for (PLazyNode* kept : {&refresh_.Anchor, &refresh_.After, &refresh_.Before})
+    if (*kept == node) *kept = nullptr;
+  tree_->DeleteNode(node);
+  if (rowsKept && at < rows_.size() && rows_[at] == node) {
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+    rowsStamp_ = tree_->SiblingOrderStamp();
+  } else {
+    rows_.clear();
+  }
+}
+
+void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace) {
+  TTdTodo* task = edit.Task;
+  fitter_->TaskChanged(task);
+  tabCounts_.Add(edit.Before, -1);
+  tabCounts_.Add(*task, 1);
+  const bool titled = edit.Fields.Has(TTaskField::Title);
+  const bool ranked = !titled || (comparer_ && comparer_->TitleChanged(*task));
+  if (!ranked) keysDirty_ = true;
+  PLazyNode node = NodeOf(task);
+  if (!node) return;
+  // The other nodes keep their order numbers: this one takes its new one.
+  if (titled && ranked && comparer_) tree_->GetNodeData<TTaskNode>(node)->TitleOrder = comparer_->TitleOrder(*task);
+  const bool wasVisible = tree_->GetNodeVisible(node);
+  tree_->ReinitializeNode(node, false);  // filter, check box and row height follow the task
+  VisibilityChanged(node, wasVisible);
+  if (Options().SortElement1 != kNoSortElement) {
+    if (inPlace && InOptionsOrder()) PlaceRow(node, *task);
+    else OrderLost();
+  }
+  RepaintNode(node);
+}
+
+void TTaskTreeView::AppendRows(int count, bool inPlace) {
+  const TTdTodoList& list = handler_.TodoHandler().Todos();
+  const int total = list.TaskCount();
+  count = std::min(count, total);
+  // The keys learn the new titles alone; the rows, when they are in the order of the
+  // options' keys, take the new tasks at their places instead of being sorted again.
+  if (!comparer_ || !comparer_->TasksAppended(list)) keysDirty_ = true;
+  const bool sorted = Options().SortElement1 != kNoSortElement;
+  inPlace = inPlace && sorted && InOptionsOrder();
+  if (sorted && !inPlace) OrderLost();
+  const TTaskViewContext& context = Context();
+  if (inPlace) {
+    comparer_->SetNow(context.Now);
+    EnsureRowsInOrder();
+  }
+  for (int i = total - count; i < total; ++i) {
+    TTdTodo* task = list.GetItem(i);
+    tabCounts_.Add(*task, 1);
+    const size_t at = inPlace ? PlaceInOrder(*task, rows_.size()) : rows_.size();
+    // Unsorted rows keep the order they were made in: the new one is the last.
+    const bool rowsKept =
+        inPlace || (!rows_.empty() && rows_.size() == tree_->RootNodeCount() && rowsStamp_ == tree_->SiblingOrderStamp());
+    PLazyNode node = inPlace && at < rows_.size() ? tree_->InsertNode(rows_[at], amInsertBefore)
+                                                  : tree_->AddChild(nullptr);
+    if (!node) continue;
+    tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
+    nodeRanksFilled_ = false;
+    tree_->InitializeNode(node);
+    if (rowsKept) {
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
+      rowsStamp_ = tree_->SiblingOrderStamp();
+    } else {
+      rows_.clear();
+    }
+    if (tree_->GetNodeVisible(node)) fitter_->RowShown(*task, context);
+    refresh_.Added = node;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Order
+
+void TTaskTreeView::EnsureRowsInOrder() {
+  if (!rows_.empty() && rows_.size() == tree_->RootNodeCount() && rowsStamp_ == tree_->SiblingOrderStamp()) return;
+  rows_.clear();
+  rows_.reserve(tree_->RootNodeCount() + 64);
+  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) rows_.push_back(node);
+  rowsStamp_ = tree_->SiblingOrderStamp();
+}
+
+size_t TTaskTreeView::PlaceInOrder(const TTdTodo& task, size_t from) const {
+  // A stable sort keeps rows that compare equal in the order they had, in both
+  // directions: the task goes behind the rows that go before it and before the rows that
+  // go after it, and among the equal ones where it stood.
+  const bool ascending = Options().SortAsc1;
+  const auto compare = [this, &task](PLazyNode row) {
+    const TTdTodo* other = TaskOf(row);
+    // A row without a task compares below any task, as in a sort.
+    return other ? comparer_->CompareForSort(NoColumn, *other, task) : -1;
+  };
+  const auto goesBefore = [&](PLazyNode row) {
+    const int result = compare(row);
+    return ascending ? result < 0 : result > 0;
+  };
+  const auto notAfter = [&](PLazyNode row) {
+    const int result = compare(row);
+    return ascending ? result <= 0 : result >= 0;
+  };
+  const auto low = std::partition_point(rows_.begin(), rows_.end(), goesBefore);
+  const auto high = std::partition_point(low, rows_.end(), notAfter);
+  const size_t lo = static_cast<size_t>(low - rows_.begin());
+  const size_t hi = static_cast<size_t>(high - rows_.begin());
+  return std::clamp(from, lo, hi);
+}
+
+void TTaskTreeView::PlaceRow(PLazyNode node, const TTdTodo& task) {
+  EnsureRowsInOrder();
+  size_t from = tree_->NodeIndex(node);
+  if (from >= rows_.size() || rows_[from] != node) {
+    const auto found = std::find(rows_.begin(), rows_.end(), node);
+    if (found == rows_.end()) {
+      OrderLost();
+      return;
+    }
+    from = static_cast<size_t>(found - rows_.begin());
+  }
+  comparer_->SetNow(Context().Now);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+  const size_t to = PlaceInOrder(task, from);
+  if (to != from) {
+    if (to < rows_.size()) tree_->MoveNode(node, rows_[to], amInsertBefore, false);
+    else tree_->MoveNode(node, nullptr, amAddChildLast, false);
+  }
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), node);
+  rowsStamp_ = tree_->SiblingOrderStamp();
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter and tabs
+
+TTabFilter TTaskTreeView::CurrentTabFilter() const {
+  TTabFilter tab;
+  tab.Ignore = IgnoreTabFilter;
+  const int selected = tabs_bar_ ? tabs_bar_->currentIndex() : -1;
+  tab.Active = selected >= 0 && static_cast<size_t>(selected) < tabs_.size();
+  if (tab.Active) tab.Value = tabs_[static_cast<size_t>(selected)].Value;
+  return tab;
+}
+
+bool TTaskTreeView::IsTaskVisible(const TTdTodo& task) const {
+  return ::IsTaskVisible(task, Options(), CurrentTabFilter(), DateTime::DateOf(CurrentNow()));
+}
+
+std::optional<int> TTaskTreeView::SelectedTabValue() const {
+  const TTabFilter tab = CurrentTabFilter();
+  return tab.Active ? std::optional<int>(tab.Value) : std::nullopt;
+}
+
+void TTaskTreeView::RebuildTabBar(int index) {
+  const TTdAppOptions& o = Options();
+  building_ = true;
+  while (tabs_bar_->count() > 0) tabs_bar_->removeTab(tabs_bar_->count() - 1);
+  static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                              QTabBar::RoundedEast};
+  tabs_bar_->setShape(shapes[o.TabPosition < 4 ? o.TabPosition : 0]);
+  // The bar shows one line of tabs in every position, "Multi lines" or not: its scroll
+  // buttons reach the tabs past its edge.
+  tabs_bar_->setUsesScrollButtons(true);
+  tabs_bar_->setExpanding(false);
+  // Hot tracking is the style's hover look; the style switches it on when it first
+  // polishes the bar, so the option is applied after that.
+  tabs_bar_->ensurePolished();
+  tabs_bar_->setAttribute(Qt::WA_Hover, o.TabHotTrack);
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    const int at = tabs_bar_->addTab(tabs_[i].Text);
+    tabs_bar_->setTabData(at, tabs_[i].Value);
+    const int image = TabControlGetImageIndex(at);
+    if (image >= 0) tabs_bar_->setTabIcon(at, common_.TaskTreeIcon(image));
+  }
+  tabs_bar_->setCurrentIndex(index);
+  building_ = false;
+}
+
+void TTaskTreeView::UpdateTabs(bool recount, bool reset) {
+  if (!tabs_bar_) return;
+  const TTdAppOptions& o = Options();
+  const TDateTime today = DateTime::DateOf(CurrentNow());
+  if (recount || !tabCounts_.Holds(o, today)) tabCounts_.Count(handler_.TodoHandler(), o, today);
+  const std::optional<int> before = SelectedTabValue();
+  std::vector<TQuickFilterTab> tabs =
+      QuickFilterTabsOf({&handler_.TodoHandler(), &handler_.CategoryHandler(), &handler_.ResourceHandler(),
+                         &handler_.TypeHandler()},
+                        o, FormatSettings(), tabCounts_);
+  const auto sameTab = [](const TQuickFilterTab& a, const TQuickFilterTab& b) {
+    return a.Value == b.Value && a.Image == b.Image;
+  };
+  const bool sameTabs = !recount && !reset && tabs.size() == tabs_.size() &&
+                        std::equal(tabs.begin(), tabs.end(), tabs_.begin(), sameTab);
+  if (sameTabs) {
+    // Only counts moved: the captions follow, nothing else.
+    for (size_t i = 0; i < tabs.size(); ++i)
+      if (tabs[i].Text != tabs_[i].Text) tabs_bar_->setTabText(static_cast<int>(i), tabs[i].Text);
+    tabs_ = std::move(tabs);
+    return;
+  }
+  const int previous = tabs_bar_->currentIndex();
+  tabs_ = std::move(tabs);
+  RebuildTabBar(ReselectTab(previous, static_cast<int>(tabs_.size()), reset));
+  // The rows follow another selected tab; the same one filters as it did.
+  if (SelectedTabValue() != before) Refilter();
+}
+
+void TTaskTreeView::StartTabs() {
+  UpdateTabs(true, true);
+  // The tab of the last run, when there is one of that index; the rows are filtered by
+  // the step after.
+  const int tab = Options().CurrentTabIndex;
+  if (tabs_bar_ && tab != -1 && tab < tabs_bar_->count()) {
+    building_ = true;
+    tabs_bar_->setCurrentIndex(tab);
+    building_ = false;
+  }
+}
+
+int TTaskTreeView::TabControlGetImageIndex(int tab) const {
+  if (!TabsUseImages(Options()) || tab < 0 || static_cast<size_t>(tab) >= tabs_.size()) return -1;
+  return tabs_[static_cast<size_t>(tab)].Image;
+}
+
+void TTaskTreeView::Refilter() {
+  const TTabFilter tab = CurrentTabFilter();
+  const TTdAppOptions& options = Options();
+  const TDateTime today = DateTime::DateOf(CurrentNow());
+  // Visibility does not depend on the order of the rows: after a sort the sibling order
+  // jumps around memory, so the rows are tested in the order their nodes lie in memory,
+  // which is also the order of their tasks.
+  std::vector<PLazyNode> nodes;
+  nodes.reserve(tree_->RootNodeCount());
+  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) nodes.push_back(node);
+  std::sort(nodes.begin(), nodes.end(), std::less<PLazyNode>());
+  tree_->BeginTreeUpdate();
+  for (PLazyNode node : nodes) {
+    if (!node->Has(nsInitialized)) {
+      tree_->InitializeNode(node);
+      continue;
+    }
+    const TTdTodo* task = TaskOf(node);
+    tree_->SetNodeVisible(node, task && ::IsTaskVisible(*task, options, tab, today));
+  }
+  tree_->EndTreeUpdate();
+  fitter_->VisibleRowsChanged();
+  refresh_.Filtered = true;
+}
+
+void TTaskTreeView::ReinitAll() {
+  tree_->BeginTreeUpdate();
+  tree_->ReinitializeChildren(nullptr, false);
+  tree_->EndTreeUpdate();
+  fitter_->VisibleRowsChanged();
+}
+
+void TTaskTreeView::ResetNodes(bool otherStores) {
+  if (otherStores) {
+    // The stores are new ones (a database folder move reopens them): nothing read from
+    // the old ones is kept.
+    contextValid_ = false;
+    if (titleKeyWorker_) titleKeyWorker_->Cancel();
+    titleKeysAsked_ = false;
+    comparer_.reset();
+    fitter_->ForgetAll();
+  } else {
+    // The same stores, other tasks: the measured widths of the tasks still there hold.
+    fitter_->VisibleRowsChanged();
+  }
+  OrderLost();
+  refresh_.Anchor = refresh_.After = refresh_.Before = refresh_.Added = nullptr;
+  tree_->Clear();
+  lastFound_ = nullptr;
+  MemoTask = nullptr;
+  InvalidateSortKeys();
+  tabCounts_.Forget();
+  MakeNodes();
+  if (refresh_.Active) {
+    // The rows the focus rule knows are new nodes now.
+    refresh_.Anchor = NodeOf(refresh_.AnchorTask);
+    refresh_.After = NodeOf(refresh_.AfterTask);
+    refresh_.Before = NodeOf(refresh_.BeforeTask);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Focus and notes
+
+void TTaskTreeView::SettleFocus(const TMainChange& change) {
+  const auto shows = [this](PLazyNode node) { return node && tree_->GetNodeVisible(node); };
+  const auto focusNeighbour = [&] {
+    // The row after the one that went, else the one before it, as a deleted or
+    // checked-off row's neighbour takes the focus.
+    for (PLazyNode neighbour : {refresh_.After, refresh_.Before})
+      if (shows(neighbour)) {
+        FocusNode(tree_, neighbour);
+        return true;
+      }
+    return false;
+  };
+  PLazyNode target = nullptr;
+  if (change.FocusTask)
+    target = refresh_.Added && TaskOf(refresh_.Added) == change.FocusTask ? refresh_.Added : NodeOf(change.FocusTask);
+  if (shows(target)) {
+    if (tree_->FocusedNode() != target || !tree_->GetNodeSelected(target)) FocusNode(tree_, target);
+    return;
+  }
+  if (refresh_.AnchorIsTarget) {
+    if (!focusNeighbour()) FocusNode(tree_, tree_->GetFirstVisible());
+    return;
+  }
+  PLazyNode focused = tree_->FocusedNode();
+  if (shows(focused) && tree_->GetNodeSelected(focused)) return;
+  // The focused task's own change took its row away.
+  if (Among(change.Tasks, refresh_.AnchorTask) && focusNeighbour()) return;
+  // The commands on a task need one to work on.
+  FocusNode(tree_, tree_->GetFirstVisible());
+}
+
+void TTaskTreeView::ShowFocusedNotes(const TMainChange& change) {
+  PLazyNode node = tree_->FocusedNode();
+  TTdTodo* task = node && tree_->GetNodeVisible(node) ? TaskOf(node) : nullptr;
+  bool show = task != MemoTask || change.Tasks.Reset();
+  if (!show && task)
+    for (const TChangedTask& edit : change.Tasks.Changed())
+      if (edit.Task == task && edit.Fields.Has(TTaskField::Notes)) show = true;
+  if (show) ShowNotes(task);
+}
