@@ -501,6 +501,7 @@ bool TTaskTreeView::InOptionsOrder() const { return sortedBy_ == SortSignature()
 void TTaskTreeView::ApplySorting(bool repaint) {
   const TTdAppOptions& o = Options();
   if (o.SortElement1 == kNoSortElement) {
+    sortedBy_.reset();
     if (repaint) tree_->InvalidateTree();
     return;
   }

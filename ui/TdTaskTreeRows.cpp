@@ -106,9 +106,16 @@ bool TTaskTreeView::PlacesRowsOneByOne(const TTaskChange& change) const {
 
 void TTaskTreeView::ApplyTaskChange(const TTaskChange& change) {
   if (change.Reset()) {
+    // What is kept by a task's address must not pass to a task made later at that address.
+    for (const TRemovedTask& removed : change.Removed()) {
+      fitter_->TaskRemoved(removed.Task.get());
+      Forget(removed.Task.get());
+    }
     ResetNodes(change.OtherStores());
     return;
   }
+  // Rows not kept in the order of any keys are in none once they change.
+  if (Options().SortElement1 == kNoSortElement) sortedBy_.reset();
   const bool inPlace = PlacesRowsOneByOne(change);
   tree_->BeginTreeUpdate();
   for (const TRemovedTask& removed : change.Removed()) RemoveRow(removed);
@@ -456,6 +463,11 @@ void TTaskTreeView::SettleFocus(const TMainChange& change) {
   }
   PLazyNode focused = tree_->FocusedNode();
   if (shows(focused) && tree_->GetNodeSelected(focused)) return;
+  // The rows were made afresh: the row focused before, when it is still there.
+  if (shows(refresh_.Anchor)) {
+    FocusNode(tree_, refresh_.Anchor);
+    return;
+  }
   // The focused task's own change took its row away.
   if (Among(change.Tasks, refresh_.AnchorTask) && focusNeighbour()) return;
   // The commands on a task need one to work on.
