@@ -35,12 +35,16 @@ inline TBenchArguments ParseBenchArguments(int argc, char** argv, int rounds, st
 
 struct TSpread {
   double median = 0, low = 0, high = 0;
+  double p95 = 0;  // the 95th percentile: the value 95 of 100 rounds stay at or below
 };
 
 inline TSpread Spread(const std::vector<double>& values) {
   if (values.empty()) return {};
-  return {Median(values), *std::min_element(values.begin(), values.end()),
-          *std::max_element(values.begin(), values.end())};
+  std::vector<double> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  // The nearest rank: with few rounds it is the worst but one or the worst itself.
+  const size_t rank = (sorted.size() * 95 + 99) / 100;
+  return {Median(values), sorted.front(), sorted.back(), sorted[std::max<size_t>(rank, 1) - 1]};
 }
 
 // The first three fields of /proc/loadavg: a figure taken on a busy machine says so.
@@ -73,8 +77,9 @@ inline TSides Alternate(int rounds, const std::function<double()>& ours, const s
   return {Spread(a), Spread(b)};
 }
 
+// The median, the 95th percentile and the maximum side by side, then the least.
 inline void PrintSpread(const char* name, const TSpread& s) {
-  std::printf("  %s %9.3f ms (%.3f..%.3f)", name, s.median, s.low, s.high);
+  std::printf("  %s median %.3f p95 %.3f max %.3f ms (min %.3f)", name, s.median, s.p95, s.high, s.low);
 }
 
 // One line: what, the size, both sides, the load, then the goal and ours over it.

@@ -89,14 +89,27 @@ void TColumnFitter::Measure(const TTdTodo& task, Entry& entry, const TTaskViewCo
     entry.bounded &= ~bit;
     int width = 0;
     if (ColumnShown(column, *c.Options) && ColumnShowsText(column, *c.Options)) {
-      const QString text = TaskCellText(task, column, c);
-      // Texts that repeat are measured once anyway; bounds pay for the unique ones.
-      const int upper = bound && !CachedByText(column) && !text.isEmpty() ? measurer_.UpperBound(text, state) : -1;
-      if (upper >= 0) {
-        width = upper;
-        entry.bounded |= bit;
+      uint64_t key = 0;
+      if (TaskCellTextKey(task, column, c, key)) {
+        // The text is made and measured once per number it stands for.
+        auto& widths = keyWidths_[static_cast<size_t>(state)][static_cast<size_t>(column)];
+        const auto known = widths.constFind(key);
+        if (known != widths.constEnd()) {
+          width = *known;
+        } else {
+          width = Width(TaskCellText(task, column, c), state, true);
+          widths.insert(key, width);
+        }
       } else {
-        width = Width(text, state, CachedByText(column));
+        const QString text = TaskCellText(task, column, c);
+        // Texts that repeat are measured once anyway; bounds pay for the unique ones.
+        const int upper = bound && !CachedByText(column) && !text.isEmpty() ? measurer_.UpperBound(text, state) : -1;
+        if (upper >= 0) {
+          width = upper;
+          entry.bounded |= bit;
+        } else {
+          width = Width(text, state, CachedByText(column));
+        }
       }
     }
     entry.widths[static_cast<size_t>(column)] = static_cast<uint16_t>(std::clamp(width, 0, 65535));
@@ -269,5 +282,7 @@ void TColumnFitter::ForgetAll() {
   entries_.Clear();
   changed_.clear();
   for (auto& cache : textWidths_) cache.clear();
+  for (auto& columns : keyWidths_)
+    for (auto& cache : columns) cache.clear();
   maximaValid_ = false;
 }

@@ -120,6 +120,8 @@ private:
   // node each.
   TPointerMap<TTdTodo, Entry> entries_;
   std::array<QHash<QString, int>, kRowStateCount> textWidths_;  // short repeated texts
+  // By state and column: the width of the text a cell's number stands for (TaskCellTextKey).
+  std::array<std::array<QHash<quint64, int>, 19>, kRowStateCount> keyWidths_;
   TColumnWidths maxima_{};
   std::array<int, 19> atMaximum_{};  // rows whose width equals the maximum, by column
   uint64_t generation_ = 1;          // of the maxima; counted entries carry it

@@ -682,8 +682,11 @@ int TTaskTreeView::MeasureColumnText(int column) {
   const TTaskViewContext& context = Context();
   const TColumnWidths& largest = fitter_->LargestTexts(
       [this](const std::function<void(const TTdTodo&)>& visit) {
-        for (PLazyNode node = tree_->GetFirstVisibleRaw(); node; node = tree_->GetNextVisibleRaw(node))
-          if (const TTdTodo* task = TaskOf(node)) visit(*task);
+        // The list is flat: a row is in view when its node is visible. The order of the
+        // visit does not matter, so the nodes are read in memory order.
+        for (PLazyNode node : NodesByAddress())
+          if (node->Has(nsVisible))
+            if (const TTdTodo* task = TaskOf(node)) visit(*task);
       },
       context);
   return MeasuredColumnWidth(largest[static_cast<size_t>(column)], tree_->TextMargin());

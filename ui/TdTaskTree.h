@@ -330,6 +330,11 @@ private:
   // The options' keys and direction the rows are in the order of; none when tasks
   // changed since.
   std::optional<std::array<int, 4>> sortedBy_;
+  // Every node, by address: a pass over all rows reads their nodes (and, as nodes and
+  // tasks are made in the same order, their tasks) in memory order, not in the jumps of a
+  // sorted list's links. Kept as nodes come and go.
+  std::vector<PLazyNode> nodesByAddress_;
+  const std::vector<PLazyNode>& NodesByAddress();
   std::vector<PLazyNode> rows_;  // the rows in the tree's order as the last change left them
   std::uint64_t rowsStamp_ = 0;  // the tree's sibling order stamp rows_ was in order at
   TQuickFilterCounts tabCounts_;  // the tasks per tab value, kept through changes

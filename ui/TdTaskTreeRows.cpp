@@ -154,6 +154,9 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
   const size_t at = rowsKept ? tree_->NodeIndex(node) : 0;
   for (PLazyNode* kept : {&refresh_.Anchor, &refresh_.After, &refresh_.Before})
     if (*kept == node) *kept = nullptr;
+  const auto byAddress = std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>());
+  if (byAddress != nodesByAddress_.end() && *byAddress == node) nodesByAddress_.erase(byAddress);
+  else nodesByAddress_.clear();
   tree_->DeleteNode(node);
   if (rowsKept && at < rows_.size() && rows_[at] == node) {
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -212,6 +215,9 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
     if (!node) continue;
     tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
     nodeRanksFilled_ = false;
+    if (nodesByAddress_.size() + 1 == tree_->RootNodeCount())
+      nodesByAddress_.insert(std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>()),
+                             node);
     tree_->InitializeNode(node);
     if (rowsKept) {
       rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
@@ -374,6 +380,16 @@ int TTaskTreeView::TabControlGetImageIndex(int tab) const {
   return tabs_[static_cast<size_t>(tab)].Image;
 }
 
+const std::vector<PLazyNode>& TTaskTreeView::NodesByAddress() {
+  if (nodesByAddress_.size() != tree_->RootNodeCount()) {
+    nodesByAddress_.clear();
+    nodesByAddress_.reserve(tree_->RootNodeCount());
+    for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) nodesByAddress_.push_back(node);
+    std::sort(nodesByAddress_.begin(), nodesByAddress_.end(), std::less<PLazyNode>());
+  }
+  return nodesByAddress_;
+}
+
 void TTaskTreeView::Refilter() {
   const TTabFilter tab = CurrentTabFilter();
   const TTdAppOptions& options = Options();
@@ -381,12 +397,8 @@ void TTaskTreeView::Refilter() {
   // Visibility does not depend on the order of the rows: after a sort the sibling order
   // jumps around memory, so the rows are tested in the order their nodes lie in memory,
   // which is also the order of their tasks.
-  std::vector<PLazyNode> nodes;
-  nodes.reserve(tree_->RootNodeCount());
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) nodes.push_back(node);
-  std::sort(nodes.begin(), nodes.end(), std::less<PLazyNode>());
   tree_->BeginTreeUpdate();
-  for (PLazyNode node : nodes) {
+  for (PLazyNode node : NodesByAddress()) {
     if (!node->Has(nsInitialized)) {
       tree_->InitializeNode(node);
       continue;
@@ -421,6 +433,7 @@ void TTaskTreeView::ResetNodes(bool otherStores) {
   }
   OrderLost();
   refresh_.Anchor = refresh_.After = refresh_.Before = refresh_.Added = nullptr;
+  nodesByAddress_.clear();
   tree_->Clear();
   lastFound_ = nullptr;
   MemoTask = nullptr;
