@@ -267,6 +267,16 @@ void TColumnFitter::RowShown(const TTdTodo& task, const TTaskViewContext& c) {
   Count(task, entry, c);
 }
 
+void TColumnFitter::MeasureAside(const std::vector<const TTdTodo*>& tasks, const TTaskViewContext& c) {
+  std::vector<const TTdTodo*> unmeasured;
+  for (const TTdTodo* task : tasks)
+    if (!entries_.Contains(task)) unmeasured.push_back(task);
+  if (unmeasured.empty()) return;
+  measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
+  entries_.Reserve(entries_.Size() + unmeasured.size());
+  for (const TTdTodo* task : unmeasured) Measure(*task, *entries_.TryEmplace(task).first, c, false, true);
+}
+
 void TColumnFitter::RowHidden(const TTdTodo* task) {
   Entry* entry = entries_.Find(task);
   if (!entry) return;

@@ -86,6 +86,10 @@ public:
   // maxima and are kept for when it shows again.
   void RowHidden(const TTdTodo* task);
   void VisibleRowsChanged() { maximaValid_ = false; }
+  // Measures tasks whose rows are not in view, titles and notes to a bound, so that a
+  // filter or tab that shows them later measures only the few that may be the widest.
+  // Tasks measured already are skipped.
+  void MeasureAside(const std::vector<const TTdTodo*>& tasks, const TTaskViewContext& context);
   // Fonts or display options changed: everything is measured again.
   void ForgetAll();
 

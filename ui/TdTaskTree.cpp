@@ -285,6 +285,7 @@ void TTaskTreeView::ApplyViewSettings() {
   }
   measurer_->Reset(o);
   fitter_->ForgetAll();
+  asideMeasured_ = 0;
   InvalidateSortKeys();
   ReinitAll();
 }
@@ -440,6 +441,7 @@ void TTaskTreeView::AdoptTitleKeys() {
   // Tasks added, retitled or deleted since the titles were taken are collated anew or
   // dropped in the adoption; the nodes take the new order numbers at the next sort.
   comparer_->AdoptTitleKeys(*keys, handler_.TodoHandler().Todos());
+  if (asideStarted_) PrepareAside();
 }
 
 int TTaskTreeView::TaskTreeCompareNodes(PLazyNode a, PLazyNode b, int) {
@@ -539,6 +541,7 @@ void TTaskTreeView::TaskTreeHeaderClick(int column, Qt::MouseButton button) {
   o.SortAsc2 = o.SortAsc3 = true;
   // One column alone orders the rows as the options' first key alone does.
   sortedBy_ = SortSignature();
+  if (asideStarted_) PrepareAside();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -640,10 +643,16 @@ bool TTaskTreeView::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::Paint && !titleKeysAsked_ && !treeViewport_.isNull() &&
              watched == treeViewport_.get()) {
-    // The list is on the screen: the title keys are made now, beside the window's thread.
+    // The list is on the screen: the title keys are made now, beside the window's thread,
+    // and what the first changes need between the user's actions.
     titleKeysAsked_ = true;
     QMetaObject::invokeMethod(
-        this, [this] { if (tree_) RunGuarded([this] { PrepareTitleKeysAside(); }); }, Qt::QueuedConnection);
+        this,
+        [this] {
+          if (tree_) RunGuarded([this] { PrepareTitleKeysAside(); });
+          if (tree_) PrepareAside();
+        },
+        Qt::QueuedConnection);
   } else if (event->type() == QEvent::FocusIn && !tree_.isNull() && !notes_.isNull() && watched == notes_.get()) {
     RunGuarded([this] { meNotesEnter(); });
   }

@@ -162,11 +162,19 @@ public:
   // The worker of PrepareTitleKeysAside: tests drive it to decide when it collates.
   void SetTitleKeyRunner(std::function<void(std::function<void()>)> runner);
 
+  // Between the user's actions, a few milliseconds a turn of the event loop, the view
+  // makes ready what the first change of a kind would otherwise pay for: the rows in their
+  // order, the title keys' ranks, the widths of rows not in view. Starts once the list is
+  // first painted and after every refresh; stops when all is ready.
+  void PrepareAside();
+  bool PreparedAside() const { return !asideScheduled_ && asideReady_; }
+
   // A lookup list was edited: names the rows show changed, so their order and the widths
   // measured for them are out of date.
   void LookupListChanged() {
     InvalidateSortKeys();
     fitter_->ForgetAll();
+    asideMeasured_ = 0;
   }
 
   // ---- Columns ---------------------------------------------------------------------
@@ -267,8 +275,10 @@ private:
   void AppendRows(int count, bool inPlace);
   void RemoveRow(const TRemovedTask& removed);
   void ChangeRow(const TChangedTask& edit, bool inPlace);
-  // The node moved to its place in the order.
-  void PlaceRow(PLazyNode node, const TTdTodo& task);
+  // The kept rows that compare equal to the task: [first, last).
+  std::pair<size_t, size_t> EqualRows(const TTdTodo& task) const;
+  // The node of a task that was `before` moved to its place in the order.
+  void PlaceRow(PLazyNode node, const TTdTodo& task, const TTdTodo& before);
   // The fitter and the tab counts learn that a row came into view or left it.
   void VisibilityChanged(PLazyNode node, bool wasVisible);
   void Forget(const TTdTodo* task);
@@ -283,6 +293,16 @@ private:
     sortedBy_.reset();
     rows_.clear();
   }
+
+  // One turn's share of PrepareAside; true when more is left.
+  bool PrepareAsideTurn();
+  bool asideScheduled_ = false;
+  bool asideReady_ = false;
+  bool asideStarted_ = false;  // the list has been painted
+  std::vector<PLazyNode> asideRows_;  // the rows in order, walked so far
+  PLazyNode asideNext_ = nullptr;     // ... and the next one to walk
+  std::uint64_t asideStamp_ = 0;      // the sibling order that walk is of
+  size_t asideMeasured_ = 0;          // of NodesByAddress, the tasks measured aside so far
 
   // What a refresh remembers before its steps run: the row the focus rule starts from
   // and its visible neighbours, as nodes and as tasks (for a refresh that makes every

@@ -12,7 +12,9 @@
 #include "ui/TdCommon.h"
 #include "ui/TdTreeHelpers.h"
 
+#include <QElapsedTimer>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -55,7 +57,74 @@ void TTaskTreeView::BeginRefresh(const TMainChange& change) {
   refresh_.BeforeTask = TaskOf(refresh_.Before);
 }
 
-void TTaskTreeView::EndRefresh() { refresh_ = {}; }
+void TTaskTreeView::EndRefresh() {
+  refresh_ = {};
+  if (asideStarted_) PrepareAside();
+}
+
+// ---------------------------------------------------------------------------------------
+// Between actions
+
+void TTaskTreeView::PrepareAside() {
+  asideStarted_ = true;
+  asideReady_ = false;
+  if (asideScheduled_ || !tree_) return;
+  asideScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    asideScheduled_ = false;
+    bool more = false;
+    if (tree_ && !RunGuarded([&] { more = PrepareAsideTurn(); })) more = false;
+    if (more) PrepareAside();
+    else asideReady_ = true;
+  });
+}
+
+bool TTaskTreeView::PrepareAsideTurn() {
+  // Short turns: a key pressed meanwhile waits for one at most.
+  constexpr qint64 kTurnNs = 4'000'000;
+  QElapsedTimer turn;
+  turn.start();
+  const auto spent = [&turn] { return turn.nsecsElapsed() >= kTurnNs; };
+  if (refresh_.Active || tree_->IsEditing()) return true;
+  // The rows in their order, walked a piece a turn; a change of the order meanwhile
+  // starts the walk again.
+  const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
+                        rowsStamp_ == tree_->SiblingOrderStamp();
+  if (!rowsKept && Options().SortElement1 != kNoSortElement) {
+    if (asideRows_.empty() || asideStamp_ != tree_->SiblingOrderStamp()) {
+      asideRows_.clear();
+      asideRows_.reserve(tree_->RootNodeCount() + 64);
+      asideNext_ = tree_->GetFirstRaw();
+      asideStamp_ = tree_->SiblingOrderStamp();
+    }
+    int walked = 0;
+    while (asideNext_) {
+      asideRows_.push_back(asideNext_);
+      asideNext_ = tree_->GetNextRaw(asideNext_);
+      if (++walked % 1024 == 0 && spent()) return true;
+    }
+    rows_ = std::move(asideRows_);
+    asideRows_.clear();
+    rowsStamp_ = asideStamp_;
+    if (spent()) return true;
+  }
+  if (comparer_) comparer_->PrepareForChanges();
+  if (spent()) return true;
+  // The widths of the rows not in view, a few thousand a turn.
+  const std::vector<PLazyNode>& nodes = NodesByAddress();
+  if (asideMeasured_ > nodes.size()) asideMeasured_ = 0;
+  const TTaskViewContext& context = Context();
+  while (asideMeasured_ < nodes.size()) {
+    std::vector<const TTdTodo*> tasks;
+    const size_t end = std::min(nodes.size(), asideMeasured_ + 512);
+    for (size_t i = asideMeasured_; i < end; ++i)
+      if (const TTdTodo* task = TaskOf(nodes[i]); task && !nodes[i]->Has(nsVisible)) tasks.push_back(task);
+    fitter_->MeasureAside(tasks, context);
+    asideMeasured_ = end;
+    if (spent()) return asideMeasured_ < nodes.size();
+  }
+  return false;
+}
 
 bool TTaskTreeView::RunRefreshStep(TRefreshStep step, const TMainChange& change) {
   if (!tree_) return false;
@@ -150,16 +219,18 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
   Forget(task);
   PLazyNode node = NodeOf(task);
   if (!node) return;
+  // A scan of the kept rows finds the node at memory speed; the tree's own numbering of
+  // its rows may have to number many first.
   const bool rowsKept = !rows_.empty() && rowsStamp_ == tree_->SiblingOrderStamp();
-  const size_t at = rowsKept ? tree_->NodeIndex(node) : 0;
+  const auto kept = rowsKept ? std::find(rows_.begin(), rows_.end(), node) : rows_.end();
   for (PLazyNode* kept : {&refresh_.Anchor, &refresh_.After, &refresh_.Before})
     if (*kept == node) *kept = nullptr;
   const auto byAddress = std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>());
   if (byAddress != nodesByAddress_.end() && *byAddress == node) nodesByAddress_.erase(byAddress);
   else nodesByAddress_.clear();
   tree_->DeleteNode(node);
-  if (rowsKept && at < rows_.size() && rows_[at] == node) {
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+  if (kept != rows_.end()) {
+    rows_.erase(kept);
     rowsStamp_ = tree_->SiblingOrderStamp();
   } else {
     rows_.clear();
@@ -182,7 +253,7 @@ void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace) {
   tree_->ReinitializeNode(node, false);  // filter, check box and row height follow the task
   VisibilityChanged(node, wasVisible);
   if (Options().SortElement1 != kNoSortElement) {
-    if (inPlace && InOptionsOrder()) PlaceRow(node, *task);
+    if (inPlace && InOptionsOrder()) PlaceRow(node, *task, edit.Before);
     else OrderLost();
   }
   RepaintNode(node);
@@ -241,10 +312,7 @@ void TTaskTreeView::EnsureRowsInOrder() {
   rowsStamp_ = tree_->SiblingOrderStamp();
 }
 
-size_t TTaskTreeView::PlaceInOrder(const TTdTodo& task, size_t from) const {
-  // A stable sort keeps rows that compare equal in the order they had, in both
-  // directions: the task goes behind the rows that go before it and before the rows that
-  // go after it, and among the equal ones where it stood.
+std::pair<size_t, size_t> TTaskTreeView::EqualRows(const TTdTodo& task) const {
   const bool ascending = Options().SortAsc1;
   const auto compare = [this, &task](PLazyNode row) {
     const TTdTodo* other = TaskOf(row);
@@ -261,24 +329,33 @@ size_t TTaskTreeView::PlaceInOrder(const TTdTodo& task, size_t from) const {
   };
   const auto low = std::partition_point(rows_.begin(), rows_.end(), goesBefore);
   const auto high = std::partition_point(low, rows_.end(), notAfter);
-  const size_t lo = static_cast<size_t>(low - rows_.begin());
-  const size_t hi = static_cast<size_t>(high - rows_.begin());
+  return {static_cast<size_t>(low - rows_.begin()), static_cast<size_t>(high - rows_.begin())};
+}
+
+size_t TTaskTreeView::PlaceInOrder(const TTdTodo& task, size_t from) const {
+  // A stable sort keeps rows that compare equal in the order they had, in both
+  // directions: the task goes behind the rows that go before it and before the rows that
+  // go after it, and among the equal ones where it stood.
+  const auto [lo, hi] = EqualRows(task);
   return std::clamp(from, lo, hi);
 }
 
-void TTaskTreeView::PlaceRow(PLazyNode node, const TTdTodo& task) {
+void TTaskTreeView::PlaceRow(PLazyNode node, const TTdTodo& task, const TTdTodo& before) {
   EnsureRowsInOrder();
-  size_t from = tree_->NodeIndex(node);
-  if (from >= rows_.size() || rows_[from] != node) {
-    const auto found = std::find(rows_.begin(), rows_.end(), node);
-    if (found == rows_.end()) {
-      OrderLost();
-      return;
-    }
-    from = static_cast<size_t>(found - rows_.begin());
-  }
   comparer_->SetNow(Context().Now);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+  // The rows are in order with the task as it was: its node is among the rows equal to
+  // that, found by a binary search (asking the tree for the node's place would number
+  // the rows a move left unnumbered, all of them at worst).
+  const auto [lo, hi] = EqualRows(before);
+  auto found = std::find(rows_.begin() + static_cast<std::ptrdiff_t>(lo),
+                         rows_.begin() + static_cast<std::ptrdiff_t>(hi), node);
+  if (found == rows_.begin() + static_cast<std::ptrdiff_t>(hi)) found = std::find(rows_.begin(), rows_.end(), node);
+  if (found == rows_.end()) {
+    OrderLost();
+    return;
+  }
+  const size_t from = static_cast<size_t>(found - rows_.begin());
+  rows_.erase(found);
   const size_t to = PlaceInOrder(task, from);
   if (to != from) {
     if (to < rows_.size()) tree_->MoveNode(node, rows_[to], amInsertBefore, false);
@@ -427,6 +504,7 @@ void TTaskTreeView::ResetNodes(bool otherStores) {
     titleKeysAsked_ = false;
     comparer_.reset();
     fitter_->ForgetAll();
+    asideMeasured_ = 0;
   } else {
     // The same stores, other tasks: the measured widths of the tasks still there hold.
     fitter_->VisibleRowsChanged();
