@@ -307,6 +307,11 @@ void RunAction(const TAction& action, const QString& folder, int size, int round
       oursRound(round);
     }
   }
+  if (!qEnvironmentVariableIsEmpty("BENCH_EACH_ROUND")) {
+    std::printf("%s rounds, cpu ms:", action.name);
+    for (double cpu : mine.cpu) std::printf(" %.1f", cpu);
+    std::printf("\n");
+  }
   PrintAction(action.name, size, mine, peerView ? &theirs : nullptr, action.key);
 }
 

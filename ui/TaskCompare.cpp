@@ -458,6 +458,18 @@ void TTaskComparer::NumberRanks(std::optional<size_t> count) {
   ++orderVersion_;
 }
 
+void TTaskComparer::PrepareForChanges() {
+  if (!keyedList_) return;
+  EnsureRankKeys();
+  // Room for tasks to come: lists filled to the brim move all they hold at the next one.
+  const auto room = [](auto& list) { list.reserve(list.size() + list.size() / 8 + 64); };
+  room(entries_);
+  room(keys_);
+  room(titleRank_);
+  room(rankKeys_);
+  room(rankOrder_);
+}
+
 void TTaskComparer::EnsureRankKeys() {
   if (rankKeysValid_) return;
   const int rankCount = titleRank_.empty() ? 0 : *std::max_element(titleRank_.begin(), titleRank_.end()) + 1;

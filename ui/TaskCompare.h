@@ -106,9 +106,7 @@ public:
   bool KeysPrepared() const { return keyedList_ != nullptr; }
   // Makes ready what keeping the keys task by task needs (a key per rank), which the
   // first such change would otherwise make: O(n) once after the keys were made.
-  void PrepareForChanges() {
-    if (keyedList_) EnsureRankKeys();
-  }
+  void PrepareForChanges();
   // How many titles this comparer collated on its own thread (adopted keys not counted).
   int64_t TitlesCollated() const { return titlesCollated_; }
   // The title's place in collation order (equal titles share it); -1 without keys or

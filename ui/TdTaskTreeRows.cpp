@@ -8,6 +8,7 @@
 #include "core/BType.h"
 #include "core/TdApp.h"
 #include "platform/FormatSettings.h"
+#include "ui/TaskCompare.h"
 #include "ui/TaskRowState.h"
 #include "ui/TdCommon.h"
 #include "ui/TdTreeHelpers.h"
@@ -460,7 +461,7 @@ int TTaskTreeView::TabControlGetImageIndex(int tab) const {
 const std::vector<PLazyNode>& TTaskTreeView::NodesByAddress() {
   if (nodesByAddress_.size() != tree_->RootNodeCount()) {
     nodesByAddress_.clear();
-    nodesByAddress_.reserve(tree_->RootNodeCount());
+    nodesByAddress_.reserve(tree_->RootNodeCount() + tree_->RootNodeCount() / 8 + 64);
     for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) nodesByAddress_.push_back(node);
     std::sort(nodesByAddress_.begin(), nodesByAddress_.end(), std::less<PLazyNode>());
   }
@@ -473,15 +474,25 @@ void TTaskTreeView::Refilter() {
   const TDateTime today = DateTime::DateOf(CurrentNow());
   // Visibility does not depend on the order of the rows: after a sort the sibling order
   // jumps around memory, so the rows are tested in the order their nodes lie in memory,
-  // which is also the order of their tasks.
-  tree_->BeginTreeUpdate();
-  for (PLazyNode node : NodesByAddress()) {
-    if (!node->Has(nsInitialized)) {
-      tree_->InitializeNode(node);
-      continue;
+  // which is also the order of their tasks. The test reads only the task and the
+  // options: a long list is tested by pieces on several threads, and the tree is told
+  // on this one of the rows whose visibility changed.
+  const std::vector<PLazyNode>& nodes = NodesByAddress();
+  const std::ptrdiff_t dataOffset = tree_->NodeDataOffset();
+  std::vector<uint8_t> shows(nodes.size());
+  ForRangesInParallel(nodes.size(), [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const TTdTodo* task = dataOffset ? reinterpret_cast<const TTaskNode*>(
+                                             reinterpret_cast<const char*>(nodes[i]) + dataOffset)->Task
+                                       : nullptr;
+      shows[i] = task && ::IsTaskVisible(*task, options, tab, today);
     }
-    const TTdTodo* task = TaskOf(node);
-    tree_->SetNodeVisible(node, task && ::IsTaskVisible(*task, options, tab, today));
+  });
+  tree_->BeginTreeUpdate();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    PLazyNode node = nodes[i];
+    if (!node->Has(nsInitialized)) tree_->InitializeNode(node);
+    else if (node->Has(nsVisible) != (shows[i] != 0)) tree_->SetNodeVisible(node, shows[i] != 0);
   }
   tree_->EndTreeUpdate();
   fitter_->VisibleRowsChanged();
