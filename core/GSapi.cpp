@@ -109,7 +109,8 @@ void TReminderAlert::Start(int reminderType, const QString& title, const QString
     bool beeped = false;
     Quietly([&] { beeped = Desktop().BeepAndReport(); });
     if (!beeped && epoch_ == alertEpoch.load()) {
-      emit playbackTrouble(TPlaybackTrouble::Beep, QStringLiteral("The beep could not be played: there is no sound output."));
+      emit playbackTrouble(TPlaybackTrouble::Beep,
+                           QStringLiteral("The beep could not be played: there is no sound output."));
     }
   }
   speakAfterSound_ = TTdTodo::ReminderHasSpeech(type);

@@ -100,7 +100,8 @@ TEST(GlyphListBox, ShowsWholeItemsOnly) {
       EXPECT_EQ(last.bottom(), box.viewport()->height() - 1) << "the last item whole at the bottom";
       const QScrollBar* sideways = box.horizontalScrollBar();
       const int below = box.viewport()->geometry().bottom() + 1;
-      const int floor = sideways->isVisible() ? sideways->mapTo(&box, QPoint(0, 0)).y() : box.contentsRect().bottom() + 1;
+      const int floor =
+          sideways->isVisible() ? sideways->mapTo(&box, QPoint(0, 0)).y() : box.contentsRect().bottom() + 1;
       if (below < floor) {
         EXPECT_EQ(box.grab().toImage().pixelColor(box.width() / 2, below), box.palette().base().color());
       }
