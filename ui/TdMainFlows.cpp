@@ -3,6 +3,7 @@
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
 #include "core/TdFolderLocks.h"
+#include "core/TdStartTables.h"
 #include "platform/ApplicationError.h"
 #include "platform/DateTime.h"
 #include "platform/Desktop.h"
@@ -340,6 +341,12 @@ void TTodoMainForm::FormDestroy() {
 
 std::unique_ptr<TTodoAppHandler> CreateAppHandler(const TTodoAppTimings& timings) {
   std::unique_ptr<TTodoAppHandler> handler;
-  RunGuarded([&] { handler = std::make_unique<TTodoAppHandler>(nullptr, timings); });
+  RunGuarded([&] {
+    try {
+      handler = std::make_unique<TTodoAppHandler>(nullptr, timings);
+    } catch (const EStartDeclined&) {
+      // The user was asked about a damaged table and chose to end: told already.
+    }
+  });
   return handler;
 }
