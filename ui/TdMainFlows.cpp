@@ -218,11 +218,13 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
   TTdFolderLocks* locks = handler_.FolderLocks();
   if (locks != nullptr) {
     QDir().mkpath(newFolder);
-    if (!locks->Hold(newFolder)) {
-      Desktop().MessageBox(kMessage,
-                           QStringLiteral("The folder \"%1\" is in use by another running copy of Velmora. "
-                                          "The database stays in \"%2\".")
-                               .arg(newFolder, oldFolder),
+    const TFolderHold hold = locks->Hold(newFolder);
+    if (hold != TFolderHold::Held) {
+      const QString why = hold == TFolderHold::Blocked
+                              ? locks->Problem()
+                              : QStringLiteral("The folder \"%1\" is in use by another running copy of Velmora.")
+                                    .arg(newFolder);
+      Desktop().MessageBox(kMessage, why + QStringLiteral(" The database stays in \"%1\".").arg(oldFolder),
                            Msg::Warning, Msg::Ok);
       return false;
     }

@@ -382,7 +382,7 @@ TEST_F(OptionsFolderMoveTest, AMoveAskedDuringAReminderPassIsRefusedAndTheOldFol
 
 TEST_F(OptionsFolderMoveTest, AFolderAnotherCopyHoldsIsRefusedAndNothingMoves) {
   TTdFolderLocks locks;
-  ASSERT_TRUE(locks.Hold(data.Folder()));
+  ASSERT_EQ(locks.Hold(data.Folder()), TFolderHold::Held);
   handler->SetFolderLocks(&locks);
   QDir().mkpath(Target());
   const FolderLock otherCopy(Target());
@@ -403,7 +403,7 @@ TEST_F(OptionsFolderMoveTest, AFolderAnotherCopyHoldsIsRefusedAndNothingMoves) {
 
 TEST_F(OptionsFolderMoveTest, TheLockGoesWithTheTablesAndTheDataFolderKeepsItsOwn) {
   TTdFolderLocks locks;
-  ASSERT_TRUE(locks.Hold(data.Folder()));
+  ASSERT_EQ(locks.Hold(data.Folder()), TFolderHold::Held);
   handler->SetFolderLocks(&locks);
   const QString further = data.Root() + QStringLiteral("/further/");
 
