@@ -4,6 +4,7 @@
 #include "platform/FileIcons.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -22,12 +23,29 @@ QIcon IconForFile(const QString& fileName) {
   return FileIcons::FallbackFileIcon();
 }
 
+// Files, web pages and mail. Any other scheme hands the text to whatever program claims
+// that scheme, and a link in a task could so start a program of its choosing.
+bool HasOpenableScheme(const QString& pathOrAddress) {
+  const QString scheme = DocumentUrl(pathOrAddress).scheme().toLower();
+  return scheme == QLatin1String("file") || scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("mailto");
+}
+
 }  // namespace
 
 void OpenDocument(const QString& pathOrAddress) {
   if (pathOrAddress.isEmpty()) return;
+  const QString text = pathOrAddress.left(kMaxDocumentLength);
   try {
-    if (Desktop().OpenUrl(pathOrAddress.left(kMaxDocumentLength))) return;
+    if (!HasOpenableScheme(text)) {
+      Desktop().MessageBox(QStringLiteral("Message"),
+                           QStringLiteral("\"%1\" is not opened: Velmora opens files, web pages (http, https) and "
+                                          "mail addresses (mailto) only.")
+                               .arg(text),
+                           Msg::Warning, Msg::Ok);
+      return;
+    }
+    if (Desktop().OpenUrl(text)) return;
   } catch (...) {
     // A failure to start anything is answered like any other failure: with the beep.
   }

@@ -3,8 +3,10 @@
 #include <QIcon>
 #include <QString>
 
-// Opens a file or address with the program the desktop associates with it. Nothing
-// happens for empty text; a failure beeps once. Never raises.
+// Opens a file or address with the program the desktop associates with it, as one
+// argument and through no shell. Nothing happens for empty text; a failure beeps once.
+// Only files, http, https and mailto addresses are opened: any other scheme is refused
+// with a message. Never raises.
 void OpenDocument(const QString& pathOrAddress);
 
 // The icon for a file: an existing .ico file is its own icon; otherwise the icon of the

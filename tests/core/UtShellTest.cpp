@@ -25,6 +25,41 @@ TEST(OpenDocument, BeepsOnceOnFailureAndOnlyThen) {
   }
 }
 
+// A file, a web page or a mail address goes to the desktop as it is; any other scheme
+// could start a program of its own choosing and is refused with a message.
+TEST(OpenDocument, OpensFilesWebPagesAndMailOnly) {
+  const struct {
+    const char* text;
+    bool opens;
+  } cases[] = {
+      {"/home/anna/a b;touch x & 'q' \"d\" $(id).txt", true},
+      {"plan.odt", true},
+      {"file:///home/anna/run%20me.sh", true},
+      {"FILE:///home/anna/plan.txt", true},
+      {"http://example.org/?a=1&b=2", true},
+      {"https://example.org", true},
+      {"www.example.org", true},
+      {"mailto:anna@example.org", true},
+      {"C:\\Docs\\plan.doc", true},
+      {"smb://server/share/plan.doc", false},
+      {"javascript:alert(1)", false},
+      {"ssh://server", false},
+      {"x-scheme-handler:run", false},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop desktop;
+    OpenDocument(QString::fromUtf8(c.text));
+    EXPECT_EQ(desktop.Calls("open:"), c.opens ? QStringList{"open:" + QString::fromUtf8(c.text)} : QStringList())
+        << c.text;
+    ASSERT_EQ(desktop.Messages().size(), c.opens ? 0u : 1u) << c.text;
+    if (!c.opens) {
+      EXPECT_EQ(desktop.Messages()[0].caption, "Message");
+      EXPECT_TRUE(desktop.Messages()[0].text.contains(QString::fromUtf8(c.text))) << c.text;
+      EXPECT_FALSE(desktop.Log().contains("beep")) << "the message says it: " << c.text;
+    }
+  }
+}
+
 TEST(OpenDocument, PassesOnAtMost1023Characters) {
   FakeDesktop desktop;
   const QString text = "/" + QString(1999, 'a');
