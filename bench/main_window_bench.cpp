@@ -26,10 +26,13 @@
 // save on the way out. The program's timers run at their real intervals, as a user's do.
 //
 // Usage: main_window_bench [--rounds=N] [--action=NAME] [size ...]
+//        main_window_bench --write-data=N FOLDER   the tasks and settings the desktop
+//                                                  benchmark (desktop_actions.sh) starts on
 #include "PaintWatch.h"
 #include "RealisticTasks.h"
 #include "SideBySide.h"
 #include "core/TdApp.h"
+#include "core/TdOption.h"
 #include "platform/AppContext.h"
 #include "platform/ProcessHeap.h"
 #include "treeview/LazyStringTree.h"
@@ -455,7 +458,33 @@ void RunSize(int size, int rounds, const QString& only) {
 
 }  // namespace
 
+// N realistic tasks in FOLDER/todo.tbl, and settings with the tabs by priority, a filter
+// of open tasks (off), no question before a deletion or an undo and no reminders.
+int WriteData(int count, const QString& folder) {
+  std::mt19937 rng(42);
+  TTdTodoHandler todos(folder + QStringLiteral("todo.tbl"));
+  AddRealisticTasks(todos, count, rng, false);
+  todos.SetModified(true);
+  todos.Save();
+  TTdAppOptionsHandler options(folder + QStringLiteral("pendra.ini"));
+  options.SetDefaultOptions();
+  options.EditOptions([&folder](TTdAppOptions& o) {
+    o.DatabaseFolder = folder;
+    o.QuickFilterMode = 2;
+    o.FilterStatus = {tsCreated, tsOpen, tsWaiting, tsOnHold};
+    o.ConfirmDelete = o.ConfirmUndoDelete = o.ConfirmArchive = o.ConfirmExit = false;
+    o.UseDTReminder = false;  // no reminder window may come up in the middle
+  });
+  options.WriteOptions(40, 40, 1000, 700);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QString::fromLocal8Bit(argv[i]).startsWith(QStringLiteral("--write-data="))) {
+      QCoreApplication app(argc, argv);
+      return WriteData(QString::fromLocal8Bit(argv[i]).mid(13).toInt(), QString::fromLocal8Bit(argv[i + 1]) + "/");
+    }
   KeepLargeFreedBlocksForReuse();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

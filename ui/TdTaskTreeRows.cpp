@@ -73,8 +73,11 @@ void TTaskTreeView::PrepareAside() {
   asideScheduled_ = true;
   QTimer::singleShot(0, this, [this] {
     asideScheduled_ = false;
+    // While a cell is edited the rows stay as they are: the work waits for the refresh
+    // that follows the edit instead of turning the event loop meanwhile.
+    if (!tree_ || refresh_.Active || tree_->IsEditing()) return;
     bool more = false;
-    if (tree_ && !RunGuarded([&] { more = PrepareAsideTurn(); })) more = false;
+    if (!RunGuarded([&] { more = PrepareAsideTurn(); })) more = false;
     if (more) PrepareAside();
     else asideReady_ = true;
   });
@@ -86,7 +89,6 @@ bool TTaskTreeView::PrepareAsideTurn() {
   QElapsedTimer turn;
   turn.start();
   const auto spent = [&turn] { return turn.nsecsElapsed() >= kTurnNs; };
-  if (refresh_.Active || tree_->IsEditing()) return true;
   // The rows in their order, walked a piece a turn; a change of the order meanwhile
   // starts the walk again.
   const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
