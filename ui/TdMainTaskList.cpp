@@ -31,7 +31,10 @@ void TTodoMainForm::BindTaskList() {
   // selected task follow the selection itself, or they would lag one click behind. A
   // refresh brings them up to date once, at its end.
   TaskTree_->OnChange = GuardedHandler([this](TBaseLazyTree*, PLazyNode) {
-    if (!refreshing_) UpdateStatusAndActions();
+    if (refreshing_) return;
+    TMainChange selected;
+    selected.Status = true;
+    Refresh(std::move(selected));
   });
   TaskTree_->OnGetPopupMenu = [this](TBaseLazyTree*, PLazyNode, int, QPoint, bool& askParent, QMenu*&) {
     askParent = false;

@@ -94,7 +94,7 @@ void TTodoMainForm::ApplyViewSettings() {
   ApplyToolBarSettings(o);
   ApplyNotesPane(o);
   PlaceTabControl(o);
-  UpdateStatusAndActions();
+  // The status bar and the actions' states follow as the refresh's last step.
 }
 
 void TTodoMainForm::PlaceTabControl(const TTdAppOptions& o) {
