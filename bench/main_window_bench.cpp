@@ -99,8 +99,13 @@ struct Ours {
       : scope(ContextWith([&](TAppContext& c) { c.DataFolder = folder; })),
         handler(std::make_unique<TTodoAppHandler>(nullptr, TTodoAppTimings{})) {
     handler->EditOptions([&options](TTdAppOptions& o) {
-      // No question box may wait for an answer.
+      // No question box may wait for an answer, no reminder window come up; a tab per
+      // priority over the list (the first selected) and a filter of open tasks, off, as
+      // the desktop benchmark has them.
       o.ConfirmDelete = o.ConfirmUndoDelete = o.ConfirmArchive = o.ConfirmExit = false;
+      o.UseDTReminder = false;
+      o.QuickFilterMode = 2;
+      o.FilterStatus = {tsCreated, tsOpen, tsWaiting, tsOnHold};
       if (options) options(o);
     });
     form = std::make_unique<TTodoMainForm>(*handler, &dialogs);
@@ -319,11 +324,6 @@ void RunAction(const TAction& action, const QString& folder, int size, int round
 }
 
 std::vector<TAction> Actions() {
-  const auto byPriorityTabs = [](TTdAppOptions& o) { o.QuickFilterMode = 2; };
-  const auto closedFiltered = [](TTdAppOptions& o) {
-    o.FilterStatus = {tsCreated, tsOpen, tsWaiting, tsOnHold};
-    o.FilterOn = false;
-  };
   return {
       {"add a task", {}, false, {}, [](Ours& o, int) { Queue(o.form->Action("acAddTodo")); }, false,
        [](QTreeView& view, PeerModel& model, QSortFilterProxyModel*, int) {
@@ -377,7 +377,7 @@ std::vector<TAction> Actions() {
              &view, [proxy, round] { proxy->sort(0, round % 2 ? Qt::AscendingOrder : Qt::DescendingOrder); },
              Qt::QueuedConnection);
        }},
-      {"tab switch", byPriorityTabs, false, {},
+      {"tab switch", {}, false, {},
        [](Ours& o, int round) {
          QTabBar* tabs = o.form->TabControl();
          QMetaObject::invokeMethod(
@@ -394,7 +394,7 @@ std::vector<TAction> Actions() {
              },
              Qt::QueuedConnection);
        }},
-      {"filter toggle", closedFiltered, false, {}, [](Ours& o, int) { Queue(o.form->Action("acFilterOnOff")); }, true,
+      {"filter toggle", {}, false, {}, [](Ours& o, int) { Queue(o.form->Action("acFilterOnOff")); }, true,
        [](QTreeView& view, PeerModel&, QSortFilterProxyModel* proxy, int round) {
          QMetaObject::invokeMethod(
              &view,
