@@ -498,7 +498,11 @@ std::array<int, 4> TTaskTreeView::SortSignature() const {
   return {o.SortElement1, o.SortElement2, o.SortElement3, int(o.SortAsc1)};
 }
 
-bool TTaskTreeView::InOptionsOrder() const { return sortedBy_ == SortSignature() && !keysDirty_; }
+bool TTaskTreeView::InOptionsOrder() const {
+  // Another hand on the order (the print wizard's own sort) leaves the rows in none the
+  // view knows.
+  return sortedBy_ == SortSignature() && !keysDirty_ && sortedStamp_ == tree_->SiblingOrderStamp();
+}
 
 void TTaskTreeView::ApplySorting(bool repaint) {
   const TTdAppOptions& o = Options();
@@ -523,6 +527,7 @@ void TTaskTreeView::ApplySorting(bool repaint) {
   }
   SortNodes(NoColumn, o.SortAsc1);
   sortedBy_ = SortSignature();
+  sortedStamp_ = tree_->SiblingOrderStamp();
 }
 
 void TTaskTreeView::TaskTreeHeaderClick(int column, Qt::MouseButton button) {
@@ -541,6 +546,7 @@ void TTaskTreeView::TaskTreeHeaderClick(int column, Qt::MouseButton button) {
   o.SortAsc2 = o.SortAsc3 = true;
   // One column alone orders the rows as the options' first key alone does.
   sortedBy_ = SortSignature();
+  sortedStamp_ = tree_->SiblingOrderStamp();
   if (asideStarted_) PrepareAside();
 }
 

@@ -350,6 +350,11 @@ private:
   // The options' keys and direction the rows are in the order of; none when tasks
   // changed since.
   std::optional<std::array<int, 4>> sortedBy_;
+  std::uint64_t sortedStamp_ = 0;  // the tree's sibling order stamp the rows were in that order at
+  // After a change of the rows of ours that keeps their order (`before`: the stamp before it).
+  void OrderKept(std::uint64_t before) {
+    if (sortedStamp_ == before) sortedStamp_ = tree_->SiblingOrderStamp();
+  }
   // Every node, by address: a pass over all rows reads their nodes (and, as nodes and
   // tasks are made in the same order, their tasks) in memory order, not in the jumps of a
   // sorted list's links. Kept as nodes come and go.

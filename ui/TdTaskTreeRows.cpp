@@ -231,7 +231,9 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
   const auto byAddress = std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>());
   if (byAddress != nodesByAddress_.end() && *byAddress == node) nodesByAddress_.erase(byAddress);
   else nodesByAddress_.clear();
+  const std::uint64_t before = tree_->SiblingOrderStamp();
   tree_->DeleteNode(node);
+  OrderKept(before);  // a row gone leaves the others in their order
   if (kept != rows_.end()) {
     rows_.erase(kept);
     rowsStamp_ = tree_->SiblingOrderStamp();
@@ -284,9 +286,11 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
     // Unsorted rows keep the order they were made in: the new one is the last.
     const bool rowsKept =
         inPlace || (!rows_.empty() && rows_.size() == tree_->RootNodeCount() && rowsStamp_ == tree_->SiblingOrderStamp());
+    const std::uint64_t before = tree_->SiblingOrderStamp();
     PLazyNode node = inPlace && at < rows_.size() ? tree_->InsertNode(rows_[at], amInsertBefore)
                                                   : tree_->AddChild(nullptr);
     if (!node) continue;
+    if (inPlace) OrderKept(before);
     tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
     nodeRanksFilled_ = false;
     if (nodesByAddress_.size() + 1 == tree_->RootNodeCount())
@@ -361,8 +365,10 @@ void TTaskTreeView::PlaceRow(PLazyNode node, const TTdTodo& task, const TTdTodo&
   rows_.erase(found);
   const size_t to = PlaceInOrder(task, from);
   if (to != from) {
+    const std::uint64_t before = tree_->SiblingOrderStamp();
     if (to < rows_.size()) tree_->MoveNode(node, rows_[to], amInsertBefore, false);
     else tree_->MoveNode(node, nullptr, amAddChildLast, false);
+    OrderKept(before);
   }
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), node);
   rowsStamp_ = tree_->SiblingOrderStamp();
