@@ -173,7 +173,8 @@ void TTodoMainForm::UpdateFilterButton(bool on) {
 void TTodoMainForm::UpdateStatusAndActions() {
   const TTdAppOptions& o = handler_.Options();
   const TTdTodoHandler& todos = handler_.TodoHandler();
-  PLazyNode selected = TaskTree_->GetFirstSelectedNode();
+  // The list selects one row, the focused one: asked of the focus, not found by a walk.
+  PLazyNode selected = view_->SelectedNode();
   const bool selectedVisible = selected && TaskTree_->GetNodeVisible(selected);
   for (const char* onSelected : {"acDeleteTodo", "acEditDelete", "acEditTodo"})
     Action(onSelected)->setEnabled(selectedVisible);

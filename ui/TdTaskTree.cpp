@@ -597,8 +597,9 @@ bool TTaskTreeView::TaskTreeKeyDown(int key) {
 
 int TTaskTreeView::TaskTreeIncrementalSearch(PLazyNode node, const QString& text) {
   const TTdTodo* task = TaskOf(node);
+  // The search may pass many rows: only as much of each title as was typed is read.
   const bool match = task && !task->Title.isEmpty() && !text.isEmpty() &&
-                     task->Title.startsWith(text, Qt::CaseInsensitive);
+                     task->Title.left(text.size()).compare(text, Qt::CaseInsensitive) == 0;
   return match ? 0 : 1;
 }
 
