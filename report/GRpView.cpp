@@ -12,7 +12,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,10 +156,23 @@ TFrPreviewDialog::TFrPreviewDialog(QWidget* parent) : QDialog(parent) {
   btnLast_->OnClick = guarded([this] { rpPreview_->Last(); });
   connect(btnPrint_, &QPushButton::clicked, this, [this] { RunGuarded([&] { rpPreview_->Form().PrintBtnClick(); }); });
   connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-  // Centred on the screen.
+void TFrPreviewDialog::FitOnScreen() {
   const QSize screen = Desktop().ScreenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  // The frame the window manager puts round a window is known only once it is shown:
+  // the one round the window that opened this one, else a title bar and thin borders.
+  QMargins frame(4, 28, 4, 4);
+  if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible()) {
+    const QRect outer = owner->frameGeometry(), inner = owner->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+  }
+  const QSize room(screen.width() - frame.left() - frame.right(), screen.height() - frame.top() - frame.bottom());
+  resize(size().boundedTo(room));
+  // A window's position is its frame's: the frame is centred.
+  const QSize outer = size().grownBy(frame);
+  move(std::max(0, (screen.width() - outer.width()) / 2), std::max(0, (screen.height() - outer.height()) / 2));
 }
 
 void TFrPreviewDialog::SetZoomMode(int mode) {
@@ -182,6 +198,12 @@ void TFrPreviewDialog::ApplyZoomMode() {
 }
 
 void TFrPreviewDialog::showEvent(QShowEvent* event) {
+  // Placed as it first opens, at the size it was given by then (a size stored by an
+  // earlier run may be larger than this screen).
+  if (!event->spontaneous() && !placed_) {
+    placed_ = true;
+    FitOnScreen();
+  }
   QDialog::showEvent(event);
   ApplyZoomMode();
   rpPreview_->setFocus();

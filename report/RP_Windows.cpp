@@ -60,7 +60,9 @@ int TrpQtWindows::MessageBox(const QString& text, const QString& caption, int fl
     case 64: icon = Msg::Information; break;
     default: break;
   }
-  switch (Desktop().MessageBox(caption, text, icon, buttons)) {
+  // The box belongs to the window the build or print job was started from.
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  switch (Desktop().MessageBox(caption, text, icon, buttons, Msg::NoButton, owner)) {
     case Msg::Cancel: return 2;
     case Msg::Yes: return 6;
     case Msg::No: return 7;
