@@ -394,6 +394,7 @@ TEST_F(PrintReportTest, AWrappedTitleIsPrintedAsWideAsItWasWrapped) {
   TrpEMFPages& pages = built.report.EMFPages();
   ASSERT_EQ(pages.Count(), 1);
 
+  // Read before the page is drawn: drawing gives up the page's rebuilt objects.
   const TrpView* title = nullptr;
   const TrpView* box = nullptr;
   for (const auto& view : pages.PageToObjects(0)->Objects()) {
@@ -402,15 +403,16 @@ TEST_F(PrintReportTest, AWrappedTitleIsPrintedAsWideAsItWasWrapped) {
   }
   ASSERT_TRUE(title && box);
   ASSERT_EQ(title->Left + title->Width, box->Left);
+  const int boxLeft = box->Left, titleGap = title->GapX;
   const double printerPixelsPerUnit = 1200 / 91.6256157635468;
   const TrpPageInfo& info = pages.Pages(0).PageInfo;
   const QRect sheet(0, 0, qRound(info.PaperWidth * printerPixelsPerUnit), qRound(info.PaperHeight * printerPixelsPerUnit));
   int titleLines = 0;
   for (const TrpTextRecord& line : rpPageTextRecords(pages, 0, sheet)) {
     const double right = line.Bounds.right() / printerPixelsPerUnit;
-    if (line.Bounds.left() / printerPixelsPerUnit >= box->Left || line.Text == captions[pwCode::Title]) continue;
+    if (line.Bounds.left() / printerPixelsPerUnit >= boxLeft || line.Text == captions[pwCode::Title]) continue;
     ++titleLines;
-    EXPECT_LE(right, box->Left - title->GapX + 0.5) << '"' << line.Text.toStdString() << '"';
+    EXPECT_LE(right, boxLeft - titleGap + 0.5) << '"' << line.Text.toStdString() << '"';
   }
   EXPECT_GE(titleLines, 4) << "both titles wrap";
 }
