@@ -161,18 +161,26 @@ TFrPreviewDialog::TFrPreviewDialog(QWidget* parent) : QDialog(parent) {
 void TFrPreviewDialog::FitOnScreen() {
   const QSize screen = Desktop().ScreenSize();
   // The frame the window manager puts round a window is known only once it is shown:
-  // the one round the window that opened this one, else a title bar and thin borders.
-  QMargins frame(4, 28, 4, 4);
+  // the one round the window that opened this one, else a title bar and borders to
+  // spare. A frame its manager has not told yet reads as none, or as nonsense.
+  QMargins frame(8, 32, 8, 8);
   if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible()) {
     const QRect outer = owner->frameGeometry(), inner = owner->geometry();
-    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                     outer.bottom() - inner.bottom());
+    const QMargins told(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    const bool known = told.left() >= 0 && told.top() >= 0 && told.right() >= 0 && told.bottom() >= 0 &&
+                       !told.isNull() && told.left() + told.right() < 100 && told.top() + told.bottom() < 100;
+    if (known) frame = told;
   }
   const QSize room(screen.width() - frame.left() - frame.right(), screen.height() - frame.top() - frame.bottom());
-  resize(size().boundedTo(room));
-  // A window's position is its frame's: the frame is centred.
-  const QSize outer = size().grownBy(frame);
-  move(std::max(0, (screen.width() - outer.width()) / 2), std::max(0, (screen.height() - outer.height()) / 2));
+  const QSize client = size().boundedTo(room);
+  const QSize outer = client.grownBy(frame);
+  // The frame centred; the window is placed by its client area, which every window
+  // manager puts where it is asked to (a position of the frame is only as good as the
+  // frame known before the window is shown).
+  const QPoint frameAt(std::max(0, (screen.width() - outer.width()) / 2),
+                       std::max(0, (screen.height() - outer.height()) / 2));
+  setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), client));
 }
 
 void TFrPreviewDialog::SetZoomMode(int mode) {
@@ -197,13 +205,18 @@ void TFrPreviewDialog::ApplyZoomMode() {
   }
 }
 
-void TFrPreviewDialog::showEvent(QShowEvent* event) {
+void TFrPreviewDialog::setVisible(bool visible) {
   // Placed as it first opens, at the size it was given by then (a size stored by an
-  // earlier run may be larger than this screen).
-  if (!event->spontaneous() && !placed_) {
+  // earlier run may be larger than this screen), and before its window is made: the
+  // window manager then never meets it at the size it was stored with.
+  if (visible && !placed_) {
     placed_ = true;
     FitOnScreen();
   }
+  QDialog::setVisible(visible);
+}
+
+void TFrPreviewDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ApplyZoomMode();
   rpPreview_->setFocus();

@@ -32,6 +32,8 @@ public:
   QPushButton* btnPrint() const { return btnPrint_; }
   QPushButton* btnClose() const { return btnClose_; }
 
+  void setVisible(bool visible) override;
+
 protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;

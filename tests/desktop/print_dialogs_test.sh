@@ -18,11 +18,21 @@ grep -q '^PreviewWindowHeight=1500' "$data/pendra.ini" || desktop_fail "the prev
 
 preview_button="237 361"  # in the wizard's window (client 460 x 384)
 
-# GEOMETRY of a window as xwininfo reads it: "left top width height" on the screen; with
-# -frame, of the frame the window manager puts round it.
+# The geometry of a window (its client area) as xwininfo reads it: "left top width height"
+# on the screen.
 geometry() {
   xwininfo "$@" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The same with the frame the window manager puts round it (_NET_FRAME_EXTENTS: left,
+# right, top, bottom), once the window manager has told it.
+frame_geometry() {
+  local x y w h l r t b
+  wait_for "the frame of window $1" sh -c "xprop -id $1 _NET_FRAME_EXTENTS | grep -q ' = '"
+  read -r x y w h < <(geometry -id "$1")
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.* = //; s/,//g')
+  echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 
 # The window the window manager keeps the dialog with (WM_TRANSIENT_FOR), in decimal.
@@ -35,14 +45,14 @@ transient_for() {
 read -r screen_w screen_h < <(geometry -root | awk '{print $3, $4}')
 
 # Checks a dialog of the preview: it is transient for the preview and its middle lies
-# over the preview, wholly on the screen; NAME says which dialog.
+# over the preview, wholly on the screen, frames and all; NAME says which dialog.
 check_over_preview() {
   local name="$1" dialog="$2"
   local owner dx dy dw dh px py pw ph
   owner="$(transient_for "$dialog")"
   [ "$owner" = "$PREVIEW" ] || desktop_fail "$name is transient for window '${owner:-none}', not the preview ($PREVIEW)"
-  read -r dx dy dw dh < <(geometry -id "$dialog")
-  read -r px py pw ph < <(geometry -id "$PREVIEW")
+  read -r dx dy dw dh < <(frame_geometry "$dialog")
+  read -r px py pw ph < <(frame_geometry "$PREVIEW")
   local mx=$((dx + dw / 2)) my=$((dy + dh / 2))
   [ $mx -ge $px ] && [ $mx -lt $((px + pw)) ] && [ $my -ge $py ] && [ $my -lt $((py + ph)) ] ||
     desktop_fail "$name at $dx,$dy ${dw}x$dh is not over the preview at $px,$py ${pw}x$ph"
@@ -66,7 +76,7 @@ click "$WIZARD" $preview_button
 PREVIEW="$(wait_window '^Preview$')"
 focus_window "$PREVIEW"
 [ "$(transient_for "$PREVIEW")" = "$WIZARD" ] || desktop_fail "the preview is not transient for the wizard"
-read -r fx fy fw fh < <(geometry -frame -id "$PREVIEW")
+read -r fx fy fw fh < <(frame_geometry "$PREVIEW")
 [ $fx -ge 0 ] && [ $fy -ge 0 ] && [ $((fx + fw)) -le $screen_w ] && [ $((fy + fh)) -le $screen_h ] ||
   desktop_fail "the preview with its frame at $fx,$fy ${fw}x$fh is not wholly on the ${screen_w}x$screen_h screen"
 echo "preview with its frame: $fx,$fy ${fw}x$fh on ${screen_w}x$screen_h" >>"$DT/positions.out"
