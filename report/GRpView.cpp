@@ -159,7 +159,8 @@ TFrPreviewDialog::TFrPreviewDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrPreviewDialog::FitOnScreen() {
-  const QSize screen = Desktop().ScreenSize();
+  // The primary screen less its panels and docks.
+  const QRect screen = Desktop().ScreenAreas().value(0, QRect(QPoint(0, 0), Desktop().ScreenSize()));
   // The frame the window manager puts round a window is known only once it is shown:
   // the one round the window that opened this one, else a title bar and borders to
   // spare. A frame its manager has not told yet reads as none, or as nonsense.
@@ -178,8 +179,8 @@ void TFrPreviewDialog::FitOnScreen() {
   // The frame centred; the window is placed by its client area, which every window
   // manager puts where it is asked to (a position of the frame is only as good as the
   // frame known before the window is shown).
-  const QPoint frameAt(std::max(0, (screen.width() - outer.width()) / 2),
-                       std::max(0, (screen.height() - outer.height()) / 2));
+  const QPoint frameAt = screen.topLeft() + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                                                   std::max(0, (screen.height() - outer.height()) / 2));
   setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), client));
 }
 

@@ -19,8 +19,8 @@ public:
   void SetZoomMode(int mode);
 
   TrpPreview* rpPreview() const { return rpPreview_; }
-  // Centres the window, frame and all, on the screen, made smaller first where the
-  // screen is too small for it; done once as it first opens.
+  // Centres the window, frame and all, on the screen (less its panels), made smaller
+  // first where the screen is too small for it; done once as it first opens.
   void FitOnScreen();
   TrpSpeedButton* btnZoomTo100() const { return btnZoomTo100_; }
   TrpSpeedButton* btnZoomToFit() const { return btnZoomToFit_; }

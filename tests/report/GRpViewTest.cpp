@@ -142,29 +142,32 @@ TEST_F(PreviewDialogTest, TwoPageTaskListAsTheUserSeesIt) {
                                     QStringLiteral(VELMORA_REPORT_ACTUAL_DIR)));
 }
 
-// The preview opens wholly on the screen, frame and all, centred on it: at the size the
-// wizard gives it, made smaller where the screen is too small for that size. Its owner,
-// the wizard, stands shown, as it does when the preview is asked for.
+// The preview opens wholly on the screen, frame and all, centred on the part of it no
+// panel takes: at the size the wizard gives it, made smaller where that part is too
+// small for that size. Its owner, the wizard, stands shown, as it does when the preview
+// is asked for.
 TEST_F(PreviewDialogTest, ThePreviewOpensWhollyOnTheScreenAndCentred) {
   desktop.screenSize = QSize(1024, 768);
-  const QRect screen(QPoint(0, 0), desktop.screenSize);
   QWidget wizard;
   wizard.setGeometry(40, 60, 460, 384);
   wizard.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-  for (const QSize given : {QSize(400, 400), QSize(450, 346), QSize(1024, 768), QSize(3000, 2000)}) {
-    SCOPED_TRACE(testing::Message() << given.width() << " x " << given.height());
-    TFrPreviewDialog dialog(&wizard);
-    dialog.resize(given);
-    Show(dialog);
-    const QRect outer = dialog.frameGeometry();
-    EXPECT_TRUE(screen.contains(outer)) << outer.x() << ", " << outer.y() << " " << outer.width() << " x " << outer.height();
-    EXPECT_LE(std::abs(outer.left() - (screen.right() - outer.right())), 1) << "centred across";
-    EXPECT_LE(std::abs(outer.top() - (screen.bottom() - outer.bottom())), 1) << "centred up and down";
-    if (given.width() <= 900 && given.height() <= 700) {
-      EXPECT_EQ(dialog.size(), given);
+  for (const QRect area : {QRect(0, 0, 1024, 768), QRect(0, 40, 1024, 728)}) {
+    desktop.screenAreas = {area};
+    for (const QSize given : {QSize(400, 400), QSize(450, 346), QSize(1024, 768), QSize(3000, 2000)}) {
+      SCOPED_TRACE(testing::Message() << "area top " << area.top() << ", " << given.width() << " x " << given.height());
+      TFrPreviewDialog dialog(&wizard);
+      dialog.resize(given);
+      Show(dialog);
+      const QRect outer = dialog.frameGeometry();
+      EXPECT_TRUE(area.contains(outer)) << outer.x() << ", " << outer.y() << " " << outer.width() << " x " << outer.height();
+      EXPECT_LE(std::abs(outer.left() - area.left() - (area.right() - outer.right())), 1) << "centred across";
+      EXPECT_LE(std::abs(outer.top() - area.top() - (area.bottom() - outer.bottom())), 1) << "centred up and down";
+      if (given.width() <= 900 && given.height() <= 600) {
+        EXPECT_EQ(dialog.size(), given);
+      }
+      dialog.close();
     }
-    dialog.close();
   }
 }
 
