@@ -28,6 +28,11 @@ constexpr int64_t kSvgBytesPerRecord = 4608, kSvgBytesPerPoint = 256;
 // and PNG buffers beside them; the file's bytes as the copy the converter takes, the SVG
 // text (bitmaps in base64) and that text read as UTF-16.
 constexpr int64_t kSvgBytesPerBitmapPixel = 12, kSvgBytesPerFileByte = 4;
+// Records may claim up to 4 billion points or pixels each; sums stop at a ceiling far
+// past every bound, so they cannot overflow.
+constexpr int64_t kClaimCeiling = int64_t(1) << 40;
+
+int64_t Capped(int64_t claim) { return std::min(claim, kClaimCeiling); }
 
 uint16_t Word(const QByteArray& b, qsizetype at) { return qFromLittleEndian<uint16_t>(b.constData() + at); }
 uint32_t Dword(const QByteArray& b, qsizetype at) { return qFromLittleEndian<uint32_t>(b.constData() + at); }
@@ -81,7 +86,7 @@ WmfChain WalkWmf(const QByteArray& b) {
     if (words < 3 || words > static_cast<uint32_t>((b.size() - pos) / 2)) return chain;
     chain.largest = std::max(chain.largest, words);
     ++chain.records;
-    chain.points += WmfPoints(b, pos, words);
+    chain.points = Capped(chain.points + WmfPoints(b, pos, words));
     pos += static_cast<qsizetype>(words) * 2;
     if (function == 0) {
       chain.end = pos;
@@ -156,7 +161,7 @@ int64_t EmfBitmapPixels(const QByteArray& b, qsizetype pos, uint32_t type, uint3
   const uint32_t header = Dword(b, pos + at);
   if (header == 0 || header > size || size - header < 12) return 0;
   const auto side = [&](uint32_t offset) { return std::abs(int64_t(qFromLittleEndian<int32_t>(b.constData() + pos + header + offset))); };
-  return side(4) * side(8);
+  return std::min(side(4), int64_t(1) << 20) * std::min(side(8), int64_t(1) << 20);
 }
 
 struct EmfChain {
@@ -174,8 +179,8 @@ EmfChain WalkEmf(const QByteArray& emf) {
     if (size < 8 || size % 4 != 0 || size > static_cast<uint32_t>(emf.size() - pos)) return chain;
     if (pos == 0 && (type != kEmrHeader || size < 88 || !EmfHeaderPartsInside(emf, size))) return chain;
     ++chain.records;
-    chain.points += EmfPoints(emf, pos, type, size);
-    chain.bitmapPixels += EmfBitmapPixels(emf, pos, type, size);
+    chain.points = Capped(chain.points + EmfPoints(emf, pos, type, size));
+    chain.bitmapPixels = Capped(chain.bitmapPixels + EmfBitmapPixels(emf, pos, type, size));
     pos += size;
     if (type == kEmrEof) {
       chain.end = pos;

@@ -14,8 +14,9 @@
 class QPainter;
 class QSvgRenderer;
 
-// Elements times rows drawn antialiased.
-constexpr int64_t kRpMetafileSmoothWork = 50 * 1000;
+// Elements times rows drawn antialiased: about two seconds on one core for a path whose
+// every edge crosses the picture, far less for ordinary shapes.
+constexpr int64_t kRpMetafileSmoothWork = 200 * 1000;
 // Elements times pixels filled aliased: about two seconds on one core when every element
 // covers the whole picture.
 constexpr int64_t kRpMetafileDrawWork = int64_t(8) * 1000 * 1000 * 1000;

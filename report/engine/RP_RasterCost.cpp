@@ -22,7 +22,13 @@ uint32_t Le32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<uint
 uint16_t Be16(const QByteArray& b, qsizetype at) { return qFromBigEndian<uint16_t>(b.constData() + at); }
 uint32_t Be32(const QByteArray& b, qsizetype at) { return qFromBigEndian<uint32_t>(b.constData() + at); }
 
-int64_t Pixels(int64_t width, int64_t height) { return width * height; }
+// Headers may claim up to 4 billion pixels a side; every claim past a million is refused
+// whatever it comes to, so the sums stop there and cannot overflow.
+constexpr int64_t kSideCeiling = int64_t(1) << 20, kSumCeiling = int64_t(1) << 60;
+
+int64_t Pixels(int64_t width, int64_t height) {
+  return std::min(width, kSideCeiling) * std::min(height, kSideCeiling);
+}
 
 // A picture read into an image of `bytesPerPixel`, with `working` bytes of the decoder
 // beside it while it reads; printing later copies it into 24-bit pixels.
@@ -149,6 +155,7 @@ TrpPictureCost JpegCost(const QByteArray& b) {
         vMax = std::max(vMax, c.v);
       }
       for (const Component& c : components) {
+        // A frame's sides are 16-bit, so none of this can overflow.
         const int64_t across = (width * c.h + 8 * hMax - 1) / (8 * hMax);
         const int64_t down = (height * c.v + 8 * vMax - 1) / (8 * vMax);
         blocks.push_back(((across + c.h - 1) / c.h * c.h) * ((down + c.v - 1) / c.v * c.v));
@@ -162,7 +169,7 @@ TrpPictureCost JpegCost(const QByteArray& b) {
       for (int i = 0; i < count; ++i) {
         const int id = Byte(b, body + 1 + 2 * i);
         for (size_t c = 0; c < components.size(); ++c) {
-          if (components[c].id == id) scanSamples += blocks[c] * 64;
+          if (components[c].id == id) scanSamples = std::min(scanSamples + blocks[c] * 64, kSumCeiling);
         }
       }
       // The coded data runs to the next marker that is neither a stuffed byte nor a restart.

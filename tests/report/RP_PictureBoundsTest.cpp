@@ -216,7 +216,7 @@ TEST_F(PictureBoundsTest, LargeMetafilesAreDrawnWithinTheirBoundOfWork) {
   TrpPictureView square;
   square.SetGeometry(0, 0, 100, 100);
   square.IsPrinting = true;
-  square.Picture.Assign(rpGraphicKind::Metafile, PaddedRedSquare(2000));
+  square.Picture.Assign(rpGraphicKind::Metafile, PaddedRedSquare(3000));
   QImage image(120, 120, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
