@@ -129,6 +129,8 @@ TEST_F(PictureBoundsTest, ClaimsBeyondTheBoundsAreRefusedAndOrdinaryPicturesKept
   manyScans.chop(2);
   for (int i = 0; i < 12000; ++i) manyScans += scan;
   manyScans += "\xFF\xD9";
+  QByteArray farTooWide = crafted::BlackPng(1, 1, 1);
+  farTooWide.replace(16, 8, QByteArray(8, '\xFF'));  // 4,294,967,295 x 4,294,967,295
   QByteArray polygons;
   metafile::WmfRecord(polygons, 0x0538, {2, 60000, 60000});  // PolyPolygon claiming 120,000 points
   metafile::WmfRecord(polygons, 0x0000, {});
@@ -152,6 +154,7 @@ TEST_F(PictureBoundsTest, ClaimsBeyondTheBoundsAreRefusedAndOrdinaryPicturesKept
       {"a metafile of 50,000 lines", rpGraphicKind::Metafile, crafted::EmfOfLines(50000), ""},
       {"a polygon list claiming 120,000 points", rpGraphicKind::Metafile, metafile::WmfFile(polygons, 0),
        "it holds 120,002 records and points"},
+      {"a PNG claiming 4 billion pixels a side", rpGraphicKind::Bitmap, farTooWide, "decoding it needs 7,340,033 MB"},
       {"a bitmap wider than a side may be", rpGraphicKind::Bitmap, crafted::BlackPng(12000, 1, 1),
        "it is 12,000 x 1 pixels, more than the 10,000 a side may have"},
   };
