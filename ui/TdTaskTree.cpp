@@ -5,8 +5,8 @@
 #include "core/BTodo.h"
 #include "core/BType.h"
 #include "core/TdApp.h"
+#include "core/UtShell.h"
 #include "platform/ApplicationError.h"
-#include "platform/Desktop.h"
 #include "platform/FormatSettings.h"
 #include "platform/GuardedHandler.h"
 #include "treeview/LazyTreeColumns.h"
@@ -390,9 +390,9 @@ void TTaskTreeView::TaskTreePaintText(QPainter& canvas, PLazyNode node, int) { S
 void TTaskTreeView::TaskTreeBeforeItemErase(PLazyNode node, QColor& color, TItemEraseAction& action) {
   const TTdTodo* task = TaskOf(node);
   if (!task) return;
-  // The selection colour fills the whole row, the part right of the last column too,
-  // while the list has the focus; without it the cells show the unfocused selection and
-  // the rest of the row its state's colour, as an unselected row would.
+  // While the list has the focus a selected row's own colour is the selection colour;
+  // without it the tree covers the whole row (the part right of the last column too) with
+  // the unfocused selection, over the state's colour.
   const bool selected = tree_->GetNodeSelected(node) && tree_->hasFocus();
   color = ColorFromCode(RowBkColor(*task, selected, Options(), CurrentNow()));
   action = eaColor;
@@ -627,7 +627,7 @@ void TTaskTreeView::TaskTreeDblClick(int column) {
     ApplySorting(false);
     if (Options().AutoFitColumns) FitColumnWidths();
   } else if (column == tcLink) {
-    if (!task->Association.isEmpty()) Desktop().OpenUrl(task->Association);
+    OpenDocument(task->Association);
   } else if (OnEditTask) {
     OnEditTask();
   }
