@@ -33,6 +33,8 @@ TTabRowBar::TTabRowBar(QWidget* parent) : QWidget(parent) {
 
 int TTabRowBar::addTab(const QString& text) {
   tabs_.push_back(Tab{text, QIcon(), QVariant()});
+  lengths_.push_back(-1);
+  thicknesses_.push_back(0);
   const int index = count() - 1;
   const bool first = current_ < 0;
   if (first) current_ = index;
@@ -45,6 +47,8 @@ void TTabRowBar::removeTab(int index) {
   if (!ValidIndex(index)) return;
   const int before = current_;
   tabs_.erase(tabs_.begin() + index);
+  lengths_.erase(lengths_.begin() + index);
+  thicknesses_.erase(thicknesses_.begin() + index);
   hot_ = -1;
   if (tabs_.empty())
     current_ = -1;
@@ -61,6 +65,7 @@ QString TTabRowBar::tabText(int index) const { return ValidIndex(index) ? tabs_[
 void TTabRowBar::setTabIcon(int index, const QIcon& icon) {
   if (!ValidIndex(index)) return;
   tabs_[size_t(index)].icon = icon;
+  lengths_[size_t(index)] = -1;
   TabsChanged();
 }
 
@@ -89,6 +94,7 @@ void TTabRowBar::setShape(QTabBar::Shape shape) {
   shape_ = shape;
   setSizePolicy(Vertical() ? QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred)
                            : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
+  Remeasure();
   TabsChanged();
 }
 
@@ -129,7 +135,8 @@ void TTabRowBar::SetHot(int index) {
 
 void TTabRowBar::Measure() const {
   // As QTabBar sizes a tab: the caption, the icon and the style's spaces, then the style's
-  // own size for a tab of that content. The rows are as thick as the thickest tab.
+  // own size for a tab of that content. Only tabs not measured yet are, so that filling
+  // a bar one tab at a time stays cheap. The rows are as thick as the thickest tab.
   QStyleOptionTab option;
   option.initFrom(this);
   option.shape = shape_;
@@ -139,29 +146,33 @@ void TTabRowBar::Measure() const {
   const int vSpace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
   const QFontMetrics metrics = fontMetrics();
   const bool vertical = Vertical();
-  lengths_.clear();
   rowThickness_ = 0;
-  for (const Tab& tab : tabs_) {
-    option.text = tab.text;
-    option.icon = tab.icon;
-    const QSize icon = tab.icon.isNull() ? QSize(0, 0) : option.iconSize;
-    const int padding = tab.icon.isNull() ? 0 : 4;
-    const int along = metrics.size(Qt::TextShowMnemonic, tab.text).width() + icon.width() + hSpace + padding;
-    const int across = std::max(metrics.height(), icon.height()) + vSpace;
-    const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option,
-                                                 vertical ? QSize(across, along) : QSize(along, across), this);
-    lengths_.push_back(vertical ? size.height() : size.width());
-    rowThickness_ = std::max(rowThickness_, vertical ? size.width() : size.height());
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    if (lengths_[i] < 0) {
+      const Tab& tab = tabs_[i];
+      option.text = tab.text;
+      option.icon = tab.icon;
+      const QSize icon = tab.icon.isNull() ? QSize(0, 0) : option.iconSize;
+      const int padding = tab.icon.isNull() ? 0 : 4;
+      const int along = metrics.size(Qt::TextShowMnemonic, tab.text).width() + icon.width() + hSpace + padding;
+      const int across = std::max(metrics.height(), icon.height()) + vSpace;
+      const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option,
+                                                   vertical ? QSize(across, along) : QSize(along, across), this);
+      lengths_[i] = vertical ? size.height() : size.width();
+      thicknesses_[i] = vertical ? size.width() : size.height();
+    }
+    rowThickness_ = std::max(rowThickness_, thicknesses_[i]);
   }
-  measured_ = true;
 }
+
+void TTabRowBar::Remeasure() { std::fill(lengths_.begin(), lengths_.end(), -1); }
 
 int TTabRowBar::ScrollButtonLength() const {
   return style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this);
 }
 
 TTabRowsInput TTabRowBar::RowsInput(int edgeLength) const {
-  if (!measured_) Measure();
+  Measure();
   TTabRowsInput input;
   input.lengths = lengths_;
   input.rowThickness = rowThickness_;
@@ -174,7 +185,7 @@ TTabRowsInput TTabRowBar::RowsInput(int edgeLength) const {
 }
 
 int TTabRowBar::RowThickness() const {
-  if (!measured_) Measure();
+  Measure();
   return tabs_.empty() ? 0 : rowThickness_;
 }
 
@@ -185,14 +196,14 @@ int TTabRowBar::ThicknessFor(int length) const {
 }
 
 QSize TTabRowBar::sizeHint() const {
-  if (!measured_) Measure();
+  Measure();
   const int along = std::accumulate(lengths_.begin(), lengths_.end(), 0);
   const int across = RowThickness();
   return Vertical() ? QSize(across, along) : QSize(along, across);
 }
 
 QSize TTabRowBar::minimumSizeHint() const {
-  if (!measured_) Measure();
+  Measure();
   int along = 0;
   if (!lengths_.empty())
     along = multiLine_ ? *std::max_element(lengths_.begin(), lengths_.end())
@@ -202,7 +213,6 @@ QSize TTabRowBar::minimumSizeHint() const {
 }
 
 void TTabRowBar::TabsChanged() {
-  measured_ = false;
   Measure();
   MakeCurrentVisible();
   LayOut();
@@ -285,8 +295,10 @@ void TTabRowBar::resizeEvent(QResizeEvent* event) {
 
 void TTabRowBar::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    Remeasure();
     TabsChanged();
+  }
   else if (event->type() == QEvent::LayoutDirectionChange)
     LayOut();
 }
@@ -387,6 +399,16 @@ QStyleOptionTab TTabRowBar::TabOption(int index) const {
 
 void TTabRowBar::DrawTab(QStylePainter& painter, int index) const {
   QStyleOptionTab option = TabOption(index);
+  // Styles turn a bottom or right tab about the bar's edge, as if every tab touched it:
+  // each tab is drawn at the origin and moved to its row.
+  painter.save();
+  painter.translate(option.rect.topLeft());
+  option.rect.moveTopLeft(QPoint(0, 0));
+  DrawTabAtOrigin(painter, index, option);
+  painter.restore();
+}
+
+void TTabRowBar::DrawTabAtOrigin(QStylePainter& painter, int index, QStyleOptionTab& option) const {
   const bool hot = hotTrack_ && index == hot_ && index != current_ && isEnabled();
   if (!hot) {
     painter.drawControl(QStyle::CE_TabBarTab, option);

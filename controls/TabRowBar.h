@@ -95,8 +95,10 @@ private:
   };
   bool Vertical() const;
   bool ValidIndex(int index) const { return index >= 0 && index < count(); }
-  // Each tab's length along the edge and the rows' thickness, as the style sizes tabs.
+  // Each tab's length along the edge and the rows' thickness, as the style sizes tabs:
+  // the tabs not measured yet, or all after Remeasure (a new side, font or style).
   void Measure() const;
+  void Remeasure();
   TTabRowsInput RowsInput(int edgeLength) const;
   int ScrollButtonLength() const;
   // The tabs changed in number, size or side: measured again, laid out again, and the
@@ -112,6 +114,7 @@ private:
   QRect TabRoomRect() const;
   QStyleOptionTab TabOption(int index) const;
   void DrawTab(QStylePainter& painter, int index) const;
+  void DrawTabAtOrigin(QStylePainter& painter, int index, QStyleOptionTab& option) const;
 
   std::vector<Tab> tabs_;
   int current_ = -1;
@@ -120,8 +123,9 @@ private:
   bool multiLine_ = false;
   bool hotTrack_ = false;
   int firstShown_ = 0;
-  mutable bool measured_ = false;
+  // By tab: the length along the edge (-1 until measured) and the thickness across it.
   mutable std::vector<int> lengths_;
+  mutable std::vector<int> thicknesses_;
   mutable int rowThickness_ = 0;
   TTabRows rows_;
   QToolButton* scrollBack_ = nullptr;
