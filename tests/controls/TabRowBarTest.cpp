@@ -79,6 +79,18 @@ TEST_F(TabRowBarTest, SeveralLinesShowEveryTabOnEverySideAndTheSelectedRowAgains
       for (int j = 0; j < i; ++j) EXPECT_FALSE(bar->tabRect(i).intersects(bar->tabRect(j))) << j << " and " << i;
     }
     EXPECT_FALSE(bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"))->isVisible());
+    // Every tab is painted where it lies, in rows away from the page too: its inside is
+    // the tab's own colour, not the bare bar with a caption on it.
+    const QImage picture = bar->grab().toImage();
+    const QRgb bare = bar->palette().color(QPalette::Window).rgb();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (i == bar->currentIndex()) continue;
+      const QRect inside = bar->tabRect(i).adjusted(4, 4, -4, -4);
+      int bareCount = 0;
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) bareCount += picture.pixel(x, y) == bare;
+      EXPECT_LT(bareCount * 2, inside.width() * inside.height()) << "tab " << i << " is not drawn";
+    }
     // A click on the farthest tab brings its row to the page.
     const int last = bar->count() - 1;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(last).center());
