@@ -6,8 +6,10 @@
 #include <QStyleOptionTabBarBase>
 #include <QStylePainter>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 TTabRowBar::TTabRowBar(QWidget* parent) : QWidget(parent) {
@@ -358,6 +360,20 @@ void TTabRowBar::keyPressEvent(QKeyEvent* event) {
     setCurrentIndex(count() - 1);
   else
     event->ignore();
+}
+
+void TTabRowBar::wheelEvent(QWheelEvent* event) {
+  // As QTabBar's wheel: a notch away steps to the next tab, toward the user to the one
+  // before.
+  const QPoint delta = event->angleDelta();
+  const int notch = std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
+  if (notch == 0 || tabs_.empty() ||
+      !style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this)) {
+    event->ignore();
+    return;
+  }
+  Step(notch > 0 ? -1 : 1, false);
+  event->accept();
 }
 
 // ---- Painting --------------------------------------------------------------------------

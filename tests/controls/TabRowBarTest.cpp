@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_F(TabRowBarTest, OneLineScrollsToTheLastTab) {
   }
 }
 
-TEST_F(TabRowBarTest, KeysStepThroughTheTabs) {
+TEST_F(TabRowBarTest, KeysAndTheWheelStepThroughTheTabs) {
   AddTabs(5);
   const struct {
     QTabBar::Shape shape;
@@ -157,6 +158,15 @@ TEST_F(TabRowBarTest, KeysStepThroughTheTabs) {
     bar->setCurrentIndex(c.from);
     QTest::keyClick(bar, c.key, c.modifiers);
     EXPECT_EQ(bar->currentIndex(), c.to);
+  }
+  // A notch away from the user steps back, toward the user forward.
+  bar->setCurrentIndex(2);
+  for (const auto& [notch, to] : {std::pair{-120, 3}, std::pair{120, 2}, std::pair{120, 1}}) {
+    const QPointF at = bar->tabRect(0).center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_EQ(bar->currentIndex(), to) << "notch " << notch;
   }
 }
 
