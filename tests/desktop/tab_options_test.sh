@@ -7,7 +7,6 @@
 # window). The tab under the pointer lights up with Hot track on. Each position is
 # pictured.
 source "$DESKTOP_LIB"
-: "${DESKTOP_PIXELS:?DESKTOP_PIXELS must name the picture reader}"
 desktop_start
 data="$(velmora_data)"
 "$DESKTOP_TASK_LIST" "$data" 62 7 31 >/dev/null
@@ -27,7 +26,7 @@ geometry="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')"
 selected_row() {
   local shot
   shot="$(screenshot row-probe "$main")"
-  "$DESKTOP_PIXELS" box "$shot" 80ffff
+  "$DESKTOP_SHOT" box "$shot" 80ffff
 }
 
 # The list shows its selected row, wide enough to read, where `where` says, e.g.
@@ -50,9 +49,10 @@ xdotool mousemove --window "$main" --sync 450 300
 before="$(screenshot hot-before "$main")"
 xdotool mousemove --window "$main" --sync 244 613
 hot_tab_lit() {
-  local after
+  local after code=0
   after="$(screenshot hot-after "$main")"
-  ! "$DESKTOP_PIXELS" same "$before" "$after" 214 604 60 20
+  "$DESKTOP_SHOT" same "$before" "$after" 214 604 60 20 || code=$?
+  [ "$code" = 1 ]
 }
 wait_for "the tab under the pointer to light up" hot_tab_lit
 xdotool mousemove --window "$main" --sync 450 300
