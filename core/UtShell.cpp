@@ -37,6 +37,27 @@ void OpenDocument(const QString& pathOrAddress) {
   }
 }
 
+void OpenDocumentAndReport(const QString& pathOrAddress, std::function<void(bool)> finished) {
+  if (pathOrAddress.isEmpty()) return;
+  auto told = [finished](bool opened) {
+    if (!opened) {
+      try {
+        Desktop().Beep();
+      } catch (...) {
+      }
+    }
+    if (finished) finished(opened);
+  };
+  bool asked = false;
+  try {
+    Desktop().OpenUrlAndReport(pathOrAddress.left(kMaxDocumentLength), told);
+    asked = true;
+  } catch (...) {
+    // Nothing was started: told as any other failure.
+  }
+  if (!asked) told(false);
+}
+
 bool GetFileIcon(const QString& fileName, QIcon* largeIcon, QIcon* smallIcon) {
   QIcon icon;
   try {

@@ -265,7 +265,7 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
 
 void TTodoMainForm::acHelpContentsExecute() { ShowHelpContext(kHelpContents); }
 
-void TTodoMainForm::acWebLinkExecute() { Desktop().OpenUrl(kWebPage); }
+void TTodoMainForm::acWebLinkExecute() { model_->VisitWebPage(kWebPage); }
 
 void TTodoMainForm::acHelpAboutExecute() { dialogs_->ShowAbout(false, windowIcon()); }
 

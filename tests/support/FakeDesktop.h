@@ -48,6 +48,7 @@ public:
   // Answers. Message boxes take the queued answers first, then `messageResult`;
   // `onMessage`, when set, answers instead and may act while the box is "up".
   bool soundResult = true;
+  bool beepResult = true;  // what BeepAndReport answers
   bool autoFinishSounds = true;
   bool openResult = true;
   Msg::Button messageResult = Msg::Ok;
@@ -60,6 +61,10 @@ public:
   std::function<bool(QColor&)> onColor;
 
   void Beep() override { log_ << QStringLiteral("beep"); }
+  bool BeepAndReport() override {
+    Beep();
+    return beepResult;
+  }
 
   void PlaySoundFile(const QString& path, std::function<void(bool)> finished) override {
     log_ << QStringLiteral("sound:") + path;
