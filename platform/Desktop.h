@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFlags>
 #include <QFont>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -82,6 +84,9 @@ public:
   // Size of the primary screen in pixels; 1024 x 768 when there is no screen. The one
   // place the program learns the screen's size.
   virtual QSize ScreenSize() = 0;
+  // The part of each screen that windows may take (panels and docks left out), the
+  // primary screen's first; never empty. The whole primary screen unless told otherwise.
+  virtual QList<QRect> ScreenAreas() { return {QRect(QPoint(0, 0), ScreenSize())}; }
   // Restores a minimised window, raises it and gives it the focus.
   virtual void BringToFront(QWidget* window) = 0;
 

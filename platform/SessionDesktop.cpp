@@ -100,6 +100,18 @@ public:
     return {1024, 768};
   }
 
+  QList<QRect> ScreenAreas() override {
+    QList<QRect> areas;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+      if (const QScreen* primary = QGuiApplication::primaryScreen()) areas << primary->availableGeometry();
+      for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) areas << screen->availableGeometry();
+      }
+    }
+    if (areas.isEmpty()) areas << QRect(QPoint(0, 0), ScreenSize());
+    return areas;
+  }
+
   void BringToFront(QWidget* window) override {
     if (window == nullptr) return;
     if (window->isMinimized()) {

@@ -55,6 +55,8 @@ public:
   std::deque<Msg::Button> messageAnswers;
   std::function<Msg::Button(const Message&)> onMessage;
   QSize screenSize{1024, 768};
+  // Empty: the whole screen of screenSize.
+  QList<QRect> screenAreas;
   std::deque<QString> fileAnswers;
   std::vector<FileDialogRequest> fileRequests;  // every file dialog asked for, in order
   std::function<bool(QFont&, QColor&)> onFont;
@@ -105,6 +107,9 @@ public:
   }
 
   QSize ScreenSize() override { return screenSize; }
+  QList<QRect> ScreenAreas() override {
+    return screenAreas.isEmpty() ? DesktopServices::ScreenAreas() : screenAreas;
+  }
 
   void BringToFront(QWidget* window) override {
     log_ << QStringLiteral("front:") + (window != nullptr ? window->windowTitle() : QString());
