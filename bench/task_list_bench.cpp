@@ -23,6 +23,7 @@
 #include "BenchTiming.h"
 #include "RealisticTasks.h"
 
+#include "controls/TabRowBar.h"
 #include "core/TdApp.h"
 #include "platform/AppContext.h"
 #include "ui/TaskCellTexts.h"
@@ -36,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QStyleFactory>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -92,7 +92,7 @@ struct Setup {
   std::unique_ptr<TAppContextScope> scope;
   std::unique_ptr<TTodoAppHandler> handler;
   QWidget window;
-  QTabBar* tabs;
+  TTabRowBar* tabs;
   TLazyStringTree* tree;
   QPlainTextEdit* notes;
   std::unique_ptr<TTaskTreeView> view;
@@ -105,7 +105,7 @@ struct Setup {
     AddRealisticTasks(handler->TodoHandler(), count, rng, false);
     handler->OptionsHandler().Options().AutoFitColumns = false;  // the first fit is timed alone
     auto* layout = new QVBoxLayout(&window);
-    tabs = new QTabBar(&window);
+    tabs = new TTabRowBar(&window);
     tree = new TLazyStringTree(&window);
     notes = new QPlainTextEdit(&window);
     layout->addWidget(tabs);

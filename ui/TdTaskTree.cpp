@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTabBar>
 
 #include <algorithm>
 #include <limits>
@@ -53,7 +52,7 @@ void SetIn(Set& set, E element, bool on) {
 
 }  // namespace
 
-TTaskTreeView::TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, QTabBar* tabControl,
+TTaskTreeView::TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, TTabRowBar* tabControl,
                              QPlainTextEdit* notes, TCommonModule& common, QObject* parent)
     : QObject(parent),
       handler_(handler),
@@ -253,7 +252,7 @@ void TTaskTreeView::ConnectNotesAndTabs() {
     });
   }
   if (tabs_bar_)
-    ConnectGuarded(tabs_bar_.get(), &QTabBar::currentChanged, this, [this] {
+    ConnectGuarded(tabs_bar_.get(), &TTabRowBar::currentChanged, this, [this] {
       if (!building_ && tree_) TabControlChange();
     });
 }
@@ -731,15 +730,10 @@ void TTaskTreeView::BuildQuickFilterTabs(bool reset) {
   while (tabs_bar_->count() > 0) tabs_bar_->removeTab(tabs_bar_->count() - 1);
   static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
                                               QTabBar::RoundedEast};
+  // The shape also puts the bar on its side of the list (the window's TTabBarLayout).
   tabs_bar_->setShape(shapes[o.TabPosition < 4 ? o.TabPosition : 0]);
-  // The bar shows one line of tabs in every position, "Multi lines" or not: its scroll
-  // buttons reach the tabs past its edge.
-  tabs_bar_->setUsesScrollButtons(true);
-  tabs_bar_->setExpanding(false);
-  // Hot tracking is the style's hover look; the style switches it on when it first
-  // polishes the bar, so the option is applied after that.
-  tabs_bar_->ensurePolished();
-  tabs_bar_->setAttribute(Qt::WA_Hover, o.TabHotTrack);
+  tabs_bar_->SetMultiLine(o.MultiTabLines);
+  tabs_bar_->SetHotTrack(o.TabHotTrack);
   tabs_ = BuildQuickFilterTabList({&handler_.TodoHandler(), &handler_.CategoryHandler(), &handler_.ResourceHandler(),
                                    &handler_.TypeHandler()},
                                   o, FormatSettings(), DateTime::DateOf(CurrentNow()));

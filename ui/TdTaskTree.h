@@ -30,8 +30,10 @@
 // position in the store; the last search hit is kept as its task, so deleting nodes never
 // leaves it dangling. The clock is read at most every 50 ms (set Now before Setup).
 //
-// The tab bar is a QTabBar: the control library's notebook is made of pages, and the
-// quick-filter tabs have none (the one tree below them is filtered instead).
+// The tab bar is a TTabRowBar rather than the control library's notebook: the notebook is
+// made of pages, and the quick-filter tabs have none (the one tree beside them is
+// filtered instead).
+#include "controls/TabRowBar.h"
 #include "platform/ApplicationError.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/ColumnFit.h"
@@ -46,7 +48,6 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTabBar>
 
 #include <array>
 #include <functional>
@@ -55,7 +56,6 @@
 #include <vector>
 
 class QPlainTextEdit;
-class QTabBar;
 class TCommonModule;
 class TTodoAppHandler;
 class TTdTodo;
@@ -64,7 +64,7 @@ class TTaskTreeView : public QObject {
   Q_OBJECT
 
 public:
-  TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, QTabBar* tabControl, QPlainTextEdit* notes,
+  TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, TTabRowBar* tabControl, QPlainTextEdit* notes,
                 TCommonModule& common, QObject* parent = nullptr);
   ~TTaskTreeView() override;
 
@@ -194,7 +194,7 @@ public:
   void Refilter();
   void SelectTask(TTdTodo* task);
 
-  QTabBar* TabControl() const { return tabs_bar_.data(); }
+  TTabRowBar* TabControl() const { return tabs_bar_.data(); }
   // The view context of this moment (the clock read at most every 50 ms).
   const TTaskViewContext& Context() const;
   TDateTime CurrentNow() const;
@@ -235,7 +235,7 @@ private:
   TTodoAppHandler& handler_;
   // The window owns the controls and may take them down before the view.
   QPointer<TLazyStringTree> tree_;
-  QPointer<QTabBar> tabs_bar_;
+  QPointer<TTabRowBar> tabs_bar_;
   QPointer<QPlainTextEdit> notes_;
   // The tree's viewport, compared by identity in the event filter: the filter also sees
   // events while the tree is half destroyed, when its typed pointer must not be used.

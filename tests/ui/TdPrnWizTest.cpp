@@ -96,7 +96,7 @@ TEST_F(PrintWizardTest, AllTasksModePrintsEveryTaskAndRestoresTheTree) {
   form->ApplyViewSettings();
   form->TaskView().BuildQuickFilterTabs(true);
   form->ApplySorting(false);
-  QTabBar* tabs = form->TabControl();
+  TTabRowBar* tabs = form->TabControl();
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->tabText(i).startsWith(QLatin1String("OK"))) tabs->setCurrentIndex(i);
   const QStringList onTab = VisibleTitles();

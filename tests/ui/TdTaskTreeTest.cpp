@@ -2,6 +2,7 @@
 // quick-filter tabs, on the offscreen platform.
 #include "core/TdAppTestSupport.h"
 
+#include "controls/TabRowBar.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
 #include "support/FakeDesktop.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCollator>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -34,7 +34,7 @@ protected:
   FormatPin formats;
   std::unique_ptr<TTodoAppHandler> handler;
   QWidget window;
-  QTabBar* tabs = nullptr;
+  TTabRowBar* tabs = nullptr;
   TLazyStringTree* tree = nullptr;
   QPlainTextEdit* notes = nullptr;
   std::unique_ptr<TTaskTreeView> view;
@@ -62,7 +62,7 @@ protected:
 
   void Show() {
     auto* layout = new QVBoxLayout(&window);
-    tabs = new QTabBar(&window);
+    tabs = new TTabRowBar(&window);
     tree = new TLazyStringTree(&window);
     notes = new QPlainTextEdit(&window);
     layout->addWidget(tabs);
