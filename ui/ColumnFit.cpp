@@ -260,3 +260,19 @@ void TColumnFitter::ForgetAll() {
   for (auto& cache : textWidths_) cache.clear();
   maximaValid_ = false;
 }
+
+void TColumnFitter::Adopt(const TColumnFitter& other) {
+  entries_.Reserve(entries_.Size() + other.entries_.Size());
+  other.entries_.ForEach([this](const TTdTodo* task, const Entry& entry) {
+    auto [mine, fresh] = entries_.TryEmplace(task);
+    if (fresh) {
+      *mine = entry;
+      mine->countedIn = 0;  // counted in the other fitter's maxima, not in these
+    }
+  });
+  for (size_t state = 0; state < textWidths_.size(); ++state)
+    for (auto it = other.textWidths_[state].constBegin(); it != other.textWidths_[state].constEnd(); ++it)
+      textWidths_[state].insert(it.key(), it.value());
+  // The maxima are counted afresh, with the rows these widths belong to.
+  maximaValid_ = false;
+}

@@ -85,6 +85,11 @@ public:
   // Fonts or display options changed: everything is measured again.
   void ForgetAll();
 
+  // Takes the widths another fitter measured (over other tasks or the same ones, in the
+  // same fonts and options; one made on a worker, say) as if measured here: the next fit
+  // counts them instead of measuring their rows. Widths this fitter holds already stay.
+  void Adopt(const TColumnFitter& other);
+
   // How many cell texts were measured since the fitter was made (for tests of the cache).
   int64_t MeasureCount() const { return measureCount_; }
 

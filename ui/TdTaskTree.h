@@ -39,6 +39,7 @@
 #include "ui/TaskCompare.h"
 #include "ui/TaskFilter.h"
 #include "ui/TaskViewContext.h"
+#include "ui/ColumnMeasureAside.h"
 #include "ui/TextWidthBound.h"
 #include "ui/TitleKeyWorker.h"
 
@@ -148,6 +149,10 @@ public:
 
   // ---- Columns ---------------------------------------------------------------------
   void FitColumnWidths();
+  // At the start, once the nodes are made: every task's texts are measured on worker
+  // threads while the window is built, and the first fit (which must come before the
+  // event loop runs) takes their widths instead of measuring.
+  void MeasureColumnsAside();
   int GetFitColumnWidth(int column);
   int MeasureColumnText(int column);
   void MeasureHeaderCaptions();
@@ -247,6 +252,10 @@ private:
   std::vector<TQuickFilterTab> tabs_;
   std::unique_ptr<TTaskComparer> comparer_;
   std::unique_ptr<TTitleKeyWorker> titleKeyWorker_;
+  TColumnMeasureAside measureAside_;
+  // The fitter, with what was measured aside taken in first: nothing reaches the fitter
+  // while workers measure.
+  TColumnFitter& Fitter();
   bool titleKeysAsked_ = false;  // after the first paint
   bool keysDirty_ = true;
   bool ranksReady_ = false;  // the nodes hold their title order (during a sort of ours)

@@ -326,3 +326,46 @@ TEST_F(BoundedColumnFitTest, RowsLeftAtTheirBoundAreMeasuredWhenTheyCanBeWidest)
 }
 
 }  // namespace
+
+// Widths another fitter measured (a worker's, over all the tasks, some only by a bound)
+// serve the fitter that takes them: whatever rows are visible, it finds what measuring
+// every visible text finds, and measures only texts whose bound can be the widest.
+TEST_F(BoundedColumnFitTest, AdoptedWidthsFitAsAFullMeasure) {
+  std::vector<const TTdTodo*> all;
+  for (const char* title : {"The widest title of all", "AVAVAVAVAVAVAVAVAV", "A second title", "Another one",
+                            "WWW", "日本語の題名", "abc"})
+    all.push_back(&AddTask(QString::fromUtf8(title)));
+  struct Case {
+    const char* name;
+    std::vector<int> visible;  // indexes into all
+  };
+  const Case cases[] = {
+      {"every row", {0, 1, 2, 3, 4, 5, 6}},
+      {"the widest hidden: a row left at its bound can be the widest now", {1, 2, 3, 4, 6}},
+      {"no row", {}},
+  };
+  for (const Case& c : cases) {
+    KerningMeasurer asideMeasurer;
+    TColumnFitter aside(asideMeasurer, 0);
+    visible = all;
+    aside.LargestTexts(Visible(), Context());
+    KerningMeasurer ownMeasurer;
+    TColumnFitter fitter(ownMeasurer, 0);
+    fitter.Adopt(aside);
+    visible.clear();
+    for (int i : c.visible) visible.push_back(all[static_cast<size_t>(i)]);
+    EXPECT_EQ(fitter.LargestTexts(Visible(), Context()), Measured()) << c.name;
+    EXPECT_LE(fitter.MeasureCount(), 1) << c.name << ": the adopted widths are not measured again";
+  }
+  // Kept through a change as its own widths are.
+  KerningMeasurer asideMeasurer, ownMeasurer;
+  TColumnFitter aside(asideMeasurer, 0), fitter(ownMeasurer, 0);
+  visible = all;
+  aside.LargestTexts(Visible(), Context());
+  fitter.Adopt(aside);
+  fitter.LargestTexts(Visible(), Context());
+  TTdTodo& widest = *store.GetTodo(0);
+  widest.Title = QStringLiteral("short");
+  fitter.TaskChanged(&widest);
+  EXPECT_EQ(fitter.LargestTexts(Visible(), Context()), Measured()) << "the widest row edited narrower";
+}
