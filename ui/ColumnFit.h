@@ -121,6 +121,8 @@ private:
   // node each.
   TPointerMap<TTdTodo, Entry> entries_;
   std::array<QHash<QString, int>, kRowStateCount> textWidths_;  // short repeated texts
+  // The same by a key cheaper than the text (a lookup index, a code, a day), by column.
+  std::array<QHash<quint64, int>, kRowStateCount> widthsByKey_;
   TColumnWidths maxima_{};
   std::array<int, 19> atMaximum_{};  // rows whose width equals the maximum, by column
   uint64_t generation_ = 1;          // of the maxima; counted entries carry it

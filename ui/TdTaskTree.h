@@ -144,6 +144,7 @@ public:
   // measured for them are out of date.
   void LookupListChanged() {
     InvalidateSortKeys();
+    measureAside_.Cancel();
     fitter_->ForgetAll();
   }
 
