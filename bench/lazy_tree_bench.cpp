@@ -12,7 +12,8 @@
 //   expand all    a two-level tree (one parent per hundred nodes) built in a fresh
 //                 process each round, opened all at once, to the painted frame
 //   destroy       deleting that control (and the peer's model) right after
-//   memory        bytes per node beyond the owner's data
+//   memory        bytes per node beyond the owner's data (our count), and for both sides
+//                 the heap's growth per node that expand all opened (mallinfo2)
 //   sort tree     a flat list in scrambled order by a key prepared beforehand: ours by
 //                 SortTree with a cheap owner comparison, the peer by a sort proxy whose
 //                 comparison reads the same keys
@@ -29,7 +30,7 @@
 // Each figure is the median of several runs with the 95th percentile and the maximum
 // beside it, the sides alternating which goes first from round to round; the ratio is
 // QTreeView's time over ours, and each line ends with the load average when it was
-// taken. Memory is the heap each side's control grows by per node, beside our own count.
+// taken.
 #include "BenchTiming.h"
 #include "PaintWatch.h"
 #include "SideBySide.h"
@@ -327,7 +328,10 @@ size_t HeapInUse() {
 ExpandRound RunExpandRound(int nodes, bool peerSide) {
   const int parents = std::max(nodes / (kChildrenPerParent + 1), 1);
   ExpandRound r;
-  const size_t heapBefore = HeapInUse();
+  // What opening the parents adds to the heap, per node it shows: the window, its fonts
+  // and its backing store are there before.
+  size_t heapBefore = 0;
+  const double opened = double(parents) * kChildrenPerParent;
   if (!peerSide) {
     auto tree = MakeTree(quint32(parents));
     {
@@ -335,13 +339,14 @@ ExpandRound RunExpandRound(int nodes, bool peerSide) {
       ShowAt(*tree, watch);
       tree->SetRootNodeCount(unsigned(parents));
       watch.WaitForFrame();
+      heapBefore = HeapInUse();
       r.expand = Ms([&] {
         tree->ExpandAll(nullptr);
         watch.WaitForFrame();
       });
     }
     r.bytesPerNode = double(tree->NodeMemoryBytes()) / tree->TotalCount() - sizeof(void*);
-    r.heapPerNode = (double(HeapInUse()) - double(heapBefore)) / tree->TotalCount();
+    r.heapPerNode = (double(HeapInUse()) - double(heapBefore)) / opened;
     r.destroy = Ms([&] { tree.reset(); });
     return r;
   }
@@ -350,12 +355,13 @@ ExpandRound RunExpandRound(int nodes, bool peerSide) {
   {
     TPaintWatch watch(view->viewport());
     ShowAt(*view, watch);
+    heapBefore = HeapInUse();
     r.expand = Ms([&] {
       view->expandAll();
       watch.WaitForFrame();
     });
   }
-  r.heapPerNode = (double(HeapInUse()) - double(heapBefore)) / (double(parents) * (kChildrenPerParent + 1));
+  r.heapPerNode = (double(HeapInUse()) - double(heapBefore)) / opened;
   r.destroy = Ms([&] {
     view.reset();
     model.reset();
@@ -629,8 +635,8 @@ int main(int argc, char** argv) {
     const ExpandRows r = ExpandAll(n);
     Print("expand all", n, r.expand.ours, r.expand.peer, "did not finish in time");
     Print("destroy", n, r.destroy.ours, r.destroy.peer, "did not finish in time");
-    std::printf("%-12s %9d   ours %.1f bytes per node beyond the owner's data (heap growth %.1f per node)   "
-                "QTreeView heap growth %.1f bytes per node\n",
+    std::printf("%-12s %9d   ours %.1f bytes per node beyond the owner's data; heap growth per node opened: ours "
+                "%.1f bytes, QTreeView %.1f bytes\n",
                 "memory", n, r.bytesPerNode, r.oursHeapPerNode, r.peerHeapPerNode);
   }
   if (runs("sort tree"))
