@@ -56,6 +56,13 @@ void DrawEdge(QPainter& canvas, QRect& r, unsigned edge, unsigned flags, const Q
   if (flags & BF_ADJUST) r = inner;
 }
 
+// A fifth of the way from the button face to the highlight.
+QColor HotSectionFace(const QPalette& p) {
+  const QColor face = p.color(QPalette::Button), tint = p.color(QPalette::Highlight);
+  const auto mix = [](int a, int b) { return (a * 4 + b) / 5; };
+  return QColor(mix(face.red(), tint.red()), mix(face.green(), tint.green()), mix(face.blue(), tint.blue()));
+}
+
 QColor Darker(const QColor& c, int by) { return QColor(std::max(c.red() - by, 0), std::max(c.green() - by, 0), std::max(c.blue() - by, 0)); }
 
 }  // namespace
@@ -360,7 +367,13 @@ void TLTHeader::PaintButtonFace(QPainter& canvas, const THeaderPaintInfo& info, 
     option.state = QStyle::State_Raised | QStyle::State_Horizontal;
     if (info.IsEnabled) option.state |= QStyle::State_Enabled;
     if (info.IsDownIndex) option.state |= QStyle::State_Sunken;
-    if (info.IsHoverIndex) option.state |= QStyle::State_MouseOver;
+    if (info.IsHoverIndex) {
+      option.state |= QStyle::State_MouseOver;
+      // Not every style draws a hot section apart from a plain one (Fusion does not), so
+      // the hot section's face takes a tint of the highlight: the column under the
+      // pointer shows whatever the style.
+      option.palette.setColor(QPalette::Button, HotSectionFace(option.palette));
+    }
     tree_->style()->drawControl(QStyle::CE_HeaderSection, &option, &canvas, area_);
   } else if (style_ == hsXPStyle) {
     DrawXPButton(canvas, r, info.IsDownIndex, info.IsHoverIndex, last);

@@ -351,11 +351,29 @@ TLazyTreeInputHandler::TKeyOutcome TLazyTreeInputHandler::Cancel() {
   return {TKeyOutcome::Taken};
 }
 
+// F2 edits the focused cell. Keys move the focus between rows, not columns, so a row
+// reached by keys keeps a column the owner may not let the user edit (a check box
+// column, say); then the focus goes to the editable column, as a click on it would
+// take it, and that cell opens.
 TLazyTreeInputHandler::TKeyOutcome TLazyTreeInputHandler::Edit() {
   PLazyNode node = view_.focusedNode;
-  const int column = view_.focusedColumn;
-  if (node && host_.CanEdit(node, column)) RunGuarded([&] { host_.EditNode(node, column); });
+  if (!node) return {TKeyOutcome::Taken};
+  int column = view_.focusedColumn;
+  if (!host_.CanEdit(node, column)) {
+    if (!host_.SelectionOptions().Contains(toExtendedFocus)) return {TKeyOutcome::Taken};
+    column = EditableColumn(node, column);
+    if (column < 0) return {TKeyOutcome::Taken};
+    host_.SetFocusedColumn(column);
+    if (view_.focusedColumn != column || view_.focusedNode != node) return {TKeyOutcome::Taken};  // the owner said no
+  }
+  RunGuarded([&] { host_.EditNode(node, column); });
   return {TKeyOutcome::Taken};
+}
+
+int TLazyTreeInputHandler::EditableColumn(PLazyNode node, int skip) {
+  for (int column = host_.FirstVisibleColumn(); column >= 0; column = host_.NextVisibleColumn(column))
+    if (column != skip && host_.ColumnCanFocus(column) && host_.CanEdit(node, column)) return column;
+  return -1;
 }
 
 // ---- Wheel, wheel panning and auto-scroll ----------------------------------------------

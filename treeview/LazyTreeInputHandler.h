@@ -58,6 +58,9 @@ private:
   TKeyOutcome Fold(bool Expand);
   TKeyOutcome Cancel();
   TKeyOutcome Edit();
+  // The first column in display order, other than Skip, that may take the focus and that
+  // the owner lets the user edit in Node; -1 for none.
+  int EditableColumn(PLazyNode Node, int Skip);
 
   void EmptyClick(Qt::MouseButton Button, TShiftState Shift);
   int ClickedColumn(const THitInfo& Hit) const;

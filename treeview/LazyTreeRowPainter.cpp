@@ -67,13 +67,16 @@ void TLazyTreeRowPainter::PaintRow(const TLazyTreeRowPaintContext& ctx, QPainter
   const bool focused = ctx.ShowsFocused();
   QColor itemColor = ctx.treeColor;
   TItemEraseAction erase = eaDefault;
+  const bool fullRowSelection = selected && ctx.selection.Contains(toFullRowSelect) && switches.Contains(poDrawSelection);
+  bool selectionErased = false;  // the erase drew the selection over the whole row
   host_.DoBeforeItemErase(canvas, node, itemRect, itemColor, erase);
   if (erase == eaColor) {
     canvas.fillRect(itemRect, itemColor);
   } else if (erase == eaDefault) {
     if (paint.Contains(toShowBackground) && switches.Contains(poBackground) && !appearance_.background.isNull()) {
       TileBackground(canvas, itemRect, targetPos - window.topLeft());
-    } else if (selected && ctx.selection.Contains(toFullRowSelect) && switches.Contains(poDrawSelection)) {
+    } else if (fullRowSelection) {
+      selectionErased = true;
       canvas.fillRect(itemRect, ctx.treeColor);
       QRect box = itemRect;
       if (paint.Contains(toShowHorzGridLines)) box.setBottom(box.bottom() - 1);
@@ -108,6 +111,14 @@ void TLazyTreeRowPainter::PaintRow(const TLazyTreeRowPaintContext& ctx, QPainter
       look = nextLook;
       column = next;
     }
+    // A full-row selection covers the part right of the last column in the cells'
+    // colours (focused or not): a row the owner or the background picture erased would
+    // otherwise show its own colour there beside the selected cells.
+    const QRect beyond(ctx.allColumnsWidth, itemRect.top(), itemRect.right() + 1 - ctx.allColumnsWidth, itemRect.height());
+    if (fullRowSelection && !selectionErased && !beyond.isEmpty() && beyond.left() <= window.right())
+      PaintSelectionBox(ctx, canvas, beyond,
+                        ctx.Color(focused ? TLTColors::FocusedSelectionColor : TLTColors::UnfocusedSelectionColor),
+                        ctx.Color(focused ? TLTColors::FocusedSelectionBorderColor : TLTColors::UnfocusedSelectionBorderColor));
   } else {
     PaintCell(ctx, canvas, info, NoColumn, nullptr, itemRect, true);
   }
@@ -316,19 +327,22 @@ void TLazyTreeRowPainter::PaintCellBackground(const TLazyTreeRowPaintContext& ct
     }
     if (fill.isValid()) {
       if (gridExtensions || selection.Contains(toFullRowSelect)) box = cell;
-      if (!box.isEmpty()) {
-        if (ctx.paint.Contains(toUseBlendedSelection)) {
-          fill.setAlpha(std::clamp(appearance_.selectionBlendFactor, 0, 255));
-          canvas.fillRect(box, fill);
-        } else {
-          DrawSelectionBox(canvas, box, fill, border, appearance_.selectionCurveRadius);
-        }
-      }
+      if (!box.isEmpty()) PaintSelectionBox(ctx, canvas, box, fill, border);
     }
   }
   if (info.PaintOptions.Contains(poDrawFocusRect) && column == view_.focusedColumn && focused &&
       node == view_.focusedNode)
     DrawFocusFrame(canvas, gridExtensions ? cell : box);
+}
+
+void TLazyTreeRowPainter::PaintSelectionBox(const TLazyTreeRowPaintContext& ctx, QPainter& canvas, const QRect& box,
+                                            QColor fill, const QColor& border) const {
+  if (ctx.paint.Contains(toUseBlendedSelection)) {
+    fill.setAlpha(std::clamp(appearance_.selectionBlendFactor, 0, 255));
+    canvas.fillRect(box, fill);
+  } else {
+    DrawSelectionBox(canvas, box, fill, border, appearance_.selectionCurveRadius);
+  }
 }
 
 void TLazyTreeRowPainter::PaintBelowRows(const TLazyTreeRowPaintContext& ctx, QPainter& canvas, const QRect& area,

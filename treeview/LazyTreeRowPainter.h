@@ -129,6 +129,9 @@ private:
                            const QRect& CellRect, int Level, bool Rtl, bool Grid) const;
   void PaintCellBackground(const TLazyTreeRowPaintContext& Context, QPainter& Canvas, const TLTPaintInfo& Info,
                            const TLTPaintedColumn* Column, const QRect& Cell) const;
+  // A selection box: blended into what is there, or filled and framed.
+  void PaintSelectionBox(const TLazyTreeRowPaintContext& Context, QPainter& Canvas, const QRect& Box, QColor Fill,
+                         const QColor& Border) const;
 
   TLazyTreeRowPainterHost& host_;
   const TLazyTreeAppearance& appearance_;

@@ -284,7 +284,9 @@ public:
   TLTImageList* CheckImages() const;
   // Where a drop would go while something is dragged over the tree.
   void SetDropTarget(PLazyNode Node, TDropMode Mode);
-  // 0 for the same node, positive when A comes after B in display order.
+  // 0 for the same node, positive when A comes after B in display order: 1 when A is in
+  // B's subtree, -1 when B is in A's, else the sibling index of A's branch minus B's under
+  // their common parent. O(depth + siblings left to number).
   int NodeOrder(PLazyNode A, PLazyNode B) const;
   // Moves the entries without the low bit set together; -1 for an empty array.
   static int CompactNodeArray(quintptr* Array, int Count);

@@ -393,9 +393,9 @@ void TTaskTreeView::TaskTreePaintText(QPainter& canvas, PLazyNode node, int) { S
 void TTaskTreeView::TaskTreeBeforeItemErase(PLazyNode node, QColor& color, TItemEraseAction& action) {
   const TTdTodo* task = TaskOf(node);
   if (!task) return;
-  // The selection colour fills the whole row, the part right of the last column too,
-  // while the list has the focus; without it the cells show the unfocused selection and
-  // the rest of the row its state's colour, as an unselected row would.
+  // While the list has the focus a selected row's own colour is the selection colour;
+  // without it the tree covers the whole row (the part right of the last column too) with
+  // the unfocused selection, over the state's colour.
   const bool selected = tree_->GetNodeSelected(node) && tree_->hasFocus();
   color = ColorFromCode(RowBkColor(*task, selected, Options(), CurrentNow()));
   action = eaColor;

@@ -1,12 +1,52 @@
 // Saves what the X display shows, the whole screen or one window, as a PNG file:
 // desktop_shot FILE [WINDOW-ID]. The desktop tests look at the real program through it.
+//
+//   desktop_shot runs FILE X    reads a saved picture down the column of pixels at X
+//                               and prints each run of one colour as "TOP HEIGHT #rrggbb"
+//   desktop_shot pixel FILE X Y prints the colour at (X, Y) as "#rrggbb"
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QImage Load(const char* file) {
+  QImage image(QString::fromLocal8Bit(file));
+  if (image.isNull()) std::fprintf(stderr, "desktop_shot: could not read %s\n", file);
+  return image;
+}
+
+int Runs(const char* file, int x) {
+  const QImage image = Load(file);
+  if (image.isNull() || x < 0 || x >= image.width()) return 1;
+  int top = 0;
+  for (int y = 1; y <= image.height(); ++y) {
+    if (y < image.height() && image.pixel(x, y) == image.pixel(x, top)) continue;
+    std::printf("%d %d %s\n", top, y - top, qPrintable(QColor(image.pixel(x, top)).name()));
+    top = y;
+  }
+  return 0;
+}
+
+int Pixel(const char* file, int x, int y) {
+  const QImage image = Load(file);
+  if (image.isNull() || !image.rect().contains(x, y)) return 1;
+  std::printf("%s\n", qPrintable(QColor(image.pixel(x, y)).name()));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Reading a saved picture needs no display.
+  if (argc == 4 && std::strcmp(argv[1], "runs") == 0) return Runs(argv[2], std::atoi(argv[3]));
+  if (argc == 5 && std::strcmp(argv[1], "pixel") == 0) return Pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   qputenv("QT_QPA_PLATFORM", "xcb");
   QGuiApplication app(argc, argv);
   if (argc < 2) {

@@ -1,7 +1,8 @@
 // Writes the task file a desktop test starts from, and reads back what the program saved.
 //
-//   desktop_tasks write FILE TASK...   TASK is "TITLE" or "remind:TITLE" (a reminder
-//                                       that is due, with a beep only)
+//   desktop_tasks write FILE TASK...   TASK is "TITLE", "remind:TITLE" (a reminder
+//                                       that is due, with a beep only) or "done:TITLE"
+//                                       (a task checked off)
 //   desktop_tasks titles FILE          prints each task's title, one a line
 //   desktop_tasks reminders FILE       prints each task's title and whether its reminder
 //                                       is still active, e.g. "Call Ann active"
@@ -29,6 +30,9 @@ int Write(const QString& file, int count, char** tasks) {
       t->SetReminderActivated(true);
       t->ReminderType = 1;
       t->ReminderDateTime = 45000.5;  // long past: due at the first pass
+    } else if (title.startsWith(QStringLiteral("done:"))) {
+      title = title.mid(5);
+      t->SetStatus(tsOK);
     }
     t->Title = title;
   }

@@ -117,23 +117,43 @@ TEST_F(TriState, ARadioButtonClearsItsGroup) {
   EXPECT_EQ(log, QStringList({"0.0", "0.2"}));  // the cleared button is not told
 }
 
-TEST(NodeOrder, PositiveWhenTheFirstComesLater) {
+// A descendant against its ancestor gives 1 or -1; otherwise the two branches under the
+// common parent give the distance between their sibling places.
+TEST(NodeOrder, GivesTheDistanceBetweenTheBranchesPlaces) {
   TestTree tree;
   tree.shape = {{"", 3}, {"0", 2}, {"0.1", 2}, {"2", 1}};
   tree.Build();
   struct {
     const char* a;
     const char* b;
-    int sign;
-  } cases[] = {{"0", "0", 0},     {"0.1.0", "0", 1}, {"0", "0.1.0", -1}, {"2", "0", 1},
-               {"0.1", "0.0", 1}, {"0.0", "2.0", -1}, {"2.0", "0.1.1", 1}};
-  for (const auto& t : cases) {
-    const int order = tree.NodeOrder(tree.At(t.a), tree.At(t.b));
-    EXPECT_EQ((order > 0) - (order < 0), t.sign) << t.a << " vs " << t.b;
-  }
+    int order;
+  } cases[] = {{"0", "0", 0},     {"0.1.0", "0", 1}, {"0", "0.1.0", -1}, {"2", "0", 2},       {"0", "2", -2},
+               {"0.1", "0.0", 1}, {"0.0", "2.0", -2}, {"2.0", "0.1.1", 2}, {"1", "0.1.1", 1}};
+  for (const auto& t : cases) EXPECT_EQ(tree.NodeOrder(tree.At(t.a), tree.At(t.b)), t.order) << t.a << " vs " << t.b;
   AssertRecorder asserts;
   EXPECT_EQ(tree.NodeOrder(nullptr, tree.At("0")), 0);
   EXPECT_EQ(asserts.messages, QStringList({"Nodes must never be nil."}));
+}
+
+// Inserts and deletes leave the places after them to be numbered later; the order asked
+// in between still counts the places as they are.
+TEST(NodeOrder, CountsPlacesLeftToBeNumbered) {
+  TestTree tree;
+  tree.shape = {{"", 3}, {"2", 1}};
+  tree.Build();
+  tree.OnFreeNode = nullptr;  // its log would ask the places and number them
+  PLazyNode first = tree.At("0"), middle = tree.At("1"), last = tree.At("2"), child = tree.At("2.0");
+  PLazyNode put1 = tree.InsertNode(first, amInsertBefore);
+  PLazyNode put2 = tree.InsertNode(first, amInsertBefore);  // put1 put2 first middle last
+  ASSERT_NE(last->Index, 4u);                                 // not numbered yet
+  EXPECT_EQ(tree.NodeOrder(last, put1), 4);
+  EXPECT_EQ(tree.NodeOrder(put2, child), -3);
+  EXPECT_EQ(tree.NodeOrder(put1, put2), -1);
+  tree.DeleteNode(put2);
+  tree.DeleteNode(middle);  // put1 first last
+  ASSERT_NE(last->Index, 2u);
+  EXPECT_EQ(tree.NodeOrder(child, put1), 2);
+  EXPECT_EQ(tree.NodeOrder(first, last), -1);
 }
 
 TEST(CompactNodeArray, DropsMarkedEntries) {

@@ -2,8 +2,13 @@
 // EditNode; ended by Enter, Escape and the focus moving away.
 #include "StringTreeFixture.h"
 
+#include "treeview/LazyTreeHeader.h"
+
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,56 @@ TEST_F(Editor, F2StartsAndEnterAccepts) {
   EXPECT_EQ(tree->log, (QStringList{"new 1 delta", "edited 1"}));
   EXPECT_EQ(tree->GetCellText(tree->At("1"), -1), "delta");
   EXPECT_TRUE(tree->hasFocus());
+}
+
+// A row reached by keys keeps the column it had; F2 must still open a cell the owner lets
+// the user edit, and the focus follows it there.
+TEST(EditorColumns, F2OpensTheFirstEditableColumnWhenTheFocusedOneIsClosed) {
+  struct Case {
+    const char* name;
+    bool extendedFocus;
+    std::vector<int> editable;  // the columns the owner lets the user edit
+    int hidden;                 // a column taken out of view, -1 for none
+    int firstShown;             // the column moved to the first place, -1 to keep the order
+    int edited;                 // -1: no editor opens
+    int focusedAfter;
+  };
+  const Case cases[] = {
+      {"theFocusedColumnIsClosed", true, {2}, -1, -1, 2, 2},
+      {"theFocusedColumnIsOpen", true, {0, 2}, -1, -1, 0, 0},
+      {"inDisplayOrder", true, {1, 2}, -1, 2, 2, 2},
+      {"noColumnIsOpen", true, {}, -1, -1, -1, 0},
+      {"theOpenColumnIsHidden", true, {2}, 2, -1, -1, 0},
+      {"theFocusCannotLeaveTheMainColumn", false, {2}, -1, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextTree tree;
+    for (int i = 0; i < 3; ++i) tree.Header().Columns().Add()->SetWidth(60);
+    tree.Header().SetOptions(tree.Header().Options() + TLTHeaderOptions{hoVisible});
+    if (c.hidden >= 0) {
+      TLazyTreeColumn& hidden = *tree.Header().Columns()[c.hidden];
+      hidden.SetOptions(hidden.Options() - TLTColumnOptions{coVisible});
+    }
+    if (c.firstShown >= 0) tree.Header().Columns()[c.firstShown]->SetPosition(0);
+    tree.TreeOptions().SetMiscOptions(tree.TreeOptions().MiscOptions() + TLTMiscOptions{toEditable});
+    if (c.extendedFocus)
+      tree.TreeOptions().SetSelectionOptions(tree.TreeOptions().SelectionOptions() + TLTSelectionOptions{toExtendedFocus});
+    tree.OnEditing = [&c](TBaseLazyTree*, PLazyNode, int column, bool& allowed) {
+      allowed = allowed && std::find(c.editable.begin(), c.editable.end(), column) != c.editable.end();
+    };
+    tree.SetTexts({"alpha", "beta"});
+    tree.ShowAt();
+    QTest::keyClick(&tree, Qt::Key_Home);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    ASSERT_EQ(tree.FocusedNode(), tree.At("1"));
+    ASSERT_EQ(tree.FocusedColumn(), 0);
+    QTest::keyClick(&tree, Qt::Key_F2);
+    EXPECT_EQ(tree.IsEditing() ? tree.EditColumn() : -1, c.edited);
+    EXPECT_EQ(tree.FocusedColumn(), c.focusedAfter);
+    EXPECT_EQ(tree.FocusedNode(), tree.At("1"));
+    tree.OnEditing = nullptr;
+  }
 }
 
 TEST_F(Editor, EscapeCancelsAndUnchangedTextIsNotHandedBack) {

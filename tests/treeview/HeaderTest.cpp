@@ -289,4 +289,32 @@ TEST_F(HeaderTree, TheSortGlyphIsDrawnOnlyForTheSortColumn) {
   }
 }
 
+// The section under the mouse looks hot exactly when hot tracking is on, in every header
+// style, whether the style's own sections or our hand-drawn buttons paint it; the other
+// sections look the same either way.
+TEST_F(HeaderTree, HotTrackingShowsOnTheSectionUnderTheMouse) {
+  for (int i = 0; i < 3; ++i) Columns()[i]->SetText(QStringLiteral("Due"));
+  for (bool themed : {false, true}) {
+    TLTPaintOptions paint = tree.TreeOptions().PaintOptions();
+    themed ? paint.Include(toThemeAware) : paint.Exclude(toThemeAware);
+    tree.TreeOptions().SetPaintOptions(paint);
+    for (TLTHeaderStyle style : {hsThickButtons, hsFlatButtons, hsPlates, hsXPStyle}) {
+      SCOPED_TRACE(QStringLiteral("themed %1, style %2").arg(themed).arg(style).toStdString());
+      Header().SetStyle(style);
+      QTest::mouseMove(Area(), QPoint(120, 10));  // over column 1, from 100 to 149
+      ASSERT_EQ(Columns().HotIndex(), 1);
+      QImage shots[2];
+      for (bool hotTrack : {false, true}) {
+        TLTHeaderOptions options = Header().Options();
+        hotTrack ? options.Include(hoHotTrack) : options.Exclude(hoHotTrack);
+        Header().SetOptions(options);
+        shots[hotTrack] = Area()->grab().toImage();
+      }
+      EXPECT_NE(shots[0].copy(100, 0, 50, 20), shots[1].copy(100, 0, 50, 20));
+      EXPECT_EQ(shots[0].copy(0, 0, 100, 20), shots[1].copy(0, 0, 100, 20));
+      EXPECT_EQ(shots[0].copy(150, 0, 250, 20), shots[1].copy(150, 0, 250, 20));
+    }
+  }
+}
+
 }  // namespace

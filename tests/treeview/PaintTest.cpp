@@ -404,4 +404,51 @@ TEST_F(Paint, TheBackgroundPictureStaysInPlaceWhenScrolling) {
   EXPECT_EQ(before.pixel(0, 0), picture.pixel(2, 3));  // shifted by the offsets
 }
 
+// A full-row selection is one colour from the row's left edge to its right, right of the
+// last column too, whatever colour the row was erased in and whether or not the tree has
+// the focus.
+TEST(FullRowSelection, CoversThePartRightOfTheLastColumnAsItCoversTheCells) {
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::darkYellow);
+  struct Case {
+    const char* name;
+    bool ownerColour;  // the owner erases the row green, else the background picture shows
+    bool focused;
+  } cases[] = {{"ownerUnfocused", true, false}, {"ownerFocused", true, true}, {"pictureUnfocused", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTree tree;
+    for (int width : {100, 100}) tree.Columns().Add()->SetWidth(width);
+    tree.TreeOptions().SetSelectionOptions(TLTSelectionOptions{toFullRowSelect});
+    TLTPaintOptions paint = tree.TreeOptions().PaintOptions() - TLTPaintOptions{toThemeAware};
+    if (!c.ownerColour) {
+      paint.Include(toShowBackground);
+      tree.SetBackground(QPixmap::fromImage(picture));
+    }
+    tree.TreeOptions().SetPaintOptions(paint);
+    tree.Colors().SetColor(TLTColors::UnfocusedSelectionColor, Qt::lightGray);
+    tree.Colors().SetColor(TLTColors::UnfocusedSelectionBorderColor, Qt::lightGray);
+    tree.Colors().SetColor(TLTColors::FocusedSelectionColor, Qt::darkBlue);
+    tree.Colors().SetColor(TLTColors::FocusedSelectionBorderColor, Qt::darkBlue);
+    if (c.ownerColour)
+      tree.OnBeforeItemErase = [](TBaseLazyTree*, QPainter&, PLazyNode, QRect, QColor& colour, TItemEraseAction& action) {
+        colour = Qt::green;
+        action = eaColor;
+      };
+    tree.SetRootNodeCount(3);
+    tree.SetNodeSelected(tree.GetFirst(), true);
+    ASSERT_TRUE(ShowPlain(tree, QSize(300, 100)));
+    tree.activateWindow();
+    c.focused ? tree.setFocus() : tree.clearFocus();
+    ASSERT_EQ(tree.hasFocus(), c.focused);
+    const QImage shot = tree.viewport()->grab().toImage();
+    const QRgb selection = QColor(c.focused ? Qt::darkBlue : Qt::lightGray).rgb();
+    const int middle = tree.GetFirst()->NodeHeight / 2;
+    EXPECT_EQ(shot.pixel(150, middle), selection);  // in the second cell
+    EXPECT_EQ(shot.pixel(250, middle), selection);  // right of the last column
+    EXPECT_EQ(shot.pixel(299, middle), selection);
+    tree.OnBeforeItemErase = nullptr;
+  }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Sibling positions through the tree's own operations (sorts, deleting a selection,
 // growing a child count, moves of children, clearing), asked only after a run of changes
-// left them pending: the node order agrees with the places first (it numbers nothing),
-// then every position asked is the node's place.
+// left them pending: the node order (which numbers what it meets) agrees with the places,
+// then every position asked is the node's place. The store's own test covers the sibling
+// comparison that numbers nothing.
 #include "TreeFixture.h"
 #include "support/CaseName.h"
 

@@ -3,6 +3,7 @@
 #include "treeview/LazyTrees.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // ---- Node order and packing ---------------------------------------------------------------------
 
@@ -18,7 +19,10 @@ int TBaseLazyTree::NodeOrder(PLazyNode a, PLazyNode b) const {
     a = a->Parent;
     b = b->Parent;
   }
-  return store_.CompareSiblings(a, b);
+  // The distance between the two places, not only their order: the siblings are
+  // numbered first where an insert or a delete left them pending. Code that needs only
+  // the order compares siblings through the store, which numbers nothing.
+  return static_cast<int>(static_cast<std::int64_t>(store_.IndexOf(a)) - static_cast<std::int64_t>(store_.IndexOf(b)));
 }
 
 int TBaseLazyTree::CompactNodeArray(quintptr* array, int count) {
