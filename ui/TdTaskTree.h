@@ -35,11 +35,11 @@
 #include "platform/ApplicationError.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/ColumnFit.h"
+#include "ui/ColumnMeasureAside.h"
 #include "ui/QuickFilterTabs.h"
 #include "ui/TaskCompare.h"
 #include "ui/TaskFilter.h"
 #include "ui/TaskViewContext.h"
-#include "ui/ColumnMeasureAside.h"
 #include "ui/TextWidthBound.h"
 #include "ui/TitleKeyWorker.h"
 
