@@ -44,14 +44,13 @@ int TColumnMeasureAside::WorkersFor(int rows, int processors) {
   if (rows < kRowsAside) return 0;
   // The window's thread keeps building the window beside them.
   const int spare = std::max(1, processors - 1);
-  return std::clamp(rows / kRowsPerWorker + 1, 1, std::min(spare, kMaxWorkers));
+  return std::clamp(rows / kRowsPerWorker, 1, std::min(spare, kMaxWorkers));
 }
 
 void TColumnMeasureAside::Start(std::vector<const TTdTodo*> tasks, const TTaskViewContext& context, int workers) {
   Cancel();
-  if (std::ssize(tasks) < kRowsAside) return;
   if (workers < 0) workers = WorkersFor(static_cast<int>(tasks.size()), QThread::idealThreadCount());
-  if (workers <= 0) return;
+  if (workers <= 0 || tasks.empty()) return;
   options_ = std::make_unique<TTdAppOptions>(*context.Options);
   const size_t per = (tasks.size() + static_cast<size_t>(workers) - 1) / static_cast<size_t>(workers);
   for (size_t from = 0; from < tasks.size(); from += per) {

@@ -29,9 +29,9 @@ public:
   // run it where it likes (it must have returned before Finish returns).
   using TRunner = std::function<void(std::function<void()> measure)>;
 
-  // A thread costs about as much as measuring this many rows; below it the start
-  // measures on its own thread.
-  static constexpr int kRowsAside = 1000;
+  // A worker's set-up (the fonts again, on its thread) costs about as much as measuring
+  // this many rows; below it the start measures on its own thread.
+  static constexpr int kRowsAside = 25000;
   // A share of at least this many rows per worker, and at most this many workers.
   static constexpr int kRowsPerWorker = 20000;
   static constexpr int kMaxWorkers = 4;
@@ -42,8 +42,8 @@ public:
   TColumnMeasureAside& operator=(const TColumnMeasureAside&) = delete;
 
   // Starts measuring the tasks' texts in the context's fonts and options (copied now),
-  // on `workers` threads (by default as many as WorkersFor gives). Nothing is started
-  // for fewer than kRowsAside tasks. A run still going is dropped.
+  // on `workers` threads; by default as many as WorkersFor gives, none for fewer than
+  // kRowsAside tasks. A run still going is dropped.
   void Start(std::vector<const TTdTodo*> tasks, const TTaskViewContext& context, int workers = -1);
   // Waits for the workers and hands what they measured to `fitter`. Nothing when none
   // was started.

@@ -1009,12 +1009,12 @@ TColumnFitter& TTaskTreeView::Fitter() {
   return *fitter_;
 }
 
-void TTaskTreeView::MeasureColumnsAside() {
+void TTaskTreeView::MeasureColumnsAside(int workers) {
   std::vector<const TTdTodo*> tasks;
   const TTdTodoList& todos = handler_.TodoHandler().Todos();
   tasks.reserve(static_cast<size_t>(todos.TaskCount()));
   for (const auto& task : todos) tasks.push_back(task.get());
-  measureAside_.Start(std::move(tasks), Context());
+  measureAside_.Start(std::move(tasks), Context(), workers);
 }
 
 void TTaskTreeView::FitColumnWidths() {

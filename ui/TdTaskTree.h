@@ -150,10 +150,11 @@ public:
 
   // ---- Columns ---------------------------------------------------------------------
   void FitColumnWidths();
-  // At the start, once the nodes are made: every task's texts are measured on worker
-  // threads while the window is built, and the first fit (which must come before the
-  // event loop runs) takes their widths instead of measuring.
-  void MeasureColumnsAside();
+  // At the start, once the nodes are made: every task's texts of a long list are measured
+  // on worker threads while the window is built (on `workers` of them; by default as
+  // TColumnMeasureAside decides), and the first fit (which must come before the event
+  // loop runs) takes their widths instead of measuring.
+  void MeasureColumnsAside(int workers = -1);
   int GetFitColumnWidth(int column);
   int MeasureColumnText(int column);
   void MeasureHeaderCaptions();

@@ -45,7 +45,7 @@ protected:
   void SetUp() override {
     options.DisplayNotes = true;
     options.DisplayID = true;
-    for (int i = 0; i < TColumnMeasureAside::kRowsAside + 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
       TTdTodo& t = AddTask(TitleOf(i), i + 1);
       t.Priority = i % 5;  // every row state's font
       if (i % 4 == 0) t.Notes = QStringLiteral("notes\r\nof task %1").arg(i);
@@ -98,7 +98,7 @@ TEST_F(ColumnMeasureAsideTest, NothingIsHandedOverOnceCancelledOrForAShortList) 
   aside.Start(all, Context(), 2);
   aside.Cancel();
   EXPECT_FALSE(aside.Running());
-  aside.Start(std::vector<const TTdTodo*>(all.begin(), all.begin() + 10), Context());
+  aside.Start(all, Context());
   EXPECT_FALSE(aside.Running()) << "a short list is measured where it is fitted";
   CountingMeasurer measurer;
   measurer.Reset(options);
@@ -118,7 +118,7 @@ TEST(ColumnMeasureAsideWorkers, SharesFollowTheRowsAndTheProcessors) {
       {100000, 8, TColumnMeasureAside::kMaxWorkers},
       {100000, 2, 1},
       {100000, 1, 1},
-      {30000, 8, 2},
+      {2 * TColumnMeasureAside::kRowsPerWorker, 8, 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TColumnMeasureAside::WorkersFor(c.rows, c.processors), c.want) << c.rows << " rows, " << c.processors;
@@ -144,7 +144,7 @@ protected:
 
 TEST_F(ColumnMeasureAsideViewTest, StartWidthsEqualAFullMeasure) {
   TTdTodoHandler& store = handler->TodoHandler();
-  for (int i = 0; i < TColumnMeasureAside::kRowsAside + 500; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     TTdTodo& t = *store.AddTodo();
     t.ID = ++store.LastId;
     t.Title = TitleOf(i);
@@ -162,7 +162,7 @@ TEST_F(ColumnMeasureAsideViewTest, StartWidthsEqualAFullMeasure) {
   view = std::make_unique<TTaskTreeView>(*handler, tree, nullptr, nullptr, CommonModule());
   view->Now = [this] { return now; };
   view->Setup();
-  view->MeasureColumnsAside();
+  view->MeasureColumnsAside(2);
   view->ApplyViewSettings();
   view->ApplySorting(false);
   view->FitColumnWidths();
