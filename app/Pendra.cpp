@@ -5,6 +5,7 @@
 #include "core/TdDataFolder.h"
 #include "platform/AppContext.h"
 #include "platform/Application.h"
+#include "platform/Descriptors.h"
 #include "platform/ProcessHeap.h"
 #include "platform/SessionDesktop.h"
 #include "report/RP_QtPrinterBackend.h"
@@ -15,6 +16,9 @@
 
 #include <QIcon>
 #include <QLocale>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +39,14 @@ TAppContext ProgramContext(DesktopServices* desktop, SpeechVoice* voice) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // With too few descriptors the toolkit ends the process half-way, or shows windows
+  // that never paint, and the single-instance check and the folder locks cannot be
+  // trusted: the start ends before anything is shown, loaded or written.
+  if (const long free = FreeDescriptors(); free < kStartDescriptors) {
+    std::fprintf(stderr, "Velmora cannot start: too few file descriptors are free (%ld of the %ld it needs).\n",
+                 std::max(free, 0L), kStartDescriptors);
+    return 1;
+  }
   KeepLargeFreedBlocksForReuse();
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmora"));

@@ -1,10 +1,13 @@
 #include "core/GOneInst.h"
 
+#include "platform/Descriptors.h"
 #include "platform/Desktop.h"
 #include "platform/InstanceChannel.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -31,7 +34,13 @@ QString ChannelName() {
 }
 
 void ShowAlreadyRunning() {
-  Desktop().MessageBox(ApplicationTitle(), QStringLiteral("Application is already running"), Msg::NoIcon, Msg::Ok);
+  const QString text = QStringLiteral("Application is already running");
+  // A box the toolkit cannot open its fonts for never paints and never closes.
+  if (FreeDescriptors() < kWindowDescriptors) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ApplicationTitle()), qPrintable(text));
+    return;
+  }
+  Desktop().MessageBox(ApplicationTitle(), text, Msg::NoIcon, Msg::Ok);
 }
 
 }  // namespace

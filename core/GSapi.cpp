@@ -72,6 +72,23 @@ bool FirstNoticeOf(TPlaybackTrouble trouble) {
 
 void ForgetPlaybackNotices() { playbackNotices = 0; }
 
+namespace {
+QString SoundFileNamed(const QString& soundPath) {
+  return QStringLiteral("The sound file \"") + QDir::toNativeSeparators(soundPath) + QStringLiteral("\"");
+}
+}  // namespace
+
+QString SoundFileTroubleText(const QString& soundPath) {
+  if (!QFileInfo::exists(soundPath)) return SoundFileNamed(soundPath) + QStringLiteral(" was not found.");
+  return SoundFileNamed(soundPath) +
+         QStringLiteral(" could not be played: there is no sound output, or the file is not a sound.");
+}
+
+QString SoundFileNotOpenedText(const QString& soundPath) {
+  if (!QFileInfo::exists(soundPath)) return SoundFileNamed(soundPath) + QStringLiteral(" was not found.");
+  return SoundFileNamed(soundPath) + QStringLiteral(" could not be played: there is no program to play it.");
+}
+
 TReminderAlert::TReminderAlert(QObject* parent) : QObject(parent) {}
 
 TReminderAlert::~TReminderAlert() {
@@ -88,7 +105,14 @@ void TReminderAlert::Start(int reminderType, const QString& title, const QString
   title_ = title;
   soundPath_ = soundPath;
   const int type = SapiVoice() != nullptr ? reminderType : WithoutSpeech(reminderType);
-  if (TTdTodo::ReminderHasBeep(type)) Quietly([] { Desktop().Beep(); });
+  if (TTdTodo::ReminderHasBeep(type)) {
+    bool beeped = false;
+    Quietly([&] { beeped = Desktop().BeepAndReport(); });
+    if (!beeped && epoch_ == alertEpoch.load()) {
+      emit playbackTrouble(TPlaybackTrouble::Beep,
+                           QStringLiteral("The beep could not be played: there is no sound output."));
+    }
+  }
   speakAfterSound_ = TTdTodo::ReminderHasSpeech(type);
   if (TTdTodo::ReminderHasSound(type) && !soundPath.isEmpty()) {
     bool playing = false;
@@ -110,13 +134,7 @@ void TReminderAlert::SoundEnded(bool played) {
   soundPlaying_ = false;
   // A sound stopped on purpose (the window closed, the program ends) is no trouble.
   if (!played && !stopping_ && epoch_ == alertEpoch.load()) {
-    const QString file = QDir::toNativeSeparators(soundPath_);
-    emit playbackTrouble(TPlaybackTrouble::SoundFile,
-                         QFileInfo::exists(soundPath_)
-                             ? QStringLiteral("The sound file \"") + file +
-                                   QStringLiteral("\" could not be played: there is no sound output, or the file "
-                                                  "is not a sound.")
-                             : QStringLiteral("The sound file \"") + file + QStringLiteral("\" was not found."));
+    emit playbackTrouble(TPlaybackTrouble::SoundFile, SoundFileTroubleText(soundPath_));
   }
   // Asked again: the sound may have taken a while, and the voice may be gone.
   if (speakAfterSound_ && epoch_ == alertEpoch.load()) {

@@ -38,7 +38,13 @@ SpeechVoice* SapiVoice();
 int WithoutSpeech(int reminderType);
 
 // What of a reminder could not be heard.
-enum class TPlaybackTrouble { SoundFile, Speech };
+enum class TPlaybackTrouble { SoundFile, Speech, Beep };
+
+// What the user is told of a sound file that could not be heard: that it is missing,
+// or that it could not be played.
+QString SoundFileTroubleText(const QString& soundPath);
+// The same for a sound file that the desktop was asked to open and did not.
+QString SoundFileNotOpenedText(const QString& soundPath);
 
 // True the first time in a run that it is asked for a kind of trouble: the user is told
 // once that sounds or speech cannot be heard, not at every reminder.
@@ -65,8 +71,9 @@ public:
 
 signals:
   void finishedPlaying();
-  // The sound file or the spoken title could not be heard; `message` says so in the
-  // user's words. The speech part reports after finishedPlaying, while the alert exists.
+  // The beep, the sound file or the spoken title could not be heard; `message` says so
+  // in the user's words. Each part that fails reports, in the order they play: the beep
+  // from inside Start, the speech after finishedPlaying while the alert exists.
   void playbackTrouble(TPlaybackTrouble trouble, const QString& message);
 
 private:

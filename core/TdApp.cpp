@@ -5,6 +5,7 @@
 #include "core/BTodo.h"
 #include "core/BType.h"
 #include "core/TdDataFolder.h"
+#include "core/TdStartTables.h"
 #include "core/UtFiles.h"
 #include "platform/Desktop.h"
 
@@ -52,14 +53,11 @@ TTodoAppHandler::TTodoAppHandler(TTdMainLink* mainLink, const TTodoAppTimings& t
   const QString folder = Options().DatabaseFolder;
   EnsureDirectory(folder);
 
-  categories_ = std::make_unique<TTdCategoryHandler>(folder + QStringLiteral("cat.tbl"));
-  categories_->Load();
-  resources_ = std::make_unique<TTdResourceHandler>(folder + QStringLiteral("res.tbl"));
-  resources_->Load();
-  types_ = std::make_unique<TTdTypeHandler>(folder + QStringLiteral("type.tbl"));
-  types_->Load();
-  todos_ = std::make_unique<TTdTodoHandler>(folder + QStringLiteral("todo.tbl"));
-  todos_->Load();
+  // A damaged table may be replaced by its safety copy, if the user wants it.
+  categories_ = LoadStartTable<TTdCategoryHandler>(folder + QStringLiteral("cat.tbl"), QStringLiteral("categories"));
+  resources_ = LoadStartTable<TTdResourceHandler>(folder + QStringLiteral("res.tbl"), QStringLiteral("resources"));
+  types_ = LoadStartTable<TTdTypeHandler>(folder + QStringLiteral("type.tbl"), QStringLiteral("types"));
+  todos_ = LoadStartTable<TTdTodoHandler>(folder + QStringLiteral("todo.tbl"), QStringLiteral("tasks"));
 
   BuildAssociationIcons();
 }

@@ -41,8 +41,10 @@ public:
   // Makes the icon cache, the reminder timer, reads the settings file "pendra.ini" of the
   // default data folder, makes the auto-save timer, creates the data and the database
   // folder, loads cat.tbl, res.tbl, type.tbl and todo.tbl in that order and adds the
-  // association icons of all tasks. A failure raises the error of the step that failed
-  // (a damaged table file: that store's); nothing made so far is saved.
+  // association icons of all tasks. A failure raises the error of the step that failed;
+  // nothing made so far is saved. A damaged table file is offered to be replaced by its
+  // safety copy (LoadStartTable): without one its error says what is wrong and where,
+  // and a user who declines the copy ends the start with EStartDeclined.
   // `mainLink` may be null (the window comes later, see SetMainLink) and must outlive the
   // handler.
   explicit TTodoAppHandler(TTdMainLink* mainLink = nullptr, const TTodoAppTimings& timings = {});

@@ -28,12 +28,19 @@ struct TTdFolderLocks::Entry {
 TTdFolderLocks::TTdFolderLocks() = default;
 TTdFolderLocks::~TTdFolderLocks() = default;
 
-bool TTdFolderLocks::Hold(const QString& folder) {
-  if (Holds(folder)) return true;
+TFolderHold TTdFolderLocks::Hold(const QString& folder) {
+  problem_.clear();
+  if (Holds(folder)) return TFolderHold::Held;
   auto lock = std::make_unique<FolderLock>(folder);
   switch (lock->GetState()) {
     case FolderLock::State::HeldByOther:
-      return false;
+      return TFolderHold::InUse;
+    case FolderLock::State::OutOfDescriptors:
+      qCWarning(lcVelmora, "No lock on \"%s\": %s", qPrintable(lock->FileName()), qPrintable(lock->Reason()));
+      return TFolderHold::InUse;
+    case FolderLock::State::Blocked:
+      problem_ = lock->Reason();
+      return TFolderHold::Blocked;
     case FolderLock::State::Unavailable:
       qCWarning(lcVelmora, "No lock on \"%s\": %s", qPrintable(lock->FileName()), qPrintable(lock->Reason()));
       break;
@@ -41,7 +48,7 @@ bool TTdFolderLocks::Hold(const QString& folder) {
       break;
   }
   held_.push_back(std::make_unique<Entry>(Entry{FolderKey(folder), std::move(lock)}));
-  return true;
+  return TFolderHold::Held;
 }
 
 void TTdFolderLocks::Release(const QString& folder) {
@@ -61,15 +68,16 @@ bool TTdFolderLocks::Holds(const QString& folder) const {
   return false;
 }
 
-bool HoldStartFolders(TTdFolderLocks& locks) {
+TFolderHold HoldStartFolders(TTdFolderLocks& locks) {
   const QString dataFolder = DefaultDataFolder();
   // A folder that cannot be made is the start's own error to report when it loads.
   try {
     EnsureDirectory(dataFolder);
   } catch (const std::exception&) {
-    return true;
+    return TFolderHold::Held;
   }
-  if (!locks.Hold(dataFolder)) return false;
+  const TFolderHold data = locks.Hold(dataFolder);
+  if (data != TFolderHold::Held) return data;
   // The settings file is read under the data folder's lock: no other copy can be
   // changing it now. Whatever fails here fails again when the start loads, which
   // reports it.
@@ -80,7 +88,14 @@ bool HoldStartFolders(TTdFolderLocks& locks) {
     databaseFolder = settings.Options().DatabaseFolder;
     EnsureDirectory(databaseFolder);
   } catch (const std::exception&) {
-    return true;
+    return TFolderHold::Held;
   }
   return locks.Hold(databaseFolder);
+}
+
+QString BlockedStartMessage(const QString& problem) {
+  return problem + QStringLiteral(
+                       " Through that file Velmora makes sure that no other running copy uses the same data, "
+                       "and it does not start while it cannot. Remove or repair what is there, then start Velmora "
+                       "again.");
 }

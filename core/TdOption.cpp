@@ -4,6 +4,7 @@
 #include "core/GSapi.h"
 #include "core/TdDataFolder.h"
 #include "core/TdOptionKeys.h"
+#include "core/TdWindowFit.h"
 #include "core/UtIniFile.h"
 #include "platform/Desktop.h"
 
@@ -32,12 +33,19 @@ QString WithTrailingSlash(const QString& folder) {
 }
 
 // Keeps the window reachable: a corner beyond the screen moves in, a window too small
-// to use takes nine tenths of the screen.
-void FitWindowToScreen(TTdAppOptions& o, QSize screen) {
+// to use takes nine tenths of the screen. Then no window is larger than its screen and
+// none leaves its title bar off the screens: a huge stored size made a window the tree
+// could hardly paint, and a far-off position one the user could not reach.
+void FitWindowToScreen(TTdAppOptions& o, QSize screen, const QList<QRect>& areas) {
   if (o.Left > screen.width()) o.Left = 100;
   if (o.Top > screen.height()) o.Top = 100;
   if (o.Height < 400) o.Height = static_cast<int32_t>(qint64(screen.height()) * 9 / 10);
   if (o.Width < 340) o.Width = static_cast<int32_t>(qint64(screen.width()) * 9 / 10);
+  const TWindowBounds fitted = FitWindowToScreens({o.Left, o.Top, o.Width, o.Height}, areas);
+  o.Left = fitted.Left;
+  o.Top = fitted.Top;
+  o.Width = fitted.Width;
+  o.Height = fitted.Height;
 }
 
 }  // namespace
@@ -56,7 +64,7 @@ void TTdAppOptionsHandler::ReadOptionsFrom(const TExtendedIniFile& ini) {
   SetDefaultOptions();
   ReadKeys(options_, ini);
   TTdAppOptions& o = options_;
-  FitWindowToScreen(o, ScreenSize());
+  FitWindowToScreen(o, ScreenSize(), Desktop().ScreenAreas());
   // The stored folder counts only while the user asks for it; the table files need
   // the folder to end with "/".
   if (!o.SpecialDbLocation || o.DatabaseFolder.isEmpty()) o.DatabaseFolder = DefaultDataFolder();

@@ -283,8 +283,9 @@ public:
   // A status filter is set and lets neither closed status through.
   bool StatusFilterExcludesDone() const;
 
-  // The screen size the window bounds are fitted to: the desktop's, 1024 x 768 when
-  // there is no screen.
+  // The screen size the stored window corner and smallest size are judged by: the
+  // desktop's, 1024 x 768 when there is no screen. The bounds are then fitted to the
+  // screens' areas (FitWindowToScreens).
   static QSize ScreenSize();
 
 private:

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFlags>
 #include <QFont>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -50,6 +52,12 @@ public:
   // The session's warning sound (the sound theme's "bell"); nothing happens when there
   // is no sound server.
   virtual void Beep() = 0;
+  // The same, and whether it could be started: false when there is no sound output. A
+  // desktop that cannot tell says true.
+  virtual bool BeepAndReport() {
+    Beep();
+    return true;
+  }
   // Starts playing a sound file and returns at once. `finished` is called later, on the
   // calling thread's event loop, with true when the sound played to its end and false
   // when it could not be played or was stopped; it is never called from inside this call.
@@ -60,6 +68,13 @@ public:
   // without a scheme is a local file (relative to the current folder). False when
   // nothing could be started (a local file that does not exist counts as that).
   virtual bool OpenUrl(const QString& pathOrAddress) = 0;
+  // The same, and `finished` is told whether the address was opened: false when nothing
+  // could be started, or when the program started found nothing to open it with. It is
+  // told on the event loop, or at once by a desktop that cannot tell more than OpenUrl.
+  virtual void OpenUrlAndReport(const QString& pathOrAddress, std::function<void(bool opened)> finished) {
+    const bool opened = OpenUrl(pathOrAddress);
+    if (finished) finished(opened);
+  }
   // A modal message box; returns the button pressed (Escape or closing gives the
   // escape button the toolkit chooses).
   virtual Msg::Button MessageBox(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons,
@@ -69,6 +84,9 @@ public:
   // Size of the primary screen in pixels; 1024 x 768 when there is no screen. The one
   // place the program learns the screen's size.
   virtual QSize ScreenSize() = 0;
+  // The part of each screen that windows may take (panels and docks left out), the
+  // primary screen's first; never empty. The whole primary screen unless told otherwise.
+  virtual QList<QRect> ScreenAreas() { return {QRect(QPoint(0, 0), ScreenSize())}; }
   // Restores a minimised window, raises it and gives it the focus.
   virtual void BringToFront(QWidget* window) = 0;
 

@@ -20,9 +20,9 @@ public:
     if (context_ != nullptr) ca_context_destroy(context_);
   }
 
-  void PlayBell() {
+  bool PlayBell() {
     ca_context* context = Context();
-    if (context != nullptr) ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", nullptr);
+    return context != nullptr && ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", nullptr) == CA_SUCCESS;
   }
 
   uint32_t StartFile(const QString& path, std::function<void(bool)> finished) {
@@ -119,7 +119,7 @@ SoundContext& Sounds() {
 
 }  // namespace
 
-void PlayBell() { Sounds().PlayBell(); }
+bool PlayBell() { return Sounds().PlayBell(); }
 
 uint32_t StartFile(const QString& path, std::function<void(bool)> finished) {
   return Sounds().StartFile(path, std::move(finished));

@@ -9,8 +9,9 @@
 
 namespace EventSound {
 
-// Starts the theme's "bell" and returns at once.
-void PlayBell();
+// Starts the theme's "bell" and returns at once; false when it could not be started
+// (no sound output, or the theme has no bell).
+bool PlayBell();
 
 // Starts playing a sound file and returns at once: its id, or 0 when it could not be
 // started (then `finished` is never called). Otherwise `finished` is called exactly

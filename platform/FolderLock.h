@@ -8,9 +8,14 @@
 class FolderLock {
 public:
   enum class State {
-    Held,         // this object holds the lock
-    HeldByOther,  // another process (or another lock object) holds it
-    Unavailable,  // no lock file could be opened there (a read-only or missing folder)
+    Held,              // this object holds the lock
+    HeldByOther,       // another process (or another lock object) holds it
+    Unavailable,       // the folder takes no file (read-only or missing): nothing can be
+                       // saved there either, so there is nothing to guard
+    OutOfDescriptors,  // the process can open no further file: whether another process
+                       // holds the lock cannot be told
+    Blocked,           // something else is where the lock file belongs (a link, a folder,
+                       // a file that cannot be opened or locked): Reason() says what
   };
 
   // Tries the lock at once, without waiting. `folder` may end with "/".
@@ -20,7 +25,8 @@ public:
   FolderLock& operator=(const FolderLock&) = delete;
 
   State GetState() const { return state_; }
-  // The system's reason when the lock is unavailable.
+  // Why the lock was not had, unless another process holds it: the system's reason,
+  // or, when Blocked, a sentence that names the lock file.
   const QString& Reason() const { return reason_; }
   // The lock file's full name.
   const QString& FileName() const { return fileName_; }
@@ -29,6 +35,8 @@ public:
   static QString LockFileName();
 
 private:
+  void Refuse(int error);
+
   QString fileName_;
   QString reason_;
   State state_ = State::Unavailable;

@@ -1,13 +1,13 @@
 #include "platform/InstanceChannel.h"
 
+#include "platform/Descriptors.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <cerrno>
-#include <dirent.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,20 +34,6 @@ QString MakePrivateFolder(const QString& path) {
 QString JoinPath(const QString& folder, const QString& name) {
   if (name.startsWith(QLatin1Char('/')) || folder.isEmpty()) return name;
   return folder + QLatin1Char('/') + name;
-}
-
-// Descriptors this process may still open; 0 when that cannot be told (no descriptor
-// left to read the list with is the likeliest reason).
-long FreeDescriptors() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
-  DIR* folder = ::opendir("/proc/self/fd");
-  if (folder == nullptr) return 0;
-  long open = -1;  // the listing's own descriptor
-  while (::readdir(folder) != nullptr) ++open;
-  ::closedir(folder);
-  open -= 2;  // "." and ".."
-  return static_cast<long>(limit.rlim_cur) - open;
 }
 
 }  // namespace

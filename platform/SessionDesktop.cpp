@@ -1,5 +1,6 @@
 #include "platform/SessionDesktop.h"
 
+#include "platform/DesktopLauncher.h"
 #include "platform/EventSound.h"
 #include "platform/FileDialogStart.h"
 
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -47,6 +47,7 @@ public:
   }
 
   void Beep() override { EventSound::PlayBell(); }
+  bool BeepAndReport() override { return EventSound::PlayBell(); }
 
   void PlaySoundFile(const QString& path, std::function<void(bool)> finished) override {
     auto report = [reports = reports_, finished](bool played) {
@@ -66,11 +67,13 @@ public:
 
   void StopSounds() override { EventSound::StopAll(); }
 
-  bool OpenUrl(const QString& pathOrAddress) override {
-    const QUrl url = DocumentUrl(pathOrAddress);
-    if (!url.isValid()) return false;
-    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
-    return QDesktopServices::openUrl(url);
+  bool OpenUrl(const QString& pathOrAddress) override { return StartOpening(pathOrAddress, {}); }
+
+  void OpenUrlAndReport(const QString& pathOrAddress, std::function<void(bool)> finished) override {
+    if (StartOpening(pathOrAddress, finished)) return;
+    QTimer::singleShot(0, &receiver_, [finished] {
+      if (finished) finished(false);
+    });
   }
 
   Msg::Button MessageBox(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons,
@@ -95,6 +98,18 @@ public:
       if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
     }
     return {1024, 768};
+  }
+
+  QList<QRect> ScreenAreas() override {
+    QList<QRect> areas;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+      if (const QScreen* primary = QGuiApplication::primaryScreen()) areas << primary->availableGeometry();
+      for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) areas << screen->availableGeometry();
+      }
+    }
+    if (areas.isEmpty()) areas << QRect(QPoint(0, 0), ScreenSize());
+    return areas;
   }
 
   void BringToFront(QWidget* window) override {
@@ -161,8 +176,16 @@ public:
   }
 
 private:
+  bool StartOpening(const QString& pathOrAddress, std::function<void(bool)> finished) {
+    const QUrl url = DocumentUrl(pathOrAddress);
+    if (!url.isValid()) return false;
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
+    return launcher_.Open(url, std::move(finished));
+  }
+
   QObject receiver_;
   std::shared_ptr<SoundReports> reports_;
+  DesktopLauncher launcher_;
 };
 
 }  // namespace

@@ -60,7 +60,11 @@ int TrpQtWindows::MessageBox(const QString& text, const QString& caption, int fl
     case 64: icon = Msg::Information; break;
     default: break;
   }
-  switch (Desktop().MessageBox(caption, text, icon, buttons)) {
+  // Over the window that is up (a progress window while a report prints), or the window
+  // manager may keep the box beneath it, where its text cannot be read.
+  QWidget* over = QApplication::activeModalWidget();
+  if (over == nullptr) over = QApplication::activeWindow();
+  switch (Desktop().MessageBox(caption, text, icon, buttons, Msg::NoButton, over)) {
     case Msg::Cancel: return 2;
     case Msg::Yes: return 6;
     case Msg::No: return 7;

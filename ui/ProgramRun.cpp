@@ -26,9 +26,17 @@ int RunProgram(const TTodoAppTimings& timings, TMainDialogs* dialogs) {
   // The socket alone cannot keep a second copy out (it may be out of reach or gone):
   // the folders' locks, held for the whole run, keep it from the tables.
   TTdFolderLocks locks;
-  if (!HoldStartFolders(locks)) {
-    ReportAlreadyRunning();
-    return 0;
+  switch (HoldStartFolders(locks)) {
+    case TFolderHold::Held:
+      break;
+    case TFolderHold::InUse:
+      ReportAlreadyRunning();
+      return 0;
+    case TFolderHold::Blocked:
+      // Without its lock file the folder cannot be kept to one copy.
+      EndSingleInstance();
+      ShowApplicationError(BlockedStartMessage(locks.Problem()));
+      return 1;
   }
   // A long list is seen to be loading while it loads.
   TPaintReport* report = TPaintReport::Instance();

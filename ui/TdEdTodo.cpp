@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -43,6 +44,8 @@ using namespace EditTodo;
 namespace {
 
 constexpr int kPageGeneral = 0;
+// The task images' empty picture, which the list shows for an entry without one.
+constexpr int kNoPictureImage = 0;
 constexpr const char* kWeekdayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday",
                                           "Friday", "Saturday", "Sunday"};
 constexpr int kDayColumns = 8;
@@ -109,6 +112,15 @@ template <typename W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(QLatin1String(name));
   return widget;
+}
+
+// A line that says something only when there is something to say.
+QLabel* Notice(const char* name, QWidget* parent) {
+  auto* notice = Named(new QLabel(parent), name);
+  notice->setTextFormat(Qt::PlainText);
+  notice->setWordWrap(true);
+  notice->hide();
+  return notice;
 }
 
 void SetDateAndTime(QDateEdit* date, QTimeEdit* time, TDateTime value) {
@@ -272,9 +284,12 @@ void TEditTodoDialog::BuildReminderPage(QWidget* page) {
   btnPlaySound->setToolTip(QStringLiteral("Play"));
   btnTest = Named(new QPushButton(QStringLiteral("Test"), page), "btnTest");
   lblReminderState = Named(new QLabel(page), "lblReminderState");
+  lblUseReminderWhy = Notice("lblUseReminderWhy", page);
+  lblPlayNotice = Notice("lblPlayNotice", page);
 
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(chkUseReminder);
+  layout->addWidget(lblUseReminderWhy);
   layout->addLayout(Row({Field(QStringLiteral("Reminder date:"), dtpReminderDate, page),
                          Field(QStringLiteral("Time:"), dtpReminderTime, page)}));
   layout->addWidget(types);
@@ -285,6 +300,7 @@ void TEditTodoDialog::BuildReminderPage(QWidget* page) {
   file->addWidget(btnPlaySound);
   layout->addLayout(file);
   layout->addLayout(Row({btnTest}));
+  layout->addWidget(lblPlayNotice);
   layout->addWidget(lblReminderState);
   layout->addStretch();
 }
@@ -473,10 +489,12 @@ void TEditTodoDialog::FillControls() {
 
   txtHeader->setText(t.Title);
   meNotes->setPlainText(t.Notes);
-  FillComboBox(cmbCategory, sources_.categories, -1, images);
+  // An entry without a picture takes the empty one, as in the list's columns, so that
+  // every name ("-- unknown --" too) stands after the picture's room.
+  FillComboBox(cmbCategory, sources_.categories, kNoPictureImage, images);
   cmbResource->clear();
   for (const auto& entry : sources_.resources.Items()) cmbResource->addItem(entry->Name);
-  FillComboBox(cmbType, sources_.types, -1, images);
+  FillComboBox(cmbType, sources_.types, kNoPictureImage, images);
   const auto select = [](QComboBox* box, int index) { box->setCurrentIndex(index == -1 ? 0 : index); };
   select(cmbCategory, t.Category);
   select(cmbResource, t.Resource);
@@ -492,7 +510,7 @@ void TEditTodoDialog::FillControls() {
 
   lblReminderState->setText(ReminderStateText(t));
   chkUseReminder->setChecked(t.ReminderActivated());
-  SetDateAndTime(dtpReminderDate, dtpReminderTime, t.ReminderDateTime);
+  SetDateAndTime(dtpReminderDate, dtpReminderTime, ReminderShown(t.ReminderDateTime, DateTime::Now()));
   chkBeep->setChecked(TTdTodo::ReminderHasBeep(t.ReminderType));
   chkSound->setChecked(TTdTodo::ReminderHasSound(t.ReminderType));
   chkSpeech->setChecked(TTdTodo::ReminderHasSpeech(t.ReminderType));
@@ -583,7 +601,13 @@ void TEditTodoDialog::UpdateControls() {
       settingControls_ = true;
       chkUseReminder->setChecked(false);
       settingControls_ = false;
+      useReminderRefused_ = true;
     }
+    // The box went off by itself: the reason stays in view until it no longer holds.
+    const QString why = UseReminderRefusal(state);
+    if (why.isEmpty()) useReminderRefused_ = false;
+    lblUseReminderWhy->setText(why);
+    lblUseReminderWhy->setVisible(useReminderRefused_);
     btnTest->setEnabled(e.test);
     for (QCheckBox* box : {chkBeep, chkSound, chkSpeech}) box->setEnabled(e.reminderTypes);
     dtpReminderDate->setEnabled(e.reminderDates);
@@ -701,13 +725,37 @@ void TEditTodoDialog::btnBrowseLinkClick() {
   if (!chosen.isEmpty()) txtLink->setText(chosen);
 }
 
-void TEditTodoDialog::btnPlaySoundClick() { OpenDocument(txtSoundFile->text()); }
+void TEditTodoDialog::btnPlaySoundClick() {
+  ClearPlayNotice();
+  const QString file = txtSoundFile->text();
+  QPointer<TEditTodoDialog> self(this);
+  OpenDocumentAndReport(file, GuardedHandler([self, file](bool opened) {
+                          if (!opened && self != nullptr) self->AddPlayNotice(SoundFileNotOpenedText(file));
+                        }));
+}
 
 void TEditTodoDialog::btnRunLinkClick() { OpenDocument(txtLink->text()); }
 
 void TEditTodoDialog::btnTestClick() {
+  ClearPlayNotice();
   const int type = TTdTodo::ReminderTypeOf(chkBeep->isChecked(), chkSound->isChecked(), chkSpeech->isChecked());
-  PlayReminder(type, txtHeader->text(), txtSoundFile->text());
+  // A new test ends the one before; every part that cannot be heard is told here, at
+  // once, not only when the reminder comes.
+  testAlert_ = std::make_unique<TReminderAlert>();
+  ConnectGuarded(testAlert_.get(), &TReminderAlert::playbackTrouble, this,
+                 [this](TPlaybackTrouble, const QString& message) { AddPlayNotice(message); });
+  testAlert_->Start(type, txtHeader->text(), txtSoundFile->text());
+}
+
+void TEditTodoDialog::AddPlayNotice(const QString& message) {
+  const QString shown = lblPlayNotice->text();
+  lblPlayNotice->setText(shown.isEmpty() ? message : shown + QLatin1Char('\n') + message);
+  lblPlayNotice->show();
+}
+
+void TEditTodoDialog::ClearPlayNotice() {
+  lblPlayNotice->clear();
+  lblPlayNotice->hide();
 }
 
 bool ShowEditTodoDialog(TTdTodo& task, const TEditTodoSources& sources, bool isNew, bool editable,

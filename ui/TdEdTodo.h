@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,7 @@ class TClNotebook;
 class TClTabPage;
 class TFmNumericEdit;
 class TLTImageList;
+class TReminderAlert;
 class TTdCategoryHandler;
 class TTdResourceHandler;
 class TTdTodo;
@@ -91,6 +93,8 @@ private:
   void SetStatusAndPercent(const EditTodo::TStatusPercent& value);
   QString BrowseFile(const QString& current);
   void CapitalizeOnLeave(QObject* watched);
+  void AddPlayNotice(const QString& message);
+  void ClearPlayNotice();
 
   TTdTodo& task_;
   TEditTodoSources sources_;
@@ -99,6 +103,8 @@ private:
   TDateTime completion_;
   bool settingControls_ = false;  // on while the dialog sets its controls itself
   bool shown_ = false;
+  bool useReminderRefused_ = false;  // "Use reminder" went off by itself
+  std::unique_ptr<TReminderAlert> testAlert_;  // the last Test, until the next or the end
 
   TClNotebook* Notebook = nullptr;
   TClTabPage* pageReminder_ = nullptr;
@@ -144,6 +150,8 @@ private:
   QPushButton* btnBrowseSound = nullptr;
   QPushButton* btnPlaySound = nullptr;
   QPushButton* btnTest = nullptr;
+  QLabel* lblPlayNotice = nullptr;      // what Test or Play could not let the user hear
+  QLabel* lblUseReminderWhy = nullptr;  // why "Use reminder" went off by itself
   QLabel* lblReminderState = nullptr;
 
   // Link

@@ -68,12 +68,33 @@ int HeightReduction(const TTdAppOptions& options) {
   return (options.UsePercent ? 0 : 60) + (options.UseNotes ? 0 : 60) + (options.UseFlagged ? 0 : 40);
 }
 
+namespace {
+bool AnyReminderType(const TControlState& state) { return state.beep || state.sound || state.speech; }
+bool SoundAloneWithoutFile(const TControlState& state) {
+  return state.sound && !state.beep && !state.speech && state.soundFile.isEmpty();
+}
+}  // namespace
+
+QString UseReminderRefusal(const TControlState& state) {
+  if (!AnyReminderType(state)) return QStringLiteral("A reminder needs Beep, Sound or Speech: tick one of them first.");
+  if (SoundAloneWithoutFile(state))
+    return QStringLiteral("A reminder with Sound alone needs a sound file: choose one first.");
+  return {};
+}
+
+TDateTime ReminderShown(TDateTime reminder, TDateTime now) {
+  QDate date;
+  QTime time;
+  if (reminder != 0 && DateTime::SplitDateAndTime(reminder, &date, &time)) return reminder;
+  DateTime::SplitDateAndTime(now, &date, &time);
+  return DateTime::FromDateAndTime(date, QTime(time.hour(), 0));
+}
+
 TEnabling EnablingOf(const TControlState& state) {
   TEnabling e;
   e.percent = state.status == tsCreated || state.status == tsOpen;
-  const bool anyType = state.beep || state.sound || state.speech;
-  const bool soundWithoutFile = state.sound && !state.beep && !state.speech && state.soundFile.isEmpty();
-  e.clearUseReminder = state.useReminder && (!anyType || soundWithoutFile);
+  const bool anyType = AnyReminderType(state);
+  e.clearUseReminder = state.useReminder && !UseReminderRefusal(state).isEmpty();
   const bool useReminder = state.useReminder && !e.clearUseReminder;
   e.test = useReminder && anyType;
   e.reminderDates = useReminder;

@@ -81,6 +81,13 @@ struct TEnabling {
   std::array<bool, 3> kinds{};  // the frequency, labels and day boxes of each kind
 };
 TEnabling EnablingOf(const TControlState& state);
+// Why "Use reminder" cannot be ticked with the types and the sound file the controls
+// hold, in the user's words; empty when it can.
+QString UseReminderRefusal(const TControlState& state);
+
+// The reminder's date and time as the dialog shows them: the task's own, or, for a task
+// that never had a reminder (0), today at this hour.
+TDateTime ReminderShown(TDateTime reminder, TDateTime now);
 
 // Status and percentage drive each other; each change also moves the completion date.
 struct TStatusPercent {

@@ -60,6 +60,23 @@ TGlyphListBox::TGlyphListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setItemDelegate(new TGlyphItemDelegate(this));
+  // The room below the last whole item is the list's own white, not the window's grey.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+}
+
+void TGlyphListBox::updateGeometries() {
+  QListWidget::updateGeometries();
+  KeepWholeItems();
+}
+
+// The items' area ends with the last item that fits whole; what is left over below it
+// becomes a margin, so no item is ever shown cut in half, scrolled or not.
+void TGlyphListBox::KeepWholeItems() {
+  const int leftOver = viewportMargins().bottom();
+  const int room = viewport()->height() + leftOver;
+  const int rest = room % ItemHeight();
+  if (rest != leftOver) setViewportMargins(0, 0, 0, rest);
 }
 
 int TGlyphListBox::ItemHeight() const { return std::max(kGlyphHeight, fontMetrics().height()); }

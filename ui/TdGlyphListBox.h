@@ -1,7 +1,8 @@
 #pragma once
 // A list box with one picture per item, kept in a list parallel to the items: the
 // picture at the left, the text beside it. The category and type editors and the tool
-// bar page of the options use it.
+// bar page of the options use it. Its height is integral: it shows whole items only, and
+// the room left below the last whole one stays empty.
 #include <QListWidget>
 #include <QPixmap>
 #include <QVector>
@@ -35,7 +36,12 @@ public:
   // Fixed for every item: the taller of a picture and a line of text.
   int ItemHeight() const;
 
+protected:
+  void updateGeometries() override;
+
 private:
+  void KeepWholeItems();
+
   friend class TGlyphItemDelegate;
   QVector<QPixmap> glyphs_;
   bool freeBitmaps_ = true;

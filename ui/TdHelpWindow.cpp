@@ -45,6 +45,14 @@ TTdHelpWindow::TTdHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_->setObjectName(QStringLiteral("HelpBrowser"));
   browser_->setOpenExternalLinks(true);
 
+  // The page's text is read first: it takes the keyboard whenever a topic opens (Page
+  // Down, Space, the arrows, Home and End scroll it), and Tab goes on from its links to
+  // the buttons.
+  setTabOrder(browser_, back_);
+  setTabOrder(back_, forward_);
+  setTabOrder(forward_, contents_);
+  ConnectGuarded(browser_, &QTextBrowser::sourceChanged, this, [this] { ShowTitle(); });
+
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(back_);
   buttons->addWidget(forward_);
@@ -67,7 +75,18 @@ TTdHelpWindow::TTdHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
-void TTdHelpWindow::ShowContext(int context) { browser_->setSource(QUrl(HelpTopicUrl(context))); }
+void TTdHelpWindow::ShowContext(int context) {
+  browser_->setSource(QUrl(HelpTopicUrl(context)));
+  browser_->setFocus();
+}
+
+// The window names the topic it shows, so the task bar and the window list tell help
+// windows apart from the program's own.
+void TTdHelpWindow::ShowTitle() {
+  const QString product = QStringLiteral("Velmora Help");
+  const QString topic = browser_->documentTitle();
+  setWindowTitle(topic.isEmpty() || topic == product ? product : product + QStringLiteral(" - ") + topic);
+}
 
 namespace {
 QPointer<TTdHelpWindow>& HelpWindow() {

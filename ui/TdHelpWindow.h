@@ -1,6 +1,6 @@
 #pragma once
 // The program's help: its own pages, compiled in, shown in a small window with back,
-// forward and contents. One window serves every request.
+// forward and contents, titled with the topic it shows. One window serves every request.
 #include <QWidget>
 
 class QTextBrowser;
@@ -12,7 +12,8 @@ class TTdHelpWindow : public QWidget {
 public:
   explicit TTdHelpWindow(QWidget* parent = nullptr);
 
-  // Opens the page of the help context (0: the contents).
+  // Opens the page of the help context (0: the contents); the page's text takes the
+  // keyboard.
   void ShowContext(int context);
   QTextBrowser* Browser() const { return browser_; }
   QToolButton* BackButton() const { return back_; }
@@ -20,6 +21,8 @@ public:
   QToolButton* ContentsButton() const { return contents_; }
 
 private:
+  void ShowTitle();
+
   QTextBrowser* browser_;
   QToolButton* back_;
   QToolButton* forward_;

@@ -243,5 +243,6 @@ bool PlatformReportsWindowPositions(const QString& platformName);
 
 // The application handler of a start (settings and table files loaded); when the start
 // fails its error is shown in the error box and null returned, since the program cannot
-// go on.
+// go on; null without a box when the user chose to end rather than start from a damaged
+// table's safety copy.
 std::unique_ptr<TTodoAppHandler> CreateAppHandler(const TTodoAppTimings& timings = {});

@@ -3,6 +3,7 @@
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
 #include "core/TdFolderLocks.h"
+#include "core/TdStartTables.h"
 #include "platform/ApplicationError.h"
 #include "platform/DateTime.h"
 #include "platform/Desktop.h"
@@ -196,6 +197,16 @@ void TTodoMainForm::acEditTodoOptionsExecute() {
 
 bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& newFolder) {
   const ScopedWaitCursor wait;
+  // While a reminder window is up its pass holds the stores and nothing can be saved; a
+  // move then would carry files that lack what the stores hold, and remove the old ones.
+  const QString reminderOpen =
+      QStringLiteral("A reminder is open. The database stays in \"%1\"; choose the new folder again once the "
+                     "reminder is closed.")
+          .arg(oldFolder);
+  if (handler_.Busy()) {
+    Desktop().MessageBox(kMessage, reminderOpen, Msg::Warning, Msg::Ok);
+    return false;
+  }
   // The settings name the new folder only once the files are there, and the old files go
   // only once the settings name the new folder: a crash at any point leaves a settings
   // file that leads to the data.
@@ -207,11 +218,13 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
   TTdFolderLocks* locks = handler_.FolderLocks();
   if (locks != nullptr) {
     QDir().mkpath(newFolder);
-    if (!locks->Hold(newFolder)) {
-      Desktop().MessageBox(kMessage,
-                           QStringLiteral("The folder \"%1\" is in use by another running copy of Velmora. "
-                                          "The database stays in \"%2\".")
-                               .arg(newFolder, oldFolder),
+    const TFolderHold hold = locks->Hold(newFolder);
+    if (hold != TFolderHold::Held) {
+      const QString why = hold == TFolderHold::Blocked
+                              ? locks->Problem()
+                              : QStringLiteral("The folder \"%1\" is in use by another running copy of Velmora.")
+                                    .arg(newFolder);
+      Desktop().MessageBox(kMessage, why + QStringLiteral(" The database stays in \"%1\".").arg(oldFolder),
                            Msg::Warning, Msg::Ok);
       return false;
     }
@@ -220,7 +233,11 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
     if (locks != nullptr) locks->Release(folder);
   };
   // What the stores hold goes to the old folder first, so the copies carry it along.
-  if (!RunGuarded([this] { handler_.SaveAll(); })) {
+  bool saved = false;
+  const bool ran = RunGuarded([&] { saved = handler_.SaveAll(); });
+  if (!saved) {
+    // A failed save has shown its error; one owed to a reminder pass is told here.
+    if (ran) Desktop().MessageBox(kMessage, reminderOpen, Msg::Warning, Msg::Ok);
     releaseFolder(newFolder);
     return false;
   }
@@ -238,7 +255,8 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
     handler_.ReopenStores(newFolder);
     reopened = true;
     nameFolder(newFolder);
-    handler_.SaveAll();
+    // The old files go only once the new folder holds everything.
+    if (!handler_.SaveAll()) throw Exception(reminderOpen);
   } catch (...) {
     const QString message = CurrentExceptionMessage();
     nameFolder(oldFolder);
@@ -265,7 +283,7 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
 
 void TTodoMainForm::acHelpContentsExecute() { ShowHelpContext(kHelpContents); }
 
-void TTodoMainForm::acWebLinkExecute() { Desktop().OpenUrl(kWebPage); }
+void TTodoMainForm::acWebLinkExecute() { model_->VisitWebPage(kWebPage); }
 
 void TTodoMainForm::acHelpAboutExecute() { dialogs_->ShowAbout(false, windowIcon()); }
 
@@ -325,6 +343,12 @@ void TTodoMainForm::FormDestroy() {
 
 std::unique_ptr<TTodoAppHandler> CreateAppHandler(const TTodoAppTimings& timings) {
   std::unique_ptr<TTodoAppHandler> handler;
-  RunGuarded([&] { handler = std::make_unique<TTodoAppHandler>(nullptr, timings); });
+  RunGuarded([&] {
+    try {
+      handler = std::make_unique<TTodoAppHandler>(nullptr, timings);
+    } catch (const EStartDeclined&) {
+      // The user was asked about a damaged table and chose to end: told already.
+    }
+  });
   return handler;
 }

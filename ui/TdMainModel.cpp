@@ -4,6 +4,7 @@
 #include "core/TdApp.h"
 #include "core/UtAutoStart.h"
 #include "platform/Desktop.h"
+#include "platform/GuardedHandler.h"
 #include "ui/TaskFilter.h"
 #include "ui/TdDbFolderMove.h"
 #include "ui/TdMainDialogs.h"
@@ -243,6 +244,19 @@ TMainWindowModel::TEditResult TMainWindowModel::EditTask(TTdTodo& task) {
   return {true, TabAttribute(task, mode) != before};
 }
 
+void TMainWindowModel::VisitWebPage(const QString& address) const {
+  // The verdict comes when the desktop has tried; a desktop without a browser is told in
+  // words, since nothing else would show.
+  Desktop().OpenUrlAndReport(address, GuardedHandler([address](bool opened) {
+                               if (opened) return;
+                               Desktop().MessageBox(kQuestionCaption,
+                                                    QStringLiteral("The web page ") + address +
+                                                        QStringLiteral(" could not be opened: there is no web "
+                                                                       "browser to open it."),
+                                                    Msg::Warning, Msg::Ok);
+                             }));
+}
+
 // ---- Questions ---------------------------------------------------------------------------
 
 bool TMainWindowModel::ConfirmDelete(const TTdTodo& task) const {
@@ -251,8 +265,12 @@ bool TMainWindowModel::ConfirmDelete(const TTdTodo& task) const {
 }
 
 bool TMainWindowModel::ConfirmUndoDelete() const {
-  return !app_.Options().ConfirmUndoDelete ||
-         AskYes(QStringLiteral("Do you want to restore ") + Quoted(app_.TodoHandler().UndoTitle()) +
+  // A new task given up in the editor waits in the ring without a title, which the editor
+  // never saves: it comes back only when asked for, named as the editor named it.
+  const QString title = app_.TodoHandler().UndoTitle();
+  const bool untitled = title.isEmpty();
+  if (!app_.Options().ConfirmUndoDelete && !untitled) return true;
+  return AskYes(QStringLiteral("Do you want to restore ") + Quoted(untitled ? QStringLiteral("New Task") : title) +
                     QStringLiteral("?"),
                 Msg::Warning);
 }

@@ -79,8 +79,13 @@ public:
   };
   TEditResult EditTask(TTdTodo& task);
 
+  // ---- The program's web page: opened in the browser, or the user is told there is none
+  void VisitWebPage(const QString& address) const;
+
   // ---- Questions: true when the command goes on (also when the option asks none) -------
   bool ConfirmDelete(const TTdTodo& task) const;
+  // A newest copy without a title (a new task given up in the editor) is always asked
+  // about, as "New Task".
   bool ConfirmUndoDelete() const;
   bool ConfirmArchive(int count) const;
   bool ConfirmExit() const;

@@ -6,6 +6,7 @@
 #include "controls/Menus.h"
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
+#include "core/TdWindowFit.h"
 #include "platform/Desktop.h"
 #include "treeview/LazyStringTree.h"
 #include "treeview/LazyTreeColumns.h"
@@ -269,9 +270,12 @@ bool TTodoMainForm::event(QEvent* event) {
 }
 
 TWindowBounds TTodoMainForm::WindowBounds() const {
-  if (PlatformReportsWindowPositions(QGuiApplication::platformName())) return {x(), y(), width(), height()};
+  // What is written back must be what a start can use again.
+  const QList<QRect> areas = Desktop().ScreenAreas();
+  if (PlatformReportsWindowPositions(QGuiApplication::platformName()))
+    return FitWindowToScreens({x(), y(), width(), height()}, areas);
   const TTdAppOptions& o = handler_.Options();
-  return {o.Left, o.Top, width(), height()};
+  return FitWindowToScreens({o.Left, o.Top, width(), height()}, areas);
 }
 
 int TTodoMainForm::AddTaskImage(const QIcon& icon) {

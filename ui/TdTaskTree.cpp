@@ -5,8 +5,8 @@
 #include "core/BTodo.h"
 #include "core/BType.h"
 #include "core/TdApp.h"
+#include "core/UtShell.h"
 #include "platform/ApplicationError.h"
-#include "platform/Desktop.h"
 #include "platform/FormatSettings.h"
 #include "platform/GuardedHandler.h"
 #include "treeview/LazyTreeColumns.h"
@@ -630,7 +630,7 @@ void TTaskTreeView::TaskTreeDblClick(int column) {
     ApplySorting(false);
     if (Options().AutoFitColumns) FitColumnWidths();
   } else if (column == tcLink) {
-    if (!task->Association.isEmpty()) Desktop().OpenUrl(task->Association);
+    OpenDocument(task->Association);
   } else if (OnEditTask) {
     OnEditTask();
   }

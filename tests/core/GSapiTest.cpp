@@ -278,6 +278,7 @@ TEST(ReminderAlert, SaysWhatCouldNotBeHeard) {
     bool speechHeard;
     std::vector<TPlaybackTrouble> told;
     QString firstMessageHas;
+    bool beepHeard = true;
   };
   const std::vector<Case> cases = {
       {"all heard", 7, tone, true, true, {}, {}},
@@ -289,11 +290,17 @@ TEST(ReminderAlert, SaysWhatCouldNotBeHeard) {
       {"neither", 7, tone, false, false, {TPlaybackTrouble::SoundFile, TPlaybackTrouble::Speech},
        QStringLiteral("tone.wav")},
       {"speech without speech in the type", 2, tone, true, false, {}, {}},
+      {"a beep that cannot be heard", 1, QString(), true, true, {TPlaybackTrouble::Beep},
+       QStringLiteral("The beep could not be played"), false},
+      {"nothing heard", 7, tone, false, false,
+       {TPlaybackTrouble::Beep, TPlaybackTrouble::SoundFile, TPlaybackTrouble::Speech}, QStringLiteral("beep"), false},
+      {"a beep left out of the type", 2, tone, true, true, {}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeDesktop desktop;
     desktop.soundResult = c.soundPlays;
+    desktop.beepResult = c.beepHeard;
     std::unique_ptr<SpeechVoice> speech;
     if (c.speechHeard) speech = std::make_unique<FakeSpeech>();
     else speech = std::make_unique<UnheardSpeech>();

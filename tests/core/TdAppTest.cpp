@@ -137,7 +137,13 @@ TEST_P(StartFailureTest, TheFirstDamagedFileStopsTheStartAndNothingIsWritten) {
     TTodoAppHandler app(&link);
     FAIL() << "the start went on";
   } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), QString::fromLatin1(c.message) + data.File(QString::fromLatin1(c.firstDamaged)));
+    // The store's own message first; then what it means, and where the file is.
+    const QString message = error.Message();
+    EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.message) + data.File(QString::fromLatin1(c.firstDamaged)) +
+                                   QStringLiteral("\n\n")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("no safety copy"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::cleanPath(data.Folder()))) << message.toStdString();
   }
   EXPECT_EQ(data.Snapshot(), before) << "no table file and no settings written";
   EXPECT_TRUE(desktop.Log().isEmpty()) << desktop.Log().join(QLatin1Char(',')).toStdString();
@@ -154,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppHandlerTest, ATaskFileCutShortStopsTheStart) {
   const QByteArray whole = TodoFile({"first", "second"});
   data.Write(QStringLiteral("todo.tbl"), whole.left(whole.size() - 7));
-  EXPECT_THROW(TTodoAppHandler app(&link), EReadError);
+  EXPECT_THROW(TTodoAppHandler app(&link), Exception);
   EXPECT_FALSE(QFileInfo::exists(data.File(QStringLiteral("cat.tbl")))) << "the lists' defaults are not written";
   EXPECT_FALSE(QFileInfo::exists(data.File(QStringLiteral("pendra.ini"))));
 }

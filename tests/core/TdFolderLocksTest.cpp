@@ -1,18 +1,19 @@
 // The locks a start takes before it loads a table: the data folder's, and the database
-// folder's the settings name. A folder another holder has locked keeps the start out.
+// folder's the settings name. A folder another holder has locked keeps the start out, and
+// so does one where something else is in the lock file's place.
 #include "core/TdAppTestSupport.h"
 #include "core/TdFolderLocks.h"
 #include "platform/FolderLock.h"
 
 namespace {
 
-enum class Elsewhere { None, DataFolder, DatabaseFolder };
+enum class Elsewhere { None, DataFolder, DatabaseFolder, LinkInDatabaseFolder };
 
 struct StartCase {
   const char* name;
   bool ownDatabaseFolder;  // the settings name a database folder of its own
   Elsewhere lockedElsewhere;
-  bool starts;
+  TFolderHold starts;
 };
 
 class StartFoldersTest : public ::testing::TestWithParam<StartCase> {
@@ -38,10 +39,18 @@ TEST_P(StartFoldersTest, LocksBothFoldersOrRefuses) {
   if (other) {
     ASSERT_EQ(other->GetState(), FolderLock::State::Held);
   }
+  const QString lockFile = databaseFolder + FolderLock::LockFileName();
+  if (c.lockedElsewhere == Elsewhere::LinkInDatabaseFolder) {
+    ASSERT_TRUE(QFile::link(data.Root() + QStringLiteral("/x"), lockFile));
+  }
 
   TTdFolderLocks locks;
   EXPECT_EQ(HoldStartFolders(locks), c.starts);
-  if (!c.starts) return;
+  if (c.starts == TFolderHold::Blocked) {
+    EXPECT_TRUE(locks.Problem().contains(lockFile)) << locks.Problem().toStdString();
+    EXPECT_TRUE(BlockedStartMessage(locks.Problem()).startsWith(locks.Problem()));
+  }
+  if (c.starts != TFolderHold::Held) return;
   EXPECT_TRUE(locks.Holds(data.Folder()));
   EXPECT_TRUE(locks.Holds(databaseFolder));
   EXPECT_EQ(FolderLock(databaseFolder).GetState(), FolderLock::State::HeldByOther);
@@ -49,11 +58,13 @@ TEST_P(StartFoldersTest, LocksBothFoldersOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartFoldersTest,
-    ::testing::Values(StartCase{"OneFolderFree", false, Elsewhere::None, true},
-                      StartCase{"OneFolderLocked", false, Elsewhere::DataFolder, false},
-                      StartCase{"TwoFoldersFree", true, Elsewhere::None, true},
-                      StartCase{"DataFolderLocked", true, Elsewhere::DataFolder, false},
-                      StartCase{"DatabaseFolderLocked", true, Elsewhere::DatabaseFolder, false}),
+    ::testing::Values(StartCase{"OneFolderFree", false, Elsewhere::None, TFolderHold::Held},
+                      StartCase{"OneFolderLocked", false, Elsewhere::DataFolder, TFolderHold::InUse},
+                      StartCase{"TwoFoldersFree", true, Elsewhere::None, TFolderHold::Held},
+                      StartCase{"DataFolderLocked", true, Elsewhere::DataFolder, TFolderHold::InUse},
+                      StartCase{"DatabaseFolderLocked", true, Elsewhere::DatabaseFolder, TFolderHold::InUse},
+                      StartCase{"ALinkForTheDatabaseFolderLock", true, Elsewhere::LinkInDatabaseFolder,
+                                TFolderHold::Blocked}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST(TdFolderLocks, TheDataFolderStaysLockedAndAnotherFolderIsLetGo) {
@@ -62,9 +73,10 @@ TEST(TdFolderLocks, TheDataFolderStaysLockedAndAnotherFolderIsLetGo) {
   QDir().mkpath(data.Folder());
   QDir().mkpath(other);
   TTdFolderLocks locks;
-  ASSERT_TRUE(locks.Hold(data.Folder()));
-  ASSERT_TRUE(locks.Hold(other));
-  EXPECT_TRUE(locks.Hold(data.Root() + QStringLiteral("/other/../other"))) << "the same folder is held once";
+  ASSERT_EQ(locks.Hold(data.Folder()), TFolderHold::Held);
+  ASSERT_EQ(locks.Hold(other), TFolderHold::Held);
+  EXPECT_EQ(locks.Hold(data.Root() + QStringLiteral("/other/../other")), TFolderHold::Held)
+      << "the same folder is held once";
   locks.Release(data.Folder());
   locks.Release(other);
   EXPECT_TRUE(locks.Holds(data.Folder()));

@@ -110,7 +110,7 @@ TEST(OptionsRead, StoredValuesAndWhatTheyReadAs) {
 TEST(OptionsRead, ClampsFollowTheScreen) {
   OptionsPins pins({1920, 1080});
   const TTdAppOptions o = ReadFile("[General]\nLeft=1500\nTop=1100\nWidth=100\nHeight=100\n");
-  EXPECT_EQ(o.Left, 1500);
+  EXPECT_EQ(o.Left, 176) << "the window's right edge moves onto the screen";
   EXPECT_EQ(o.Top, 100);
   EXPECT_EQ(o.Width, 1728);
   EXPECT_EQ(o.Height, 972);

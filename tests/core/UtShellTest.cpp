@@ -6,6 +6,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 TEST(OpenDocument, BeepsOnceOnFailureAndOnlyThen) {
   const struct {
     QString text;
@@ -22,6 +25,52 @@ TEST(OpenDocument, BeepsOnceOnFailureAndOnlyThen) {
     desktop.openResult = c.opens;
     OpenDocument(c.text);
     EXPECT_EQ(desktop.Log(), c.log) << c.text.toStdString();
+  }
+}
+
+// A file, a web page or a mail address goes to the desktop as it is; any other scheme
+// could start a program of its own choosing and is refused with a message.
+TEST(OpenDocument, OpensFilesWebPagesAndMailOnly) {
+  const struct {
+    const char* text;
+    bool opens;
+  } cases[] = {
+      {"/home/anna/a b;touch x & 'q' \"d\" $(id).txt", true},
+      {"plan.odt", true},
+      {"file:///home/anna/run%20me.sh", true},
+      {"FILE:///home/anna/plan.txt", true},
+      {"http://example.org/?a=1&b=2", true},
+      {"https://example.org", true},
+      {"www.example.org", true},
+      {"mailto:anna@example.org", true},
+      {"C:\\Docs\\plan.doc", true},
+      {"smb://server/share/plan.doc", false},
+      {"javascript:alert(1)", false},
+      {"ssh://server", false},
+      {"x-scheme-handler:run", false},
+  };
+  // Both ways in: the Link column's and the task editor's Play, which waits for a verdict.
+  const std::function<void(const QString&, std::optional<bool>&)> opens[] = {
+      [](const QString& text, std::optional<bool>&) { OpenDocument(text); },
+      [](const QString& text, std::optional<bool>& told) {
+        OpenDocumentAndReport(text, [&told](bool opened) { told = opened; });
+      },
+  };
+  for (const auto& open : opens) {
+    for (const auto& c : cases) {
+      FakeDesktop desktop;
+      std::optional<bool> told;
+      open(QString::fromUtf8(c.text), told);
+      EXPECT_EQ(desktop.Calls("open:"), c.opens ? QStringList{"open:" + QString::fromUtf8(c.text)} : QStringList())
+          << c.text;
+      if (told) EXPECT_EQ(*told, c.opens) << c.text;
+      ASSERT_EQ(desktop.Messages().size(), c.opens ? 0u : 1u) << c.text;
+      if (!c.opens) {
+        EXPECT_EQ(desktop.Messages()[0].caption, "Message");
+        EXPECT_TRUE(desktop.Messages()[0].text.contains(QString::fromUtf8(c.text))) << c.text;
+        EXPECT_FALSE(desktop.Log().contains("beep")) << "the message says it: " << c.text;
+      }
+    }
   }
 }
 

@@ -1,8 +1,9 @@
 // Writes the task file a desktop test starts from, and reads back what the program saved.
 //
 //   desktop_tasks write FILE TASK...   TASK is "TITLE", "remind:TITLE" (a reminder
-//                                       that is due, with a beep only) or "done:TITLE"
-//                                       (a task checked off)
+//                                       that is due, with a beep only), "done:TITLE"
+//                                       (a task checked off) or "link:TITLE=LINK"
+//                                       (LINK the task's link)
 //   desktop_tasks titles FILE          prints each task's title, one a line
 //   desktop_tasks reminders FILE       prints each task's title and whether its reminder
 //                                       is still active, e.g. "Call Ann active"
@@ -33,6 +34,10 @@ int Write(const QString& file, int count, char** tasks) {
     } else if (title.startsWith(QStringLiteral("done:"))) {
       title = title.mid(5);
       t->SetStatus(tsOK);
+    } else if (title.startsWith(QStringLiteral("link:"))) {
+      const qsizetype equals = title.indexOf(QLatin1Char('='));
+      t->Association = title.mid(equals + 1);
+      title = title.mid(5, equals - 5);
     }
     t->Title = title;
   }

@@ -133,8 +133,8 @@ open_dialog '^About Velmora' alt+h a
 close_dialog '^About Velmora'
 open_dialog '^Velmora Help$' alt+h c
 close_dialog '^Velmora Help$' alt+F4
-open_dialog '^Velmora Help$' F1
-close_dialog '^Velmora Help$' alt+F4
+open_dialog '^Velmora Help - The main window$' F1
+close_dialog '^Velmora Help - The main window$' alt+F4
 # View templates on and off again.
 focus_window "$MAIN"
 keys alt+v v

@@ -4,8 +4,12 @@
 #include "platform/FolderLock.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -95,14 +99,61 @@ TEST(FolderLock, ALockHeldHereKeepsAnotherProcessOutUntilItGoes) {
   EXPECT_EQ(other.State(), QStringLiteral("held"));
 }
 
-TEST(FolderLock, NoLockFileWhereNoneCanBeMade) {
+// What is where the lock file belongs decides: a missing folder takes no file and holds
+// nothing to guard; anything that is not a plain file of ours keeps the lock from being
+// had, and says which file is in the way.
+TEST(FolderLock, WhatIsWhereTheLockFileBelongs) {
+  struct Case {
+    const char* name;
+    std::function<QString(const TempDir&)> make;  // the folder to lock
+    FolderLock::State state;
+  } cases[] = {
+      {"AMissingFolder", [](const TempDir& dir) { return dir.File(QStringLiteral("missing")); },
+       FolderLock::State::Unavailable},
+      {"ALockFileOfAnEarlierRun",
+       [](const TempDir& dir) {
+         WriteAll(dir.File(QStringLiteral("velmora.lock")), "");
+         return dir.Path();
+       },
+       FolderLock::State::Held},
+      {"ALink",
+       [](const TempDir& dir) {
+         QFile::link(dir.File(QStringLiteral("elsewhere")), dir.File(QStringLiteral("velmora.lock")));
+         return dir.Path();
+       },
+       FolderLock::State::Blocked},
+      {"AFolder",
+       [](const TempDir& dir) {
+         QDir().mkpath(dir.File(QStringLiteral("velmora.lock")));
+         return dir.Path();
+       },
+       FolderLock::State::Blocked},
+      {"ANamedPipe",
+       [](const TempDir& dir) {
+         ::mkfifo(QFile::encodeName(dir.File(QStringLiteral("velmora.lock"))).constData(), 0600);
+         return dir.Path();
+       },
+       FolderLock::State::Blocked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const FolderLock lock(c.make(dir));
+    EXPECT_EQ(lock.GetState(), c.state);
+    if (c.state == FolderLock::State::Held) continue;
+    EXPECT_FALSE(lock.Reason().isEmpty());
+    if (c.state == FolderLock::State::Blocked) {
+      EXPECT_TRUE(lock.Reason().contains(lock.FileName())) << lock.Reason().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("elsewhere")))) << "a link is never followed";
+  }
+}
+
+// A process that can open no further file cannot tell whether another holds the lock.
+TEST(FolderLock, NoDescriptorLeftIsNotTakenForAFolderWithoutLocks) {
   TempDir dir;
-  const FolderLock missing(dir.File(QStringLiteral("missing")));
-  EXPECT_EQ(missing.GetState(), FolderLock::State::Unavailable);
-  EXPECT_FALSE(missing.Reason().isEmpty());
-  // A lock file that is a link leads elsewhere: it is not followed.
-  ASSERT_TRUE(QFile::link(dir.File(QStringLiteral("elsewhere")), dir.File(QStringLiteral("velmora.lock"))));
-  const FolderLock linked(dir.Path());
-  EXPECT_EQ(linked.GetState(), FolderLock::State::Unavailable);
-  EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("elsewhere"))));
+  QProcess helper;
+  helper.start(QStringLiteral(FOLDER_LOCK_HELPER), {dir.Path(), QStringLiteral("--no-descriptors-left")});
+  ASSERT_TRUE(helper.waitForFinished(kGuardMs));
+  EXPECT_EQ(QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed(), QStringLiteral("out of descriptors"));
 }

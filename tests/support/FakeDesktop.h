@@ -48,18 +48,25 @@ public:
   // Answers. Message boxes take the queued answers first, then `messageResult`;
   // `onMessage`, when set, answers instead and may act while the box is "up".
   bool soundResult = true;
+  bool beepResult = true;  // what BeepAndReport answers
   bool autoFinishSounds = true;
   bool openResult = true;
   Msg::Button messageResult = Msg::Ok;
   std::deque<Msg::Button> messageAnswers;
   std::function<Msg::Button(const Message&)> onMessage;
   QSize screenSize{1024, 768};
+  // Empty: the whole screen of screenSize.
+  QList<QRect> screenAreas;
   std::deque<QString> fileAnswers;
   std::vector<FileDialogRequest> fileRequests;  // every file dialog asked for, in order
   std::function<bool(QFont&, QColor&)> onFont;
   std::function<bool(QColor&)> onColor;
 
   void Beep() override { log_ << QStringLiteral("beep"); }
+  bool BeepAndReport() override {
+    Beep();
+    return beepResult;
+  }
 
   void PlaySoundFile(const QString& path, std::function<void(bool)> finished) override {
     log_ << QStringLiteral("sound:") + path;
@@ -100,6 +107,9 @@ public:
   }
 
   QSize ScreenSize() override { return screenSize; }
+  QList<QRect> ScreenAreas() override {
+    return screenAreas.isEmpty() ? DesktopServices::ScreenAreas() : screenAreas;
+  }
 
   void BringToFront(QWidget* window) override {
     log_ << QStringLiteral("front:") + (window != nullptr ? window->windowTitle() : QString());

@@ -30,6 +30,7 @@
 #include "ui/TdTaskTree.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
@@ -42,9 +43,9 @@
 
 namespace {
 
-// The plain text of the part of the help a context opens: the page, or from its anchor
-// to the next section of the same rank.
-QString HelpText(int context) {
+// The part of the help a context opens: the page, or from its anchor to the next
+// section of the same rank.
+QString HelpHtml(int context) {
   const QUrl url(HelpTopicUrl(context));
   QFile file(QLatin1Char(':') + url.path());
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -57,7 +58,30 @@ QString HelpText(int context) {
     const qsizetype end = html.indexOf(QLatin1Char('<') + tag, start);
     html = html.mid(open, end < 0 ? -1 : end - open);
   }
-  return QTextDocumentFragment::fromHtml(html).toPlainText();
+  return html;
+}
+
+// The same as plain text.
+QString HelpText(int context) { return QTextDocumentFragment::fromHtml(HelpHtml(context)).toPlainText(); }
+
+// The line of a context's help that tells of a setting: within the part under the
+// heading `group` where the help has one, the line that names `caption` before its
+// first ": ", alone or among names joined by ", " and " and ". Empty when there is none.
+QString SettingLine(int context, const QString& group, const QString& caption) {
+  QString html = HelpHtml(context);
+  const qsizetype heading = group.isEmpty() ? -1 : html.indexOf(QStringLiteral("<h3>") + group.toHtmlEscaped());
+  if (heading >= 0) {
+    const qsizetype next = html.indexOf(QStringLiteral("<h3>"), heading + 4);
+    html = html.mid(heading, next < 0 ? -1 : next - heading);
+  }
+  static const QRegularExpression joins(QStringLiteral(", | and "));
+  for (QString line : QTextDocumentFragment::fromHtml(html).toPlainText().split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    const qsizetype colon = line.indexOf(QStringLiteral(": "));
+    const QString names = line.left(colon);
+    if (colon > 0 && (names == caption || names.split(joins).contains(caption))) return line;
+  }
+  return {};
 }
 
 // A caption as the user reads it: without its mnemonic marks.
@@ -181,6 +205,44 @@ TEST_F(HelpCoverageTest, TheOptionsOnEveryPage) {
   TTdOptionDialog dialog(options, sources);
   dialog.show();
   ExpectEveryCaptionNamed(dialog, kOptionDialogHelpContext, {"DefaultFolderLabel"});
+}
+
+// Every box of the options that stands for a setting has its line in the help, and the
+// line gives the default the program starts with: the box as the dialog shows it with
+// every setting at its default.
+TEST_F(HelpCoverageTest, TheOptionsHelpGivesEachSettingsDefault) {
+  SettingsStores stores;
+  TTdAppOptions options = DefaultOptions();
+  TOptionDialogSources sources{stores.categories, stores.resources, stores.todos,
+                               stores.types,      stores.smallImages, stores.taskImages};
+  TTdOptionDialog dialog(options, sources);
+  dialog.show();
+  auto* notebook = dialog.findChild<TClNotebook*>();
+  ASSERT_NE(notebook, nullptr);
+  int boxes = 0;
+  for (int i = 0; i < notebook->CountPages(); ++i) {
+    const TClTabPage* page = notebook->PageAt(i);
+    SCOPED_TRACE(page->Caption().toStdString());
+    notebook->SetPageIndex(i);
+    const int context = ContextOfHelpButton(dialog);
+    for (const QCheckBox* box : page->findChildren<QCheckBox*>()) {
+      // The boxes without a setting stand for fields that are always in use.
+      if (box->objectName().isEmpty() || !box->isVisibleTo(page)) continue;
+      const auto* group = qobject_cast<const QGroupBox*>(box->parentWidget());
+      const QString groupTitle = group != nullptr ? Readable(group->title()) : QString();
+      const QString caption = Readable(box->text());
+      const QString line = SettingLine(context, groupTitle, caption);
+      SCOPED_TRACE(box->objectName().toStdString());
+      ++boxes;
+      if (line.isEmpty()) {
+        ADD_FAILURE() << "no line for \"" << caption.toStdString() << "\" under \"" << groupTitle.toStdString() << '"';
+        continue;
+      }
+      const QString said = box->isChecked() ? QStringLiteral("On by default") : QStringLiteral("Off by default");
+      EXPECT_TRUE(line.contains(said)) << "\"" << line.toStdString() << "\" should say " << said.toStdString();
+    }
+  }
+  EXPECT_GT(boxes, 40) << "the dialog's setting boxes were not found";
 }
 
 TEST_F(HelpCoverageTest, TheFilterAndTheSort) {

@@ -16,6 +16,7 @@
 #include "platform/Exception.h"
 #include "platform/FolderLock.h"
 #include "support/FakeDesktop.h"
+#include "support/FakeTimers.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/TdDbFolderMove.h"
 #include "ui/TdMain.h"
@@ -329,11 +330,59 @@ TEST_F(OptionsFolderMoveTest, TheSameFolderByASymlinkIsNoMove) {
     EXPECT_EQ(data.Read(name), before.value(data.File(name))) << name.toStdString();
 }
 
+// ---- While a reminder pass runs -------------------------------------------------------
+
+// A reminder window is up, so the pass holds the stores and no save can be made; the
+// move, asked for from inside the pass, must neither copy what was never saved nor
+// remove the old tables.
+TEST_F(OptionsFolderMoveTest, AMoveAskedDuringAReminderPassIsRefusedAndTheOldFolderStaysWhole) {
+  handler->SetTimerDriver(std::make_unique<FakeTimers>());
+  handler->EditOptions([](TTdAppOptions& o) { o.UseDTReminder = true; });
+  TTdTodo& due = *handler->TodoHandler().AddTodo();
+  due.Title = QStringLiteral("Call back");
+  due.SetReminderActivated(true);
+  due.ReminderDateTime = DateTime::Now() - 1;
+  form->TasksAdded(1);
+  const auto before = data.Snapshot();
+  bool asked = false;
+  handler->SetShowReminder([&](TTdTodoHandler&, TTdTodo& task, int) {
+    ASSERT_TRUE(handler->Busy());
+    ChooseFolder(Target());
+    asked = true;
+    task.SetReminderActivated(false);  // answered
+  });
+
+  handler->TimerFired(ReminderTimerId);
+  ASSERT_TRUE(asked);
+  ASSERT_EQ(desktop.Messages().size(), 1u);
+  EXPECT_EQ(desktop.Messages()[0].icon, Msg::Warning);
+  EXPECT_TRUE(desktop.Messages()[0].text.contains(data.Folder())) << desktop.Messages()[0].text.toStdString();
+  EXPECT_EQ(handler->Options().DatabaseFolder, data.Folder());
+  EXPECT_EQ(handler->TodoHandler().FileName(), data.File(QStringLiteral("todo.tbl")));
+  for (const QString& name : DatabaseTableFiles()) {
+    EXPECT_EQ(data.Read(name), before.value(data.File(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Target() + name)) << name.toStdString();
+  }
+  TTdAppOptionsHandler settings(data.File(QStringLiteral("pendra.ini")));
+  settings.ReadOptions();
+  EXPECT_EQ(settings.Options().DatabaseFolder, data.Folder());
+  EXPECT_EQ(form->TaskTree().RootNodeCount(), 2u);
+
+  // Once the pass is over the same move goes through, the task of the pass with it.
+  desktop.Clear();
+  ChooseFolder(Target());
+  EXPECT_TRUE(desktop.Messages().empty());
+  EXPECT_EQ(handler->Options().DatabaseFolder, Target());
+  TTdTodoHandler moved(Target() + QStringLiteral("todo.tbl"));
+  moved.Load();
+  EXPECT_EQ(moved.TaskCount(), 2);
+}
+
 // ---- With the run's folder locks ---------------------------------------------------------
 
 TEST_F(OptionsFolderMoveTest, AFolderAnotherCopyHoldsIsRefusedAndNothingMoves) {
   TTdFolderLocks locks;
-  ASSERT_TRUE(locks.Hold(data.Folder()));
+  ASSERT_EQ(locks.Hold(data.Folder()), TFolderHold::Held);
   handler->SetFolderLocks(&locks);
   QDir().mkpath(Target());
   const FolderLock otherCopy(Target());
@@ -354,7 +403,7 @@ TEST_F(OptionsFolderMoveTest, AFolderAnotherCopyHoldsIsRefusedAndNothingMoves) {
 
 TEST_F(OptionsFolderMoveTest, TheLockGoesWithTheTablesAndTheDataFolderKeepsItsOwn) {
   TTdFolderLocks locks;
-  ASSERT_TRUE(locks.Hold(data.Folder()));
+  ASSERT_EQ(locks.Hold(data.Folder()), TFolderHold::Held);
   handler->SetFolderLocks(&locks);
   const QString further = data.Root() + QStringLiteral("/further/");
 

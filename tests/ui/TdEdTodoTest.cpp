@@ -9,6 +9,7 @@
 #include "core/BType.h"
 #include "core/TdOption.h"
 #include "support/FakeDesktop.h"
+#include "support/TempDir.h"
 #include "ui/TdEdTodo.h"
 
 #include <QApplication>
@@ -157,6 +158,10 @@ TEST_F(EditTodoDialogTest, FillsTheFieldsFromTheTask) {
   auto* category = Child<QComboBox>(*dialog, "cmbCategory");
   EXPECT_EQ(category->currentText(), "Work");
   EXPECT_EQ(CentreColor(category->itemIcon(2)), TestImageColor(7));
+  // "-- unknown --" has no picture of its own: it takes the empty one the list's column
+  // shows, so its name stands where every other name of the box does.
+  EXPECT_EQ(category->itemText(0), "-- unknown --");
+  EXPECT_EQ(CentreColor(category->itemIcon(0)), TestImageColor(0));
   EXPECT_EQ(Child<QComboBox>(*dialog, "cmbResource")->currentText(), "Anna");
   EXPECT_EQ(Child<QComboBox>(*dialog, "cmbType")->currentText(), "Mail");
   EXPECT_EQ(CentreColor(Child<QComboBox>(*dialog, "cmbType")->itemIcon(2)), TestImageColor(36));
@@ -287,6 +292,91 @@ TEST_F(EditTodoDialogTest, AReminderWithoutAUsableTypeGoesOff) {
   EXPECT_EQ(task.ReminderType, 2);
   EXPECT_EQ(task.ReminderPath, "/s/gong.wav");
   EXPECT_TRUE(task.ReminderActivated());
+}
+
+// "Use reminder" that goes off by itself says why, until the reason is gone.
+TEST_F(EditTodoDialogTest, UseReminderSaysWhyItCannotBeTicked) {
+  task.ReminderType = 0;
+  task.ReminderPath.clear();
+  auto dialog = Open();
+  ClickTab(*dialog, "Reminder");
+  auto* use = Child<QCheckBox>(*dialog, "chkUseReminder");
+  QLabel* why = Child<QLabel>(*dialog, "lblUseReminderWhy");
+  ASSERT_NE(why, nullptr);
+  EXPECT_FALSE(use->isChecked()) << "a reminder without a type is off";
+  EXPECT_TRUE(why->isVisible());
+  EXPECT_EQ(why->text(), "A reminder needs Beep, Sound or Speech: tick one of them first.");
+  Click(use);
+  EXPECT_FALSE(use->isChecked());
+  EXPECT_TRUE(why->isVisible());
+
+  Click(Child<QCheckBox>(*dialog, "chkSound"));
+  EXPECT_EQ(why->text(), "A reminder with Sound alone needs a sound file: choose one first.");
+  EXPECT_TRUE(why->isVisible());
+  QTest::keyClicks(Child<QLineEdit>(*dialog, "txtSoundFile"), "/s/gong.wav");
+  EXPECT_FALSE(why->isVisible()) << "nothing stands in the way any more";
+  Click(use);
+  EXPECT_TRUE(use->isChecked());
+  EXPECT_FALSE(why->isVisible());
+}
+
+// A task that never had a reminder shows today, at this hour, not the first day of the
+// calendar.
+TEST_F(EditTodoDialogTest, ANeverSetReminderShowsToday) {
+  for (const TDateTime reminder : {0.0, EncodeDateTime(2024, 3, 14, 9, 30)}) {
+    task.ReminderDateTime = reminder;
+    task.SetReminderActivated(false);
+    auto dialog = Open();
+    const bool never = reminder == 0;
+    EXPECT_EQ(Child<QDateEdit>(*dialog, "dtpReminderDate")->date(), never ? QDate(2024, 3, 10) : QDate(2024, 3, 14));
+    EXPECT_EQ(Child<QTimeEdit>(*dialog, "dtpReminderTime")->time(), never ? QTime(12, 0) : QTime(9, 30));
+  }
+}
+
+// Test and Play say at once what cannot be heard, in the reminder window's words, every
+// time they are pressed; what plays is not talked about.
+TEST_F(EditTodoDialogTest, TestAndPlayTellWhatCannotBeHeard) {
+  TempDir dir;
+  const QString present = dir.File(QStringLiteral("gong.wav"));
+  WriteAll(present, "RIFF");
+  const QString missing = dir.File(QStringLiteral("gone.wav"));
+  const struct {
+    const char* what;
+    const char* button;
+    QString file;
+    bool beeps, plays, opens;
+    QStringList told;  // a part of each line, in order
+  } cases[] = {
+      {"Test, all heard", "btnTest", present, true, true, true, {}},
+      {"Test, nothing heard", "btnTest", present, false, false, true,
+       {"The beep could not be played", "could not be played: there is no sound output"}},
+      {"Test, a missing file", "btnTest", missing, true, false, true, {"gone.wav\" was not found."}},
+      {"Play, opened", "btnPlaySound", present, true, true, true, {}},
+      {"Play, a missing file", "btnPlaySound", missing, true, true, false, {"gone.wav\" was not found."}},
+      {"Play, nothing to play it with", "btnPlaySound", present, true, true, false,
+       {"could not be played: there is no program to play it."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    task.ReminderType = 6;  // beep and sound
+    task.ReminderPath = c.file;
+    auto dialog = Open();
+    ClickTab(*dialog, "Reminder");
+    desktop.beepResult = c.beeps;
+    desktop.soundResult = c.plays;
+    desktop.openResult = c.opens;
+    for (int press = 0; press < 2; ++press) {
+      Click(Child<QPushButton>(*dialog, c.button));
+      QTest::qWait(0);
+      QCoreApplication::processEvents();
+      QLabel* notice = Child<QLabel>(*dialog, "lblPlayNotice");
+      ASSERT_NE(notice, nullptr);
+      const QStringList lines = notice->text().isEmpty() ? QStringList() : notice->text().split('\n');
+      ASSERT_EQ(lines.size(), c.told.size()) << notice->text().toStdString();
+      for (int i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].contains(c.told[i])) << lines[i].toStdString();
+      EXPECT_EQ(notice->isVisible(), !c.told.isEmpty());
+    }
+  }
 }
 
 TEST_F(EditTodoDialogTest, TheLinkIsBrowsedAndOpened) {

@@ -78,3 +78,33 @@ TEST(GlyphListBox, ScrollWidthSetsHowFarTheListScrollsSideways) {
   QTest::qWait(0);
   EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0);
 }
+
+// Whole items only, at any height, scrolled to the end too, with and without the
+// sideways scroll bar; the room left below them is the list's white.
+TEST(GlyphListBox, ShowsWholeItemsOnly) {
+  TGlyphListBox box;
+  for (int i = 0; i < 30; ++i) box.addItem(QStringLiteral("Type %1").arg(i));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  const int item = box.ItemHeight();
+  for (const int scrollWidth : {0, 1000}) {
+    box.SetScrollWidth(scrollWidth);
+    for (int height = 5 * item; height < 7 * item; height += 3) {
+      SCOPED_TRACE(testing::Message() << "height " << height << ", scroll width " << scrollWidth);
+      box.resize(200, height);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(box.viewport()->height() % item, 0) << box.viewport()->height();
+      EXPECT_GE(box.viewport()->height(), 4 * item);
+      box.scrollToBottom();
+      const QRect last = box.visualItemRect(box.item(box.count() - 1));
+      EXPECT_EQ(last.bottom(), box.viewport()->height() - 1) << "the last item whole at the bottom";
+      const QScrollBar* sideways = box.horizontalScrollBar();
+      const int below = box.viewport()->geometry().bottom() + 1;
+      const int floor =
+          sideways->isVisible() ? sideways->mapTo(&box, QPoint(0, 0)).y() : box.contentsRect().bottom() + 1;
+      if (below < floor) {
+        EXPECT_EQ(box.grab().toImage().pixelColor(box.width() / 2, below), box.palette().base().color());
+      }
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
@@ -121,6 +122,49 @@ TEST(HelpWindow, OpensCentredOverTheActiveWindow) {
   const QPoint offset = help->frameGeometry().center() - main.frameGeometry().center();
   EXPECT_LE(offset.manhattanLength(), 4);
   EXPECT_NE(help->pos(), QPoint(0, 0));
+  CloseHelpWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return help.isNull(); }));
+}
+
+// The page's text has the keyboard when the help opens: the paging keys scroll it (Space
+// does not press a button), and Tab goes on from its links to the buttons.
+TEST(HelpWindow, ThePageTakesTheKeyboardAndTabReachesTheButtons) {
+  ShowHelpWindow(kHelpMainWindow);
+  QPointer<TTdHelpWindow> help = HelpWindowShown();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTextBrowser* page = help->Browser();
+  EXPECT_EQ(QApplication::focusWidget(), page);
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Velmora Help - The main window"));
+
+  QScrollBar* bar = page->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 3 * bar->pageStep()) << "the page must be long enough to scroll";
+  int last = bar->value();
+  ASSERT_EQ(last, 0);
+  for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Down}) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_GT(bar->value(), last) << "key " << key;
+    last = bar->value();
+  }
+  EXPECT_EQ(page->source().path(), QStringLiteral("/help/main.html")) << "a key pressed a button";
+  QTest::keyClick(page, Qt::Key_End);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QTest::keyClick(page, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+
+  int tabs = 0;
+  while (QApplication::focusWidget() == page && tabs < 200) {
+    QTest::keyClick(page, Qt::Key_Tab);
+    ++tabs;
+  }
+  EXPECT_EQ(QApplication::focusWidget(), help->ContentsButton()) << "after " << tabs << " tabs";
+  QTest::keyClick(help->ContentsButton(), Qt::Key_Space);
+  EXPECT_EQ(page->source().path(), QStringLiteral("/help/index.html"));
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Velmora Help"));
+
+  // A new request gives the page the keyboard again.
+  ShowHelpWindow(61);
+  EXPECT_EQ(QApplication::focusWidget(), page);
   CloseHelpWindow();
   EXPECT_TRUE(QTest::qWaitFor([&] { return help.isNull(); }));
 }

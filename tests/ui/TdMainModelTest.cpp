@@ -241,3 +241,40 @@ TEST_F(MainModelTest, TheListEditorsWorkOnTheirOwnOptions) {
 }
 
 }  // namespace
+
+// Undo Delete asks by the option, except for a new task given up in the editor: that
+// one waits untitled and is never added without asking, named as the editor named it.
+TEST_F(MainModelTest, AnUntitledUndoCopyIsNeverRestoredUnasked) {
+  const struct {
+    bool confirmOption;
+    const char* title;
+    Msg::Button answer;
+    const char* question;  // null: none is asked
+    bool goesOn;
+  } rows[] = {
+      {false, "Pay the rent", Msg::No, nullptr, true},
+      {true, "Pay the rent", Msg::Yes, "Do you want to restore \"Pay the rent\"?", true},
+      {true, "Pay the rent", Msg::Cancel, "Do you want to restore \"Pay the rent\"?", false},
+      {false, "", Msg::No, "Do you want to restore \"New Task\"?", false},
+      {false, "", Msg::Yes, "Do you want to restore \"New Task\"?", true},
+      {true, "", Msg::Cancel, "Do you want to restore \"New Task\"?", false},
+      {false, " ", Msg::No, nullptr, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.title) + (row.confirmOption ? ", asking" : ""));
+    TMainWindowModel& m = Start([&](TTdAppOptions& o) { o.ConfirmUndoDelete = row.confirmOption; });
+    TTdTodo copy;
+    copy.Title = QString::fromUtf8(row.title);
+    handler->TodoHandler().PushUndo(copy);
+    desktop.Clear();
+    desktop.messageResult = row.answer;
+    EXPECT_EQ(m.ConfirmUndoDelete(), row.goesOn);
+    if (row.question == nullptr) {
+      EXPECT_TRUE(desktop.Messages().empty());
+    } else {
+      ASSERT_EQ(desktop.Messages().size(), 1u);
+      EXPECT_EQ(desktop.Messages()[0].text, QString::fromUtf8(row.question));
+      EXPECT_EQ(desktop.Messages()[0].caption, QStringLiteral("Message"));
+    }
+  }
+}

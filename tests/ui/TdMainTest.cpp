@@ -162,7 +162,19 @@ TEST_F(MainFormTest, ADamagedTaskFileStopsTheStartWithItsMessage) {
   EXPECT_EQ(CreateAppHandler(), nullptr);
   ASSERT_EQ(desktop.Messages().size(), 1u);
   EXPECT_EQ(desktop.Messages()[0].caption, QStringLiteral("Application Error"));
-  EXPECT_EQ(desktop.Messages()[0].text,
-            QStringLiteral("Wrong version in Todo-file ") + data.File(QStringLiteral("todo.tbl")));
+  EXPECT_TRUE(desktop.Messages()[0].text.startsWith(QStringLiteral("Wrong version in Todo-file ") +
+                                                   data.File(QStringLiteral("todo.tbl")) + QStringLiteral("\n\n")))
+      << desktop.Messages()[0].text.toStdString();
   EXPECT_EQ(data.Snapshot(), before) << "nothing written";
+}
+
+// The question about the safety copy said everything: declined, no error box follows.
+TEST_F(MainFormTest, DecliningADamagedTableSafetyCopyEndsTheStartWithoutAnErrorBox) {
+  data.Write(QStringLiteral("todo.tbl"), QByteArray());
+  data.Write(QStringLiteral("todo.~tbl"), QByteArray("\x01\0\0\0", 4) + QByteArray(108, '\0'));
+  desktop.messageResult = Msg::No;
+
+  EXPECT_EQ(CreateAppHandler(), nullptr);
+  ASSERT_EQ(desktop.Messages().size(), 1u);
+  EXPECT_EQ(desktop.Messages()[0].caption, QStringLiteral("Message"));
 }

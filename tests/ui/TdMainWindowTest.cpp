@@ -700,6 +700,27 @@ TEST_F(MainWindowTest, HelpContentsAsksTheContextsHelpForTheContents) {
   EXPECT_EQ(asked, (QList<int>{0, 1})) << "F1 opens the main window's topic";
 }
 
+// The web page opens in the browser; where no browser opens it, a message says so.
+TEST_F(MainWindowTest, TheWebLinkTellsWhenNoBrowserOpensThePage) {
+  TTodoMainForm& f = Start();
+  for (const bool opened : {true, false}) {
+    SCOPED_TRACE(opened);
+    desktop.Clear();
+    desktop.openResult = opened;
+    f.Action("acWebLink")->trigger();
+    ASSERT_EQ(desktop.Calls("open:"), QStringList{QStringLiteral("open:https://velmora.example.org/")});
+    if (opened) {
+      EXPECT_TRUE(desktop.Messages().empty());
+    } else {
+      ASSERT_EQ(desktop.Messages().size(), 1u);
+      EXPECT_EQ(desktop.Messages()[0].caption, QStringLiteral("Message"));
+      EXPECT_EQ(desktop.Messages()[0].text, QStringLiteral("The web page https://velmora.example.org/ could not be "
+                                                           "opened: there is no web browser to open it."));
+      EXPECT_EQ(desktop.Messages()[0].icon, Msg::Warning);
+    }
+  }
+}
+
 TEST_F(MainWindowTest, ClosingSavesTheAddedTaskAndAsksWhenConfirmExit) {
   TTodoMainForm& f = Start([](TTdAppOptions& o) { o.ConfirmExit = true; });
   dialogs.onEditTodo = [](TTdTodo& task, bool) {

@@ -368,3 +368,28 @@ TEST_F(ReminderDialogTest, ASoundThatCannotBeHeardIsToldInTheFirstWindowOnly) {
   EXPECT_LT(second.height(), firstHeight);
   ForgetPlaybackNotices();
 }
+
+// One alert in which nothing can be heard: the window names the beep, the sound file and
+// the speech, each on a line of its own.
+TEST_F(ReminderDialogTest, EveryPartThatCannotBeHeardIsNamed) {
+  class UnheardSpeech : public SpeechVoice {
+  public:
+    void Speak(const QString&) override {}
+    void SpeakAndReport(const QString&, std::function<void(bool)> finished) override { finished(false); }
+    void Cancel() override {}
+  };
+  const VoicePin unheard(std::make_unique<UnheardSpeech>());
+  ForgetPlaybackNotices();
+  desktop.beepResult = false;
+  desktop.soundResult = false;
+  TReminderDialog dialog(store, task, 60);
+  ShowAndAlert(dialog);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Notice()->text().count(QLatin1Char('\n')) == 2; }, 30000))
+      << dialog.Notice()->text().toStdString();
+  const QStringList lines = dialog.Notice()->text().split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("beep"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("ding.wav"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("spoken"))) << lines[2].toStdString();
+  EXPECT_TRUE(dialog.rect().contains(dialog.Notice()->geometry()));
+  ForgetPlaybackNotices();
+}

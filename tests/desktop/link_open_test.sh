@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Links double-clicked in the task list's Link column, with the desktop's opener replaced
+# by one that only writes down its arguments: a file whose name holds spaces, quotes and
+# shell metacharacters, and a file: address of a script, each reach the opener as one
+# argument, through no shell, and the script never runs; an address of another scheme
+# is refused with a message and reaches no opener.
+source "$DESKTOP_LIB"
+: "${DESKTOP_TASKS:?DESKTOP_TASKS must name the task helper}"
+desktop_start
+data="$(velmora_data)"
+mkdir -p "$data" "$DT/bin" "$DT/docs"
+cat >"$DT/bin/xdg-open" <<OPENER
+#!/bin/sh
+{ printf '%s' "\$#"; for argument in "\$@"; do printf '\t%s' "\$argument"; done; printf '\n'; } >>"$DT/opened.log"
+OPENER
+chmod +x "$DT/bin/xdg-open"
+: >"$DT/opened.log"
+
+name='a b;touch PWNED & '\''q'\'' "d" $(touch PWNED2) `touch PWNED3` |x.txt'
+echo "a plan" >"$DT/docs/$name"
+printf '#!/bin/sh\ntouch "%s/ran"\n' "$DT" >"$DT/docs/run me.sh"
+chmod +x "$DT/docs/run me.sh"
+"$DESKTOP_TASKS" write "$data/todo.tbl" "link:A file=$DT/docs/$name" "link:B script=file://$DT/docs/run%20me.sh" \
+  "link:C share=smb://server/share/plan.doc"
+# The Link column first, the tool bar off: the first column's cells lie just below the
+# menu bar and the header, a row every 18 pixels.
+{
+  printf '[Toolbar]\nShowToolbar=0\n[Properties]\nDisplayImageAssociation=1\n[Positions]\n'
+  position=0
+  for column in Association Done ID Title Category Priority DateTimeCreated DateTimeDue Status Percent \
+    DateTimeCompleted Notes DateTimeReminder Resource Flagged DaysGone DaysLeft Type Recurring; do
+    printf 'Pos%s=%d\n' "$column" $position
+    position=$((position + 1))
+  done
+} >"$data/pendra.ini"
+
+cd "$DT"
+PATH="$DT/bin:$PATH" velmora_start
+main="$(wait_window '^Velmora$')"
+focus_window "$main"
+screenshot link-column "$main" >/dev/null
+open_row() { xdotool mousemove --window "$main" --sync 12 $((47 + $1 * 18)) click --repeat 2 --delay 60 1; }
+# The percent-encoded text as it reads decoded.
+decoded() { local s="${1//+/%2B}"; printf '%b' "${s//%/\\x}"; }
+opened() { sed -n "$1p" "$DT/opened.log"; }
+
+open_row 0
+wait_for "the file to be opened" test "$(wc -l <"$DT/opened.log")" -ge 1
+IFS=$'\t' read -r count url <<<"$(opened 1)"
+[ "$count" = 1 ] || desktop_fail "the file reached the opener as $count arguments: $(opened 1)"
+[ "$(decoded "${url#file://}")" = "$DT/docs/$name" ] || desktop_fail "the opener was given $url"
+
+open_row 1
+wait_for "the script's address to be opened" test "$(wc -l <"$DT/opened.log")" -ge 2
+IFS=$'\t' read -r count url <<<"$(opened 2)"
+[ "$count" = 1 ] && [ "$(decoded "${url#file://}")" = "$DT/docs/run me.sh" ] ||
+  desktop_fail "the script's address reached the opener as: $(opened 2)"
+
+open_row 2
+
+box="$(wait_window '^Message$')"
+focus_window "$box"
+screenshot link-refused "$box" >/dev/null
+keys Return
+wait_window_gone '^Message$'
+[ "$(wc -l <"$DT/opened.log")" = 2 ] || desktop_fail "the smb address reached the opener: $(opened 3)"
+
+focus_window "$main"
+keys alt+F4
+[ "$(wait_exit)" = 0 ] || desktop_fail "the program did not end cleanly"
+for f in PWNED PWNED2 PWNED3 ran; do
+  [ ! -e "$DT/$f" ] && [ ! -e "$DT/docs/$f" ] || desktop_fail "a shell ran: $f was made"
+done
+echo PASS
