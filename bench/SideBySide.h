@@ -1,7 +1,7 @@
 #pragma once
 // Two sides of a comparison timed in one run: round by round, the side that goes first
 // alternating, so that a busy stretch of the machine or a warmed cache falls on both
-// alike. Each side's median and range are printed with the load average at the time,
+// alike. Each side's median, 95th percentile and maximum are printed with the load average at the time,
 // and the goal's figure and the ratio to it come last on the line.
 #include "BenchTiming.h"
 
@@ -33,14 +33,23 @@ inline TBenchArguments ParseBenchArguments(int argc, char** argv, int rounds, st
   return {rounds, named.empty() ? std::move(sizes) : std::move(named)};
 }
 
+// The median, the 95th percentile (nearest rank) and the extremes: a start that is quick
+// as a rule but slow one time in twenty shows in the p95, not in the median.
 struct TSpread {
-  double median = 0, low = 0, high = 0;
+  double median = 0, low = 0, high = 0, p95 = 0;
 };
+
+inline double Percentile95(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t rank = (values.size() * 95 + 99) / 100;  // nearest rank, 1-based
+  return values[std::max<size_t>(rank, 1) - 1];
+}
 
 inline TSpread Spread(const std::vector<double>& values) {
   if (values.empty()) return {};
   return {Median(values), *std::min_element(values.begin(), values.end()),
-          *std::max_element(values.begin(), values.end())};
+          *std::max_element(values.begin(), values.end()), Percentile95(values)};
 }
 
 // The first three fields of /proc/loadavg: a figure taken on a busy machine says so.
@@ -73,8 +82,9 @@ inline TSides Alternate(int rounds, const std::function<double()>& ours, const s
   return {Spread(a), Spread(b)};
 }
 
+// "name median m p95 p max x ms".
 inline void PrintSpread(const char* name, const TSpread& s) {
-  std::printf("  %s %9.3f ms (%.3f..%.3f)", name, s.median, s.low, s.high);
+  std::printf("  %s median %.3f p95 %.3f max %.3f ms", name, s.median, s.p95, s.high);
 }
 
 // One line: what, the size, both sides, the load, then the goal and ours over it.

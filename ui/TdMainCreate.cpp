@@ -97,6 +97,8 @@ void TTodoMainForm::FormCreate() {
   ApplyTrayOptions(true);
 
   BindTaskList();
+  // Measured while the rest of the window is made; the fit below takes the widths.
+  view_->MeasureColumnsAside();
   LoadColumnLayout();
   ApplyViewSettings();
   ApplyAlwaysOnTop();

@@ -292,6 +292,9 @@ void TTaskTreeView::ApplyViewSettings() {
     notes_->setPalette(palette);
     notes_->setFont(FontFromOption(o.NotesFont));
   }
+  // The start applies the options the texts are being measured in: what is measured
+  // aside stays good. Other options drop it.
+  if (measureAside_.Running() && !measureAside_.Measures(o)) measureAside_.Cancel();
   measurer_->Reset(o);
   fitter_->ForgetAll();
   InvalidateSortKeys();
@@ -587,7 +590,7 @@ void TTaskTreeView::TaskTreeChecked(PLazyNode node) {
   task->SetStatus(checked ? tsOK : tsOpen);
   sortedBy_.reset();
   handler_.TodoHandler().SetModified(true);
-  fitter_->TaskChanged(task);
+  Fitter().TaskChanged(task);
   if (handler_.OptionsHandler().StatusFilterExcludesDone() && Options().FilterOn) {
     // The row may go: the neighbour keeps the selection.
     PLazyNode neighbour = tree_->GetNextVisible(node);
@@ -620,7 +623,7 @@ void TTaskTreeView::TaskTreeDblClick(int column) {
     task->SetFlagged(!task->Flagged());
     sortedBy_.reset();
     handler_.TodoHandler().SetModified(true);
-    fitter_->TaskChanged(task);
+    Fitter().TaskChanged(task);
     if (Options().FilterOn) ReinitAll();
     else RepaintNode(node);
     ApplySorting(false);
@@ -671,7 +674,7 @@ void TTaskTreeView::meNotesChange() {
   if (NotesChangeGuard || !MemoTask || !notes_ || !notesWhole_) return;
   MemoTask->Notes = notes_->toPlainText();
   handler_.TodoHandler().SetModified(true);
-  fitter_->TaskChanged(MemoTask);
+  Fitter().TaskChanged(MemoTask);
   if (Options().DisplayNotes) RepaintNode(SelectedNode());
   StatusChanged();
 }
@@ -899,7 +902,7 @@ PLazyNode TTaskTreeView::TasksAdded(int count) {
       rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
       rowsStamp_ = stampOfTheAdd;
     }
-    if (tree_->GetNodeVisible(node)) fitter_->RowShown(*task, context);
+    if (tree_->GetNodeVisible(node)) Fitter().RowShown(*task, context);
     last = node;
   }
   tree_->EndTreeUpdate();
@@ -907,7 +910,7 @@ PLazyNode TTaskTreeView::TasksAdded(int count) {
 }
 
 void TTaskTreeView::TaskChanged(TTdTodo* task, PLazyNode node) {
-  fitter_->TaskChanged(task);
+  Fitter().TaskChanged(task);
   sortedBy_.reset();
   const bool ranked = comparer_ && comparer_->TitleChanged(*task);
   if (!ranked) keysDirty_ = true;
@@ -932,7 +935,7 @@ void TTaskTreeView::DeleteTask(PLazyNode node) {
   PLazyNode next = tree_->GetNextVisible(node);
   if (!next) next = tree_->GetPreviousVisibleNode(node);
   // The other rows keep their order, their keys and their widths.
-  fitter_->TaskRemoved(task);
+  Fitter().TaskRemoved(task);
   if (!comparer_ || !comparer_->TaskRemoving(*task)) keysDirty_ = true;
   rows_.clear();
   tree_->DeleteNode(node);
@@ -948,6 +951,7 @@ void TTaskTreeView::ResetNodes() {
   titleKeysAsked_ = false;
   comparer_.reset();
   rows_.clear();
+  measureAside_.Cancel();
   tree_->Clear();
   fitter_->ForgetAll();
   lastFound_ = nullptr;
@@ -979,7 +983,7 @@ void TTaskTreeView::ApplyColumnVisibility() {
 int TTaskTreeView::MeasureColumnText(int column) {
   if (column < 0 || column >= kColumnCount) return 0;
   const TTaskViewContext& context = Context();
-  const TColumnWidths& largest = fitter_->LargestTexts(
+  const TColumnWidths& largest = Fitter().LargestTexts(
       [this](const std::function<void(const TTdTodo&)>& visit) {
         for (PLazyNode node = tree_->GetFirstVisibleRaw(); node; node = tree_->GetNextVisibleRaw(node))
           if (const TTdTodo* task = TaskOf(node)) visit(*task);
@@ -992,6 +996,19 @@ int TTaskTreeView::GetFitColumnWidth(int column) {
   const bool fixed = column == tcDone || column == tcLink || column == tcFlag || column == tcRecurring;
   const int measured = fixed ? 0 : MeasureColumnText(column);
   return FitColumnWidth(column, measured, Options(), ColumnMinWidths[static_cast<size_t>(column)]);
+}
+
+TColumnFitter& TTaskTreeView::Fitter() {
+  if (measureAside_.Running()) measureAside_.Finish(*fitter_);
+  return *fitter_;
+}
+
+void TTaskTreeView::MeasureColumnsAside(int workers) {
+  std::vector<const TTdTodo*> tasks;
+  const TTdTodoList& todos = handler_.TodoHandler().Todos();
+  tasks.reserve(static_cast<size_t>(todos.TaskCount()));
+  for (const auto& task : todos) tasks.push_back(task.get());
+  measureAside_.Start(std::move(tasks), Context(), workers);
 }
 
 void TTaskTreeView::FitColumnWidths() {

@@ -37,6 +37,7 @@
 #include "platform/ApplicationError.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/ColumnFit.h"
+#include "ui/ColumnMeasureAside.h"
 #include "ui/QuickFilterTabs.h"
 #include "ui/TaskCompare.h"
 #include "ui/TaskFilter.h"
@@ -143,11 +144,17 @@ public:
   // measured for them are out of date.
   void LookupListChanged() {
     InvalidateSortKeys();
+    measureAside_.Cancel();
     fitter_->ForgetAll();
   }
 
   // ---- Columns ---------------------------------------------------------------------
   void FitColumnWidths();
+  // At the start, once the nodes are made: every task's texts of a long list are measured
+  // on worker threads while the window is built (on `workers` of them; by default as
+  // TColumnMeasureAside decides), and the first fit (which must come before the event
+  // loop runs) takes their widths instead of measuring.
+  void MeasureColumnsAside(int workers = -1);
   int GetFitColumnWidth(int column);
   int MeasureColumnText(int column);
   void MeasureHeaderCaptions();
@@ -247,6 +254,10 @@ private:
   std::vector<TQuickFilterTab> tabs_;
   std::unique_ptr<TTaskComparer> comparer_;
   std::unique_ptr<TTitleKeyWorker> titleKeyWorker_;
+  TColumnMeasureAside measureAside_;
+  // The fitter, with what was measured aside taken in first: nothing reaches the fitter
+  // while workers measure.
+  TColumnFitter& Fitter();
   bool titleKeysAsked_ = false;  // after the first paint
   bool keysDirty_ = true;
   bool ranksReady_ = false;  // the nodes hold their title order (during a sort of ours)
