@@ -1,6 +1,7 @@
 #pragma once
-// What a benchmark behind a goal prints: the load average of the run, each side's median
-// and range over its rounds, and last the goal's figure and the ratio to it.
+// What a benchmark behind a goal prints: the load average of the run, each side's median,
+// 95th percentile and maximum over its rounds, and last the goal's figure and the ratio
+// to it.
 #include "BenchTiming.h"
 
 #include <QFile>
@@ -19,12 +20,13 @@ inline QString LoadAverage() {
 
 inline void PrintLoadAverage() { std::printf("load average: %s\n", qPrintable(LoadAverage())); }
 
-// "median m ms (lo..hi, k rounds)".
-inline QString MedianAndRange(const std::vector<double>& values) {
-  const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-  return QStringLiteral("median %1 ms (%2..%3, %4 rounds)")
+// "median m p95 p max x ms (k rounds)": the 95th percentile by nearest rank.
+inline QString MedianAndRange(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t rank = std::max<size_t>((values.size() * 95 + 99) / 100, 1);
+  return QStringLiteral("median %1 p95 %2 max %3 ms (%4 rounds)")
       .arg(Median(values), 0, 'f', 3)
-      .arg(*lo, 0, 'f', 3)
-      .arg(*hi, 0, 'f', 3)
+      .arg(values[rank - 1], 0, 'f', 3)
+      .arg(values.back(), 0, 'f', 3)
       .arg(values.size());
 }

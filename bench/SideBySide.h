@@ -1,7 +1,7 @@
 #pragma once
 // Two sides of a comparison timed in one run: round by round, the side that goes first
 // alternating, so that a busy stretch of the machine or a warmed cache falls on both
-// alike. Each side's median and range are printed with the load average at the time,
+// alike. Each side's median, 95th percentile and maximum are printed with the load average at the time,
 // and the goal's figure and the ratio to it come last on the line.
 #include "BenchTiming.h"
 
@@ -33,18 +33,23 @@ inline TBenchArguments ParseBenchArguments(int argc, char** argv, int rounds, st
   return {rounds, named.empty() ? std::move(sizes) : std::move(named)};
 }
 
+// The median, the 95th percentile (nearest rank) and the extremes: a start that is quick
+// as a rule but slow one time in twenty shows in the p95, not in the median.
 struct TSpread {
-  double median = 0, low = 0, high = 0;
-  double p95 = 0;  // the 95th percentile: the value 95 of 100 rounds stay at or below
+  double median = 0, low = 0, high = 0, p95 = 0;
 };
+
+inline double Percentile95(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t rank = (values.size() * 95 + 99) / 100;  // nearest rank, 1-based
+  return values[std::max<size_t>(rank, 1) - 1];
+}
 
 inline TSpread Spread(const std::vector<double>& values) {
   if (values.empty()) return {};
-  std::vector<double> sorted = values;
-  std::sort(sorted.begin(), sorted.end());
-  // The nearest rank: with few rounds it is the worst but one or the worst itself.
-  const size_t rank = (sorted.size() * 95 + 99) / 100;
-  return {Median(values), sorted.front(), sorted.back(), sorted[std::max<size_t>(rank, 1) - 1]};
+  return {Median(values), *std::min_element(values.begin(), values.end()),
+          *std::max_element(values.begin(), values.end()), Percentile95(values)};
 }
 
 // The first three fields of /proc/loadavg: a figure taken on a busy machine says so.
@@ -77,9 +82,9 @@ inline TSides Alternate(int rounds, const std::function<double()>& ours, const s
   return {Spread(a), Spread(b)};
 }
 
-// The median, the 95th percentile and the maximum side by side, then the least.
+// "name median m p95 p max x ms".
 inline void PrintSpread(const char* name, const TSpread& s) {
-  std::printf("  %s median %.3f p95 %.3f max %.3f ms (min %.3f)", name, s.median, s.p95, s.high, s.low);
+  std::printf("  %s median %.3f p95 %.3f max %.3f ms", name, s.median, s.p95, s.high);
 }
 
 // One line: what, the size, both sides, the load, then the goal and ours over it.

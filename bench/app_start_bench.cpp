@@ -1,6 +1,9 @@
-// Starting the program on a data folder of tasks, as the user waits for it: from the
-// start to the first painted rows of the main window (settings read, folders checked,
-// the four stores loaded, association icons built, the window made, shown and painted).
+// Starting the program's handler and main window inside this process, to the first
+// painted rows of the main window (settings read, folders checked, the four stores
+// loaded, association icons built, the window made, shown and painted). The process has
+// its application object, fonts and libraries already, and an uncounted start has run
+// before the rounds: this is the start's own work, for a profiler (--ours-only), not the
+// launch a user waits for, which launch_bench times from the fork of a new process.
 //
 // By default, side by side with a plain Qt program over the same store: a QTreeWidget
 // stand-in that loads the same files, fills a QTreeWidget with the texts of the columns
@@ -18,6 +21,8 @@
 #include "platform/ProcessHeap.h"
 #include "RawBaseline.h"
 #include "RealisticTasks.h"
+#include "StandInTree.h"
+#include "StartFixture.h"
 #include "core/BCat.h"
 #include "core/BRes.h"
 #include "core/BTodo.h"
@@ -48,58 +53,6 @@
 #include <unordered_map>
 
 namespace {
-
-const QStringList kFiles = {"pendra.ini", "cat.tbl", "res.tbl", "type.tbl", "todo.tbl"};
-
-// Realistic titles (a few words), or many distinct titles of one width ("Task 000001"...),
-// where no measured width can stand for another's.
-enum class Titles { Realistic, Numbered };
-
-// A data folder of realistic tasks: short titles, notes on half of them, file links on
-// some, reminders on some, a few templates; filled lookup lists and a settings file.
-struct Fixture {
-  QTemporaryDir dir;
-  QString folder;
-  qint64 bytes = 0;
-};
-
-Fixture& FixtureFor(int count, Titles titles = Titles::Realistic) {
-  static std::map<std::pair<int, Titles>, std::unique_ptr<Fixture>> fixtures;
-  auto& f = fixtures[{count, titles}];
-  if (f) return *f;
-  f = std::make_unique<Fixture>();
-  f->folder = f->dir.path() + QStringLiteral("/");
-  std::mt19937 rng(42);
-
-  TTdCategoryHandler categories(f->folder + QStringLiteral("cat.tbl"));
-  categories.Load();
-  for (int i = 0; i < 12; ++i) categories.AddCategory()->Name = Words(rng, 2);
-  categories.Save();
-  TTdResourceHandler resources(f->folder + QStringLiteral("res.tbl"));
-  resources.Load();
-  for (int i = 0; i < 8; ++i) resources.AddResource()->Name = Words(rng, 1);
-  resources.Save();
-  TTdTypeHandler types(f->folder + QStringLiteral("type.tbl"));
-  types.Load();
-  types.Save();
-
-  TTdTodoHandler todos(f->folder + QStringLiteral("todo.tbl"));
-  AddRealisticTasks(todos, count, rng, true);
-  if (titles == Titles::Numbered) {
-    const int digits = std::max(6, static_cast<int>(QString::number(count).size()));
-    for (int i = 0; i < count; ++i)
-      todos.GetTodo(i)->Title = QStringLiteral("Task %1").arg(i + 1, digits, 10, QLatin1Char('0'));
-  }
-  todos.SetModified(true);
-  todos.Save();
-
-  const TAppContextScope dataFolder(ContextWith([&](TAppContext& c) { c.DataFolder = f->folder; }));
-  TTdAppOptionsHandler options(f->folder + QStringLiteral("pendra.ini"));
-  options.ReadOptions();
-  options.WriteOptions(-1, -1, 800, 600);
-  for (const QString& name : kFiles) f->bytes += QFile(f->folder + name).size();
-  return *f;
-}
 
 QStringList Files(const Fixture& f) {
   QStringList files;
@@ -205,125 +158,17 @@ double OursStart(const Fixture& f, FirstRows& rows) {
   return ms;
 }
 
-// What a plain Qt program over our store does: the same files loaded, the rows our
-// window shows (the same filter) sorted as our window sorts them (the options' keys;
-// titles by QCollator sort keys, made once per title), one QTreeWidgetItem per row with
-// the texts of the columns our window shows, columns sized to their contents as
-// QHeaderView does it, shown at the window's size.
-struct StandIn {
-  TTdAppOptionsHandler options;
-  TTdCategoryHandler categories;
-  TTdResourceHandler resources;
-  TTdTypeHandler types;
-  TTdTodoHandler todos;
-  std::unique_ptr<QTreeWidget> tree;
-
-  explicit StandIn(const QString& folder)
-      : options(folder + QStringLiteral("pendra.ini")),
-        categories(folder + QStringLiteral("cat.tbl")),
-        resources(folder + QStringLiteral("res.tbl")),
-        types(folder + QStringLiteral("type.tbl")),
-        todos(folder + QStringLiteral("todo.tbl")) {
-    options.ReadOptions();
-    categories.Load();
-    resources.Load();
-    types.Load();
-    todos.Load();
-  }
-};
-
-int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
-
-std::vector<const TTdTodo*> StandInOrder(const StandIn& s, const TTaskViewContext& context) {
-  const TTdAppOptions& o = s.options.Options();
-  const TDateTime today = DateTime::DateOf(context.Now);
-  std::vector<const TTdTodo*> rows;
-  for (const auto& task : s.todos.Todos())
-    if (IsTaskVisible(*task, o, TTabFilter{}, today)) rows.push_back(task.get());
-  if (o.SortElement1 == 255) return rows;
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::unordered_map<const TTdTodo*, size_t> at;
-  std::vector<QCollatorSortKey> titleKeys;
-  titleKeys.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    at.emplace(rows[i], i);
-    titleKeys.push_back(collator.sortKey(rows[i]->Title));
-  }
-  const auto compareBy = [&](int column, const TTdTodo& a, const TTdTodo& b) {
-    switch (column) {
-      case tcTitle: return titleKeys[at[&a]].compare(titleKeys[at[&b]]);
-      case tcCategory:
-      case tcResource:
-      case tcType: return collator.compare(TaskCellText(a, column, context), TaskCellText(b, column, context));
-      case tcCreated: return Sign(a.Created - b.Created);
-      case tcCompleted: return Sign(a.Completed - b.Completed);
-      case tcDue:
-        if (a.IsTemplate() || b.IsTemplate()) return int(b.IsTemplate()) - int(a.IsTemplate());
-        return Sign(a.Due - b.Due);
-      case tcPriority: return a.Priority - b.Priority;
-      case tcStatus: return a.Status - b.Status;
-      case tcID: return a.ID < b.ID ? -1 : 1;
-      default: return 0;
-    }
-  };
-  const auto compare = [&](const TTdTodo* a, const TTdTodo* b) {
-    int result = 0;
-    for (int column : {o.SortElement1, o.SortElement2, o.SortElement3})
-      if (result == 0 && column != 255) result = compareBy(column, *a, *b);
-    return o.SortAsc1 ? result < 0 : result > 0;
-  };
-  std::stable_sort(rows.begin(), rows.end(), compare);
-  return rows;
-}
-
 double StandInStart(const Fixture& f, FirstRows& firstRows) {
   const TAppContextScope dataFolder(ContextWith([&](TAppContext& c) { c.DataFolder = f.folder; }));
   std::unique_ptr<StandIn> s;
   const double ms = Ms([&] {
-    s = std::make_unique<StandIn>(f.folder);
-    const TTdAppOptions& o = s->options.Options();
-    TTaskViewContext context;
-    context.Options = &o;
-    context.Categories = &s->categories;
-    context.Resources = &s->resources;
-    context.Types = &s->types;
-    context.Now = DateTime::Now();
-    std::vector<int> columns;
-    QStringList captions;
-    for (int k = 0; k < kColumnCount; ++k)
-      if (ColumnShown(k, o)) {
-        columns.push_back(k);
-        captions << ColumnHeaderCaption(k, o);
-      }
-    s->tree = std::make_unique<QTreeWidget>();
-    QTreeWidget& tree = *s->tree;
-    tree.setRootIsDecorated(false);
-    tree.setUniformRowHeights(true);
-    tree.setColumnCount(static_cast<int>(columns.size()));
-    tree.setHeaderLabels(captions);
-    QList<QTreeWidgetItem*> items;
-    const std::vector<const TTdTodo*> rows = StandInOrder(*s, context);
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const TTdTodo* task : rows) {
-      QStringList texts;
-      texts.reserve(static_cast<qsizetype>(columns.size()));
-      for (int k : columns) texts << TaskCellText(*task, k, context);
-      items << new QTreeWidgetItem(texts);
-    }
-    tree.addTopLevelItems(items);
-    for (int c = 0; c < tree.columnCount(); ++c) tree.resizeColumnToContents(c);
-    tree.resize(800, 600);
-    TPaintWatch watch(tree.viewport());
-    tree.show();
+    s = BuildStandIn(f.folder);
+    TPaintWatch watch(s->tree->viewport());
+    s->tree->show();
     watch.WaitForFrame();
   });
   firstRows.clear();
-  const int titleColumn = [&] {
-    int c = 0;
-    for (int k = 0; k < tcTitle; ++k) c += ColumnShown(k, s->options.Options());
-    return c;
-  }();
+  const int titleColumn = StandInTitleColumn(*s);
   for (int i = 0; i < s->tree->topLevelItemCount() && firstRows.size() < kRowsCompared; ++i)
     firstRows << s->tree->topLevelItem(i)->text(titleColumn);
   s.reset();

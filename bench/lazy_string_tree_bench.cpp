@@ -8,8 +8,11 @@
 //                initialised nodes; the peer's keyboardSearch of the same text
 //   select all   selecting all 1,000,000 nodes and unselecting them again; the peer's
 //                selectAll and clearSelection
-// Each figure is the median of several runs; the ratio is the peer's time over ours.
+// Each figure is the median of several runs with the 95th percentile and the maximum
+// beside it, the sides taking turns at going first; the ratio is the peer's median over
+// ours, and each line ends with the load average.
 #include "BenchTiming.h"
+#include "SideBySide.h"
 #include "RealisticTasks.h"
 #include "treeview/LazyStringTree.h"
 
@@ -133,9 +136,29 @@ std::unique_ptr<TLazyStringTree> MakeTree(TitleOwner& owner, int count) {
   return tree;
 }
 
-void Print(const char* what, int nodes, double ours, double peer) {
-  std::printf("%-14s %9d   ours %10.3f ms   peer %10.3f ms   ratio %7.1fx\n", what, nodes, ours, peer,
-              peer / std::max(ours, 1e-6));
+void Print(const char* what, int nodes, const std::vector<double>& ours, const std::vector<double>& peer,
+           const char* note = nullptr) {
+  std::printf("%-14s %9d", what, nodes);
+  const TSpread o = Spread(ours);
+  PrintSpread("ours", o);
+  if (!peer.empty()) {
+    const TSpread p = Spread(peer);
+    PrintSpread("peer", p);
+    std::printf("   ratio %.1fx", p.median / std::max(o.median, 1e-6));
+  }
+  if (note) std::printf("   (%s)", note);
+  std::printf("   load %s\n", LoadAverage().c_str());
+}
+
+// The two sides of a round, ours first in even rounds and the peer first in odd ones.
+void InTurn(int round, const std::function<void()>& ours, const std::function<void()>& peer) {
+  if (round % 2 == 0) {
+    ours();
+    peer();
+  } else {
+    peer();
+    ours();
+  }
 }
 
 bool InCollationOrder(TLazyStringTree& tree, const QCollator& collator) {
@@ -152,7 +175,7 @@ void Sorting(int count) {
   ByteKeys byteKeys;
   std::vector<double> prepare, ours, prepareQt, oursQt, peer;
   bool ordered = true;
-  for (int run = 0; run < 3; ++run) {
+  const auto oursRound = [&](int run) {
     // The owner keeps a key prefix in each node and the whole key beside it.
     auto tree = MakeTree(owner, count);
     prepare.push_back(Ms([&] {
@@ -192,9 +215,9 @@ void Sorting(int count) {
     };
     oursQt.push_back(Ms([&] { tree->SortTree(0, true, false); }));
     if (run == 0) ordered = ordered && InCollationOrder(*tree, collator);
-  }
+  };
   // A fresh proxy each time: one that sorted already would find nothing to do.
-  for (int run = 0; run < 3; ++run) {
+  const auto peerRound = [&] {
     TitleModel model(titles);
     QSortFilterProxyModel proxy;
     proxy.setSortLocaleAware(true);
@@ -203,14 +226,13 @@ void Sorting(int count) {
     view.setUniformRowHeights(true);
     view.setModel(&proxy);
     peer.push_back(Ms([&] { proxy.sort(0, Qt::AscendingOrder); }));
-  }
+  };
+  for (int run = 0; run < 3; ++run) InTurn(run, [&] { oursRound(run); }, peerRound);
   if (!ordered) std::printf("SORT ORDER WRONG\n");
-  std::printf("%-14s %9d   ours %10.3f ms   (collation keys and node prefixes, once per node)\n", "sort keys", count,
-              Median(prepare));
-  Print("sort", count, Median(ours), Median(peer));
-  std::printf("%-14s %9d   ours %10.3f ms   (QCollatorSortKey per node, once)\n", "sort keys Qt", count,
-              Median(prepareQt));
-  Print("sort Qt keys", count, Median(oursQt), Median(peer));
+  Print("sort keys", count, prepare, {}, "collation keys and node prefixes, once per node");
+  Print("sort", count, ours, peer);
+  Print("sort keys Qt", count, prepareQt, {}, "QCollatorSortKey per node, once");
+  Print("sort Qt keys", count, oursQt, peer);
 }
 
 void SearchMiss(int count) {
@@ -219,21 +241,24 @@ void SearchMiss(int count) {
   auto tree = MakeTree(owner, count);
   tree->SetIncrementalSearch(isAll);
   std::vector<double> ours, peer;
-  for (int run = 0; run < 9; ++run) {
-    ours.push_back(Ms([&] { tree->IncrementalSearchKey(QChar('Z')); }));  // no title starts with Z
-    tree->HandleTimer(SearchTimer);
-  }
   TitleModel model(titles);
   QSortFilterProxyModel proxy;
   proxy.setSourceModel(&model);
   QTreeView view;
   view.setUniformRowHeights(true);
   view.setModel(&proxy);
-  for (int run = 0; run < 9; ++run) {
-    peer.push_back(Ms([&] { view.keyboardSearch(QStringLiteral("Z")); }));
-    view.keyboardSearch(QString());  // starts the next search over
-  }
-  Print("search miss", count, Median(ours), Median(peer));
+  for (int run = 0; run < 9; ++run)
+    InTurn(
+        run,
+        [&] {
+          ours.push_back(Ms([&] { tree->IncrementalSearchKey(QChar('Z')); }));  // no title starts with Z
+          tree->HandleTimer(SearchTimer);
+        },
+        [&] {
+          peer.push_back(Ms([&] { view.keyboardSearch(QStringLiteral("Z")); }));
+          view.keyboardSearch(QString());  // starts the next search over
+        });
+  Print("search miss", count, ours, peer);
 }
 
 void SelectAll(int count) {
@@ -242,11 +267,6 @@ void SelectAll(int count) {
   auto tree = MakeTree(owner, count);
   tree->TreeOptions().SetSelectionOptions({toMultiSelect});
   std::vector<double> ours, peer;
-  for (int run = 0; run < 5; ++run)
-    ours.push_back(Ms([&] {
-      tree->SelectAllNodes(false);
-      tree->UnselectAll();
-    }));
   TitleModel model(titles);
   QSortFilterProxyModel proxy;
   proxy.setSourceModel(&model);
@@ -255,11 +275,21 @@ void SelectAll(int count) {
   view.setSelectionMode(QAbstractItemView::ExtendedSelection);
   view.setModel(&proxy);
   for (int run = 0; run < 5; ++run)
-    peer.push_back(Ms([&] {
-      view.selectAll();
-      view.clearSelection();
-    }));
-  Print("select all", count, Median(ours), Median(peer));
+    InTurn(
+        run,
+        [&] {
+          ours.push_back(Ms([&] {
+            tree->SelectAllNodes(false);
+            tree->UnselectAll();
+          }));
+        },
+        [&] {
+          peer.push_back(Ms([&] {
+            view.selectAll();
+            view.clearSelection();
+          }));
+        });
+  Print("select all", count, ours, peer);
 }
 
 }  // namespace
@@ -272,7 +302,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   const int sortNodes = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-  std::printf("String tree next to QTreeView + QSortFilterProxyModel, offscreen, %s collation; medians\n",
+  std::printf("String tree next to QTreeView + QSortFilterProxyModel, offscreen, %s collation; median, 95th percentile, maximum\n",
               qPrintable(QLocale().name()));
   Sorting(sortNodes);
   SearchMiss(100000);

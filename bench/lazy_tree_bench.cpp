@@ -12,7 +12,8 @@
 //   expand all    a two-level tree (one parent per hundred nodes) built in a fresh
 //                 process each round, opened all at once, to the painted frame
 //   destroy       deleting that control (and the peer's model) right after
-//   memory        bytes per node beyond the owner's data
+//   memory        bytes per node beyond the owner's data (our count), and for both sides
+//                 the heap's growth per node that expand all opened (mallinfo2)
 //   sort tree     a flat list in scrambled order by a key prepared beforehand: ours by
 //                 SortTree with a cheap owner comparison, the peer by a sort proxy whose
 //                 comparison reads the same keys
@@ -26,10 +27,13 @@
 //   bottom step   one row up from the bottom, painted
 //   hit test      scrolling to a random row and finding the node there
 // each with the valid cache and, beside it, with the cache halted (walking from the top).
-// Each figure is the median of several runs, with the range beside it; the ratio is
-// QTreeView's time over ours.
+// Each figure is the median of several runs with the 95th percentile and the maximum
+// beside it, the sides alternating which goes first from round to round; the ratio is
+// QTreeView's time over ours, and each line ends with the load average when it was
+// taken.
 #include "BenchTiming.h"
 #include "PaintWatch.h"
+#include "SideBySide.h"
 #include "treeview/LazyTreeHeader.h"
 #include "treeview/LazyTrees.h"
 
@@ -48,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <random>
@@ -191,13 +196,24 @@ int Repeats(int nodes) { return nodes >= 1000000 ? 3 : nodes >= 100000 ? 5 : 9; 
 // ---- The measurements ----------------------------------------------------------------------
 
 struct Figure {
-  double median = -1, low = 0, high = 0;  // median < 0: not measured
+  double median = -1, p95 = 0, high = 0;  // median < 0: not measured
 };
 
 Figure Summary(const std::vector<double>& values) {
   if (values.empty()) return {};
-  return {Median(values), *std::min_element(values.begin(), values.end()),
-          *std::max_element(values.begin(), values.end())};
+  const TSpread s = Spread(values);
+  return {s.median, s.p95, s.high};
+}
+
+// Runs the two sides of a round, ours first in even rounds and the peer first in odd ones.
+void InTurn(int round, const std::function<void()>& ours, const std::function<void()>& peer) {
+  if (round % 2 == 0) {
+    ours();
+    peer();
+  } else {
+    peer();
+    ours();
+  }
 }
 
 struct Row {
@@ -207,7 +223,7 @@ struct Row {
 Row FirstView(int nodes) {
   std::vector<double> ours, peer;
   for (int i = 0; i < Repeats(nodes); ++i) {
-    {
+    InTurn(i, [&] {
       auto tree = MakeTree(0);
       TPaintWatch watch(tree->viewport());
       ShowAt(*tree, watch);
@@ -215,8 +231,7 @@ Row FirstView(int nodes) {
         tree->SetRootNodeCount(unsigned(nodes));
         watch.WaitForFrame();
       }));
-    }
-    {
+    }, [&] {
       FlatModel model;
       auto view = MakeView(model, false);
       TPaintWatch watch(view->viewport());
@@ -225,7 +240,7 @@ Row FirstView(int nodes) {
         model.SetRows(nodes);
         watch.WaitForFrame();
       }));
-    }
+    });
   }
   return {Summary(ours), Summary(peer)};
 }
@@ -250,18 +265,21 @@ Row TimeFrames(int nodes, const FrameSteps& steps) {
   TPaintWatch peerWatch(view->viewport());
   ShowAt(*view, peerWatch);
   for (int i = 0; i < 21; ++i) {
-    if (steps.ourPrepare) steps.ourPrepare(*tree, i);
-    ourWatch.Settle();
-    ours.push_back(Ms([&] {
-      steps.ourStep(*tree, i);
-      ourWatch.WaitForFrame();
-    }));
-    if (steps.peerPrepare) steps.peerPrepare(*view, i);
-    peerWatch.Settle();
-    peer.push_back(Ms([&] {
-      steps.peerStep(*view, i);
-      peerWatch.WaitForFrame();
-    }));
+    InTurn(i, [&] {
+      if (steps.ourPrepare) steps.ourPrepare(*tree, i);
+      ourWatch.Settle();
+      ours.push_back(Ms([&] {
+        steps.ourStep(*tree, i);
+        ourWatch.WaitForFrame();
+      }));
+    }, [&] {
+      if (steps.peerPrepare) steps.peerPrepare(*view, i);
+      peerWatch.Settle();
+      peer.push_back(Ms([&] {
+        steps.peerStep(*view, i);
+        peerWatch.WaitForFrame();
+      }));
+    });
   }
   return {Summary(ours), Summary(peer)};
 }
@@ -297,14 +315,23 @@ Row ColumnResize(int nodes) {
 //      by an earlier one.
 
 struct ExpandRound {
-  double expand = 0, destroy = 0, bytesPerNode = 0;
+  double expand = 0, destroy = 0, bytesPerNode = 0, heapPerNode = 0;
 };
+
+size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 // The round itself, in the child: build the two-level tree on a fresh control and paint
 // it, then time opening every parent to the painted frame, and deleting the control.
 ExpandRound RunExpandRound(int nodes, bool peerSide) {
   const int parents = std::max(nodes / (kChildrenPerParent + 1), 1);
   ExpandRound r;
+  // What opening the parents adds to the heap, per node it shows: the window, its fonts
+  // and its backing store are there before.
+  size_t heapBefore = 0;
+  const double opened = double(parents) * kChildrenPerParent;
   if (!peerSide) {
     auto tree = MakeTree(quint32(parents));
     {
@@ -312,12 +339,14 @@ ExpandRound RunExpandRound(int nodes, bool peerSide) {
       ShowAt(*tree, watch);
       tree->SetRootNodeCount(unsigned(parents));
       watch.WaitForFrame();
+      heapBefore = HeapInUse();
       r.expand = Ms([&] {
         tree->ExpandAll(nullptr);
         watch.WaitForFrame();
       });
     }
     r.bytesPerNode = double(tree->NodeMemoryBytes()) / tree->TotalCount() - sizeof(void*);
+    r.heapPerNode = (double(HeapInUse()) - double(heapBefore)) / opened;
     r.destroy = Ms([&] { tree.reset(); });
     return r;
   }
@@ -326,11 +355,13 @@ ExpandRound RunExpandRound(int nodes, bool peerSide) {
   {
     TPaintWatch watch(view->viewport());
     ShowAt(*view, watch);
+    heapBefore = HeapInUse();
     r.expand = Ms([&] {
       view->expandAll();
       watch.WaitForFrame();
     });
   }
+  r.heapPerNode = (double(HeapInUse()) - double(heapBefore)) / opened;
   r.destroy = Ms([&] {
     view.reset();
     model.reset();
@@ -351,36 +382,44 @@ std::optional<ExpandRound> ExpandRoundInChild(int nodes, bool peerSide) {
     return std::nullopt;
   }
   ExpandRound r;
-  if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf", &r.expand, &r.destroy, &r.bytesPerNode) != 3)
+  if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf %lf", &r.expand, &r.destroy, &r.bytesPerNode,
+                  &r.heapPerNode) != 4)
     return std::nullopt;
   return r;
 }
 
 struct ExpandRows {
   Row expand, destroy;
-  double bytesPerNode = 0;
+  double bytesPerNode = 0, oursHeapPerNode = 0, peerHeapPerNode = 0;  // 0: not measured
 };
 
 ExpandRows ExpandAll(int nodes) {
   std::vector<double> ours, oursDestroy, peer, peerDestroy;
-  double bytes = 0;
+  ExpandRows rows;
   bool peerFinishes = true;
   for (int i = 0; i < Repeats(nodes); ++i) {
-    if (const auto r = ExpandRoundInChild(nodes, false)) {
-      ours.push_back(r->expand);
-      oursDestroy.push_back(r->destroy);
-      bytes = r->bytesPerNode;
-    }
-    // A peer round that ran out of time is not tried again at this size.
-    if (!peerFinishes) continue;
-    if (const auto r = ExpandRoundInChild(nodes, true)) {
-      peer.push_back(r->expand);
-      peerDestroy.push_back(r->destroy);
-    } else {
-      peerFinishes = false;
-    }
+    InTurn(i, [&] {
+      if (const auto r = ExpandRoundInChild(nodes, false)) {
+        ours.push_back(r->expand);
+        oursDestroy.push_back(r->destroy);
+        rows.bytesPerNode = r->bytesPerNode;
+        rows.oursHeapPerNode = r->heapPerNode;
+      }
+    }, [&] {
+      // A peer round that ran out of time is not tried again at this size.
+      if (!peerFinishes) return;
+      if (const auto r = ExpandRoundInChild(nodes, true)) {
+        peer.push_back(r->expand);
+        peerDestroy.push_back(r->destroy);
+        rows.peerHeapPerNode = r->heapPerNode;
+      } else {
+        peerFinishes = false;
+      }
+    });
   }
-  return {{Summary(ours), Summary(peer)}, {Summary(oursDestroy), Summary(peerDestroy)}, bytes};
+  rows.expand = {Summary(ours), Summary(peer)};
+  rows.destroy = {Summary(oursDestroy), Summary(peerDestroy)};
+  return rows;
 }
 
 // ---- Sorting: a flat list in scrambled order by a key prepared beforehand, so only the
@@ -402,11 +441,10 @@ Row SortTree(int nodes) {
       const quint32 x = *t->GetNodeData<quint32>(a), y = *t->GetNodeData<quint32>(b);
       result = x < y ? -1 : x > y ? 1 : 0;
     };
-    ours.push_back(Ms([&] { tree->SortTree(0, true, false); }));
-
     KeyedSortProxy proxy(keys);
     proxy.setSourceModel(&model);
-    peer.push_back(Ms([&] { proxy.sort(0, Qt::AscendingOrder); }));
+    InTurn(i, [&] { ours.push_back(Ms([&] { tree->SortTree(0, true, false); })); },
+           [&] { peer.push_back(Ms([&] { proxy.sort(0, Qt::AscendingOrder); })); });
   }
   return {Summary(ours), Summary(peer)};
 }
@@ -414,9 +452,6 @@ Row SortTree(int nodes) {
 // ---- The position cache ---------------------------------------------------------------------
 // Timed by painting directly (repaint), the cache's own cost apart from the event loop's.
 
-struct Pair {
-  double ours = 0, peer = 0;
-};
 
 // Turns the event loop without waiting until the tree reports its cache valid; returns
 // the longest turn meanwhile, the longest time the tree's thread could not answer input.
@@ -432,11 +467,12 @@ double WaitForCache(TBaseLazyTree& tree) {
 }
 
 struct CacheRows {
-  Pair firstPaint;
-  double build = 0, longestTurn = 0, longestHalt = 0;
-  Pair intoView, intoViewWalking;
-  Pair bottomStep, bottomStepWalking;
-  Pair hitTest, hitTestWalking;
+  Row firstPaint;
+  Figure build;
+  double longestTurn = 0, longestHalt = 0;
+  Row intoView, intoViewWalking;
+  Row bottomStep, bottomStepWalking;
+  Row hitTest, hitTestWalking;
 };
 
 CacheRows PositionCache(int nodes) {
@@ -467,8 +503,8 @@ CacheRows PositionCache(int nodes) {
     model.SetRows(nodes);
     peerPaint.push_back(Ms([&] { view.viewport()->repaint(); }));
   }
-  r.firstPaint = {Median(paint), Median(peerPaint)};
-  r.build = Median(build);
+  r.firstPaint = {Summary(paint), Summary(peerPaint)};
+  r.build = Summary(build);
   r.longestTurn = *std::max_element(turns.begin(), turns.end());
   r.longestHalt = halts.empty() ? 0 : *std::max_element(halts.begin(), halts.end());
 
@@ -477,57 +513,67 @@ CacheRows PositionCache(int nodes) {
   auto intoView = [&] {
     std::vector<double> ours, peer;
     for (int i = 0; i < 9; ++i) {
-      tree->SetOffsetY(0);
-      ours.push_back(Ms([&] {
-        tree->ScrollIntoView(last, false);
-        tree->viewport()->repaint();
-      }));
-      view.scrollToTop();
-      peer.push_back(Ms([&] {
-        view.scrollTo(lastIndex);
-        view.viewport()->repaint();
-      }));
+      InTurn(i, [&] {
+        tree->SetOffsetY(0);
+        ours.push_back(Ms([&] {
+          tree->ScrollIntoView(last, false);
+          tree->viewport()->repaint();
+        }));
+      }, [&] {
+        view.scrollToTop();
+        peer.push_back(Ms([&] {
+          view.scrollTo(lastIndex);
+          view.viewport()->repaint();
+        }));
+      });
     }
-    return Pair{Median(ours), Median(peer)};
+    return Row{Summary(ours), Summary(peer)};
   };
   auto bottomStep = [&] {
     std::vector<double> ours, peer;
     const int bottom = -(tree->RangeY() - tree->ClientHeight());
     QScrollBar* bar = view.verticalScrollBar();
     for (int i = 0; i < 9; ++i) {
-      tree->SetOffsetY(bottom);
-      tree->viewport()->repaint();
-      ours.push_back(Ms([&] {
-        tree->SetOffsetY(bottom + tree->DefaultNodeHeight());
+      InTurn(i, [&] {
+        tree->SetOffsetY(bottom);
         tree->viewport()->repaint();
-      }));
-      bar->setValue(bar->maximum());
-      view.viewport()->repaint();
-      peer.push_back(Ms([&] {
-        bar->setValue(bar->maximum() - 1);
+        ours.push_back(Ms([&] {
+          tree->SetOffsetY(bottom + tree->DefaultNodeHeight());
+          tree->viewport()->repaint();
+        }));
+      }, [&] {
+        bar->setValue(bar->maximum());
         view.viewport()->repaint();
-      }));
+        peer.push_back(Ms([&] {
+          bar->setValue(bar->maximum() - 1);
+          view.viewport()->repaint();
+        }));
+      });
     }
-    return Pair{Median(ours), Median(peer)};
+    return Row{Summary(ours), Summary(peer)};
   };
   auto hitTest = [&] {
     std::mt19937 rng(nodes);
     std::uniform_int_distribution<int> row(0, nodes - 1);
     std::vector<int> rows(200);
     for (int& y : rows) y = row(rng);
-    const double ours = Ms([&] {
-      for (int y : rows) {
-        tree->SetOffsets(QPoint(0, -y * tree->DefaultNodeHeight()), TScrollUpdateOptions{});
-        if (!tree->NodeAtPosition(1, true)) std::abort();
-      }
-    });
-    const double peer = Ms([&] {
-      for (int y : rows) {
-        view.verticalScrollBar()->setValue(y);
-        if (!view.indexAt(QPoint(1, 1)).isValid()) std::abort();
-      }
-    });
-    return Pair{ours / rows.size(), peer / rows.size()};
+    // Each look-up timed by itself, the sides taking turns.
+    std::vector<double> ours, peer;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int y = rows[i];
+      InTurn(static_cast<int>(i), [&] {
+        ours.push_back(Ms([&] {
+          tree->SetOffsets(QPoint(0, -y * tree->DefaultNodeHeight()), TScrollUpdateOptions{});
+          if (!tree->NodeAtPosition(1, true)) std::abort();
+        }));
+      }, [&] {
+        peer.push_back(Ms([&] {
+          view.verticalScrollBar()->setValue(y);
+          if (!view.indexAt(QPoint(1, 1)).isValid()) std::abort();
+        }));
+      });
+    }
+    return Row{Summary(ours), Summary(peer)};
   };
 
   if (nodes > int(kCacheThreshold)) {
@@ -545,20 +591,17 @@ CacheRows PositionCache(int nodes) {
 }
 
 void Print(const char* what, int nodes, const Figure& ours, const Figure& peer, const char* peerNote = "not run") {
-  std::printf("%-12s %9d   ours %9.3f ms (%.3f..%.3f)", what, nodes, ours.median, ours.low, ours.high);
+  std::printf("%-12s %9d   ours median %.3f p95 %.3f max %.3f ms", what, nodes, ours.median, ours.p95, ours.high);
   if (peer.median < 0)
-    std::printf("   QTreeView  %s\n", peerNote);
+    std::printf("   QTreeView  %s", peerNote);
   else
-    std::printf("   QTreeView %9.3f ms (%.3f..%.3f)   ratio %8.1fx\n", peer.median, peer.low, peer.high,
+    std::printf("   QTreeView median %.3f p95 %.3f max %.3f ms   ratio %.1fx", peer.median, peer.p95, peer.high,
                 peer.median / std::max(ours.median, 1e-6));
+  std::printf("   load %s\n", LoadAverage().c_str());
 }
 
 void Print(const char* what, int nodes, const Row& row) { Print(what, nodes, row.ours, row.peer); }
 
-void Print(const char* what, int nodes, const Pair& pair) {
-  std::printf("%-12s %9d   ours %9.3f ms   QTreeView %9.3f ms   ratio %8.1fx\n", what, nodes, pair.ours, pair.peer,
-              pair.peer / std::max(pair.ours, 1e-6));
-}
 
 }  // namespace
 
@@ -569,7 +612,7 @@ int main(int argc, char** argv) {
   // The child of one expand-all round: "N --expand-round ours|peer".
   if (argc == 4 && QByteArray(argv[2]) == "--expand-round") {
     const ExpandRound r = RunExpandRound(QByteArray(argv[1]).toInt(), QByteArray(argv[3]) == "peer");
-    std::printf("%.4f %.4f %.2f\n", r.expand, r.destroy, r.bytesPerNode);
+    std::printf("%.4f %.4f %.2f %.2f\n", r.expand, r.destroy, r.bytesPerNode, r.heapPerNode);
     return 0;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as it is measured
@@ -578,7 +621,7 @@ int main(int argc, char** argv) {
   // A second argument runs only the block whose name starts with it ("sort", "first", ...).
   const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
   auto runs = [&](const char* block) { return only.isEmpty() || QByteArray(block).startsWith(only); };
-  std::printf("Lazy tree next to QTreeView, %d columns, %dx%d, offscreen; medians (ranges)\n", kColumns,
+  std::printf("Lazy tree next to QTreeView, %d columns, %dx%d, offscreen; median, 95th percentile, maximum\n", kColumns,
               kViewport.width(), kViewport.height());
   if (runs("first view"))
     for (int n : sizes) Print("first view", n, FirstView(n));
@@ -592,7 +635,9 @@ int main(int argc, char** argv) {
     const ExpandRows r = ExpandAll(n);
     Print("expand all", n, r.expand.ours, r.expand.peer, "did not finish in time");
     Print("destroy", n, r.destroy.ours, r.destroy.peer, "did not finish in time");
-    std::printf("%-12s %9d   ours %9.1f bytes per node beyond the owner's data\n", "memory", n, r.bytesPerNode);
+    std::printf("%-12s %9d   ours %.1f bytes per node beyond the owner's data; heap growth per node opened: ours "
+                "%.1f bytes, QTreeView %.1f bytes\n",
+                "memory", n, r.bytesPerNode, r.oursHeapPerNode, r.peerHeapPerNode);
   }
   if (runs("sort tree"))
     for (int n : sizes) Print("sort tree", n, SortTree(n));
@@ -600,8 +645,10 @@ int main(int argc, char** argv) {
     if (!runs("cache")) break;
     const CacheRows r = PositionCache(n);
     Print("first paint", n, r.firstPaint);
-    std::printf("%-12s %9d   ours %9.3f ms   longest wait of the tree's thread %7.3f ms, of a change %7.3f ms\n",
-                "cache build", n, r.build, r.longestTurn, r.longestHalt);
+    std::printf("%-12s %9d   ours median %.3f p95 %.3f max %.3f ms   longest wait of the tree's thread %7.3f ms, "
+                "of a change %7.3f ms   load %s\n",
+                "cache build", n, r.build.median, r.build.p95, r.build.high, r.longestTurn, r.longestHalt,
+                LoadAverage().c_str());
     if (n > int(kCacheThreshold)) {
       Print("into view", n, r.intoView);
       Print("bottom step", n, r.bottomStep);

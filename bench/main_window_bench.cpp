@@ -46,7 +46,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
-#include <QTabBar>
+#include "controls/TabRowBar.h"
 #include <QTreeView>
 #include <QWindow>
 
@@ -379,7 +379,7 @@ std::vector<TAction> Actions() {
        }},
       {"tab switch", {}, false, {},
        [](Ours& o, int round) {
-         QTabBar* tabs = o.form->TabControl();
+         TTabRowBar* tabs = o.form->TabControl();
          QMetaObject::invokeMethod(
              tabs, [tabs, round] { tabs->setCurrentIndex((round + 1) % std::max(1, tabs->count())); },
              Qt::QueuedConnection);

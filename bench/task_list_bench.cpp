@@ -15,14 +15,18 @@
 //                  click after one title was edited (its key made again).
 //   id sort        a header click on the ID, from the title order, to the rows painted.
 //                  Peer: proxy.sort through a comparison of the tasks' IDs
-//   tabs           BuildQuickFilterTabs by status and by due day (tabs, counts, images and
+//   tabs           the tabs built by status and by due day (tabs, counts, images and
 //                  the re-filter of every row).
 //   filter toggle  switching a status filter on and off (every row re-filtered, the
 //                  selection kept, columns fitted). Peer: invalidateFilter on the proxy.
-// Each figure is the median of several runs; the ratio is the peer's time over ours.
+// Each figure is the median of several runs with the 95th percentile and the maximum
+// beside it, the sides taking turns at going first where both run; the ratio is the
+// peer's median over ours, and each line ends with the load average.
 #include "BenchTiming.h"
+#include "SideBySide.h"
 #include "RealisticTasks.h"
 
+#include "controls/TabRowBar.h"
 #include "core/TdApp.h"
 #include "platform/AppContext.h"
 #include "ui/TaskCellTexts.h"
@@ -36,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QStyleFactory>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -46,13 +49,27 @@
 
 namespace {
 
-void Print(const char* what, int count, double ours, double peer = -1) {
-  if (peer < 0) {
-    std::printf("%-16s %7d   ours %10.3f ms\n", what, count, ours);
-    return;
+void Print(const char* what, int count, const std::vector<double>& ours, const std::vector<double>& peer = {}) {
+  std::printf("%-16s %7d", what, count);
+  const TSpread o = Spread(ours);
+  PrintSpread("ours", o);
+  if (!peer.empty()) {
+    const TSpread p = Spread(peer);
+    PrintSpread("peer", p);
+    std::printf("   peer/ours %.1fx", p.median / o.median);
   }
-  std::printf("%-16s %7d   ours %10.3f ms   peer %10.3f ms   peer/ours %6.1fx\n", what, count, ours, peer,
-              peer / ours);
+  std::printf("   load %s\n", LoadAverage().c_str());
+}
+
+// The two sides of a round, ours first in even rounds and the peer first in odd ones.
+void InTurn(int round, const std::function<void()>& ours, const std::function<void()>& peer) {
+  if (round % 2 == 0) {
+    ours();
+    peer();
+  } else {
+    peer();
+    ours();
+  }
 }
 
 // The peer's model: the columns the default options show, texts from the same functions.
@@ -99,7 +116,7 @@ struct Setup {
   std::unique_ptr<TAppContextScope> scope;
   std::unique_ptr<TTodoAppHandler> handler;
   QWidget window;
-  QTabBar* tabs;
+  TTabRowBar* tabs;
   TLazyStringTree* tree;
   QPlainTextEdit* notes;
   std::unique_ptr<TTaskTreeView> view;
@@ -112,7 +129,7 @@ struct Setup {
     AddRealisticTasks(handler->TodoHandler(), count, rng, false);
     handler->OptionsHandler().Options().AutoFitColumns = false;  // the first fit is timed alone
     auto* layout = new QVBoxLayout(&window);
-    tabs = new QTabBar(&window);
+    tabs = new TTabRowBar(&window);
     tree = new TLazyStringTree(&window);
     notes = new QPlainTextEdit(&window);
     layout->addWidget(tabs);
@@ -157,31 +174,32 @@ void Run(int count) {
   // Both sides paint the same area: the peer's rows get the size of ours.
   peer.view.resize(peer.view.size() + s.tree->viewport()->size() - peer.view.viewport()->size());
   QApplication::processEvents();
-  Print("first fit", count, s.firstFit);
+  Print("first fit", count, {s.firstFit});
 
   // The rows in view painted again, as after any change that touches them all.
   std::vector<double> ours, theirs;
-  for (int run = 0; run < 15; ++run) {
-    ours.push_back(Ms([&] { s.tree->viewport()->repaint(); }));
-    theirs.push_back(Ms([&] { peer.view.viewport()->repaint(); }));
-  }
-  Print("repaint", count, Median(ours), Median(theirs));
+  for (int run = 0; run < 15; ++run)
+    InTurn(run, [&] { ours.push_back(Ms([&] { s.tree->viewport()->repaint(); })); },
+           [&] { theirs.push_back(Ms([&] { peer.view.viewport()->repaint(); })); });
+  Print("repaint", count, ours, theirs);
 
   // Focus changes between the first rows on screen.
   ours.clear();
   theirs.clear();
   PLazyNode first = s.tree->GetFirstVisible();
   PLazyNode second = s.tree->GetNextVisible(first);
-  for (int run = 0; run < 9; ++run)
-    ours.push_back(Ms([&] { FocusNode(s.tree, run % 2 ? first : second); }));
   const bool peerFits = count <= 10000;  // beyond, one peer fit takes too long to repeat
-  if (peerFits)
-    for (int run = 0; run < 3; ++run)
-      theirs.push_back(Ms([&] {
-        peer.view.setCurrentIndex(peer.proxy.index(run % 2, 0));
-        for (int c = 0; c < peer.model.columnCount({}); ++c) peer.view.resizeColumnToContents(c);
-      }));
-  Print("focus change", count, Median(ours), peerFits ? Median(theirs) : -1);
+  for (int run = 0; run < 9; ++run)
+    InTurn(
+        run, [&] { ours.push_back(Ms([&] { FocusNode(s.tree, run % 2 ? first : second); })); },
+        [&] {
+          if (!peerFits || run >= 3) return;
+          theirs.push_back(Ms([&] {
+            peer.view.setCurrentIndex(peer.proxy.index(run % 2, 0));
+            for (int c = 0; c < peer.model.columnCount({}); ++c) peer.view.resizeColumnToContents(c);
+          }));
+        });
+  Print("focus change", count, ours, theirs);
 
   // Header click on the title, from a different order each time, to the rows painted.
   // A header click of ours and a sort of the peer's, each to the rows painted.
@@ -201,14 +219,19 @@ void Run(int count) {
   // opened, so every title's key is made in the time.
   ours.clear();
   theirs.clear();
-  for (int run = 0; run < 5; ++run) {
-    s.view->ResetNodes();  // the rows in the store's order, no key kept
-    s.tree->viewport()->repaint();
-    ours.push_back(click(tcTitle));
-    peer.proxy.sort(1, Qt::AscendingOrder);
-    theirs.push_back(peerSort(0, run));
-  }
-  Print("title sort", count, Median(ours), Median(theirs));
+  for (int run = 0; run < 5; ++run)
+    InTurn(
+        run,
+        [&] {
+          s.view->ResetNodes();  // the rows in the store's order, no key kept
+          s.tree->viewport()->repaint();
+          ours.push_back(click(tcTitle));
+        },
+        [&] {
+          peer.proxy.sort(1, Qt::AscendingOrder);
+          theirs.push_back(peerSort(0, run));
+        });
+  Print("title sort", count, ours, theirs);
   // The parts: the keys alone; a click again with every key kept from the click before,
   // from another order; the same after lookup names changed (every title checked
   // against its key, none collated again).
@@ -232,21 +255,26 @@ void Run(int count) {
     }));
     edited.push_back(click(tcTitle));
   }
-  Print("  title keys", count, Median(keys));
-  Print("  keys kept", count, Median(kept), Median(theirs));
-  Print("  keys checked", count, Median(checked), Median(theirs));
-  Print("  one edited", count, Median(edited), Median(theirs));
+  Print("  title keys", count, keys);
+  Print("  keys kept", count, kept, theirs);
+  Print("  keys checked", count, checked, theirs);
+  Print("  one edited", count, edited, theirs);
   // A click on the ID column, from the title order, to the rows painted. Peer: its
   // proxy compares the tasks' IDs.
   std::vector<double> byId, peerById;
-  for (int run = 0; run < 5; ++run) {
-    s.view->TaskTreeHeaderClick(tcTitle, Qt::LeftButton);
-    s.tree->viewport()->repaint();
-    byId.push_back(click(tcID));
-    peer.proxy.sort(0, Qt::AscendingOrder);
-    peerById.push_back(peerSort(1, run));
-  }
-  Print("id sort", count, Median(byId), Median(peerById));
+  for (int run = 0; run < 5; ++run)
+    InTurn(
+        run,
+        [&] {
+          s.view->TaskTreeHeaderClick(tcTitle, Qt::LeftButton);
+          s.tree->viewport()->repaint();
+          byId.push_back(click(tcID));
+        },
+        [&] {
+          peer.proxy.sort(0, Qt::AscendingOrder);
+          peerById.push_back(peerSort(1, run));
+        });
+  Print("id sort", count, byId, peerById);
   if (onlySort) return;
 
   // Tabs in two modes.
@@ -254,7 +282,7 @@ void Run(int count) {
     options.QuickFilterMode = static_cast<uint8_t>(mode);
     ours.clear();
     for (int run = 0; run < 5; ++run) ours.push_back(Ms([&] { RefreshList(*s.view, options, TChangeGroups{TChangeGroup::Tabs}); }));
-    Print(mode == 1 ? "tabs by status" : "tabs by day", count, Median(ours));
+    Print(mode == 1 ? "tabs by status" : "tabs by day", count, ours);
   }
   options.QuickFilterMode = 0;
   RefreshList(*s.view, options, TChangeGroups{TChangeGroup::Tabs});
@@ -264,17 +292,22 @@ void Run(int count) {
   peer.proxy.statusFilter = options.FilterStatus;
   ours.clear();
   theirs.clear();
-  for (int run = 0; run < 6; ++run) {
-    ours.push_back(Ms([&] {
-      options.FilterOn = !options.FilterOn;
-      RefreshList(*s.view, options, TChangeGroups{TChangeGroup::FilterSwitch});
-    }));
-    theirs.push_back(Ms([&] {
-      peer.proxy.filterOn = !peer.proxy.filterOn;
-      peer.proxy.invalidateFilter();
-    }));
-  }
-  Print("filter toggle", count, Median(ours), Median(theirs));
+  for (int run = 0; run < 6; ++run)
+    InTurn(
+        run,
+        [&] {
+          ours.push_back(Ms([&] {
+            options.FilterOn = !options.FilterOn;
+            RefreshList(*s.view, options, TChangeGroups{TChangeGroup::FilterSwitch});
+          }));
+        },
+        [&] {
+          theirs.push_back(Ms([&] {
+            peer.proxy.filterOn = !peer.proxy.filterOn;
+            peer.proxy.invalidateFilter();
+          }));
+        });
+  Print("filter toggle", count, ours, theirs);
 }
 
 }  // namespace
@@ -285,7 +318,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  std::printf("Task list next to QTreeView + QSortFilterProxyModel, offscreen; medians\n");
+  std::printf("Task list next to QTreeView + QSortFilterProxyModel, offscreen; median, 95th percentile, maximum\n");
   const int largest = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
   onlySort = argc > 2 && QByteArray(argv[2]) == "sort";  // the sorting figures alone
   for (int count : {1000, 10000, 100000})

@@ -14,12 +14,18 @@
 // flushes its file to disk; CPU beside wall time), the quick-filter tab builders, and
 // deleting a selection of tasks against the plain vector it replaced.
 //
+// Last, what a start pays: the load in a process of its own (fresh memory, as at the
+// program's start) beside a raw read of the file in a process of its own, alternated,
+// with the goal of 3x the raw read; and beside that the raw read into a buffer this
+// process already holds (no page faults), with the ratio of the fresh load to it.
+//
 // Arguments: "--rounds=N" (at least five; default 7) and the sizes to load, e.g.
 // "100000"; Google Benchmark's own flags (--benchmark_filter=NONE runs only the loads).
 #include "RawBaseline.h"
 #include "RealisticTasks.h"
 #include "SideBySide.h"
 #include "core/BTodo.h"
+#include "platform/ProcessHeap.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -305,9 +311,75 @@ void PrintMemory(const TLoadFigures& l) {
   std::fflush(stdout);
 }
 
+// ---- In a fresh process, as at the program's start --------------------------------
+// A child process of this program, started for one load of the file ("--load-once=")
+// or one raw read of it ("--read-once="), prints the milliseconds (wall) of that alone:
+// the store lands in memory new to the process, as at a start, and pays its page faults,
+// and so does the raw read's buffer. The heap is set as the program sets it.
+
+int ChildMain(const QByteArray& mode, const QString& file) {
+  KeepLargeFreedBlocksForReuse();
+  QElapsedTimer timer;
+  timer.start();
+  qsizetype kept = 0;
+  if (mode == "--load-once") {
+    const auto store = LoadStore(file);
+    kept = store->TaskCount();
+    std::printf("%.3f %lld\n", timer.nsecsElapsed() / 1e6, static_cast<long long>(kept));
+  } else {
+    QByteArray buffer(QFile(file).size(), Qt::Uninitialized);
+    kept = ReadInto(file, buffer);
+    std::printf("%.3f %lld\n", timer.nsecsElapsed() / 1e6, static_cast<long long>(kept));
+  }
+  return 0;
+}
+
+// Runs this program once in the given mode on the file; the time it printed, or -1.
+double TimeChild(const char* self, const char* mode, const QString& file) {
+  const QByteArray command = QByteArray("'") + self + "' " + mode + "='" + QFile::encodeName(file) + "'";
+  FILE* child = ::popen(command.constData(), "r");
+  if (!child) return -1;
+  double ms = -1;
+  if (std::fscanf(child, "%lf", &ms) != 1) ms = -1;
+  ::pclose(child);
+  return ms;
+}
+
+void PrintFreshLoads(const char* self, const std::vector<int>& sizes, int rounds) {
+  std::printf("\nLoad of todo.tbl in a fresh process beside a raw read of it in one, warm page cache, %d rounds "
+              "alternated (after one of each not counted)\n",
+              rounds);
+  for (int size : sizes) {
+    const Fixture& f = FixtureFor(size);
+    TimeChild(self, "--load-once", f.file);
+    TimeChild(self, "--read-once", f.file);
+    // The raw read into a buffer this process holds already, between the rounds: the
+    // read alone, without the page faults of fresh memory.
+    QByteArray buffer(f.size, '\0');
+    std::vector<double> warmRaw;
+    const TSides sides = Alternate(
+        rounds, [&] { return TimeChild(self, "--load-once", f.file); },
+        [&] {
+          warmRaw.push_back(TimeBuild([&] { return ReadInto(f.file, buffer); }).wallMs);
+          return TimeChild(self, "--read-once", f.file);
+        });
+    PrintSides("fresh load", size, sides, "raw", "3x raw read", 3 * sides.peer.median);
+    const TSpread warm = Spread(warmRaw);
+    std::printf("%-14s %8d", "warm raw read", size);
+    PrintSpread("raw", warm);
+    std::printf("  fresh load/warm raw read %.2fx  load %s\n", sides.ours.median / warm.median, LoadAverage().c_str());
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    for (const char* mode : {"--load-once=", "--read-once="})
+      if (arg.startsWith(mode)) return ChildMain(arg.left(arg.indexOf('=')), QFile::decodeName(arg.mid(arg.indexOf('=') + 1)));
+  }
   // Our arguments first; Google Benchmark is given the rest.
   std::vector<char*> rest{argv[0]};
   std::vector<char*> ours{argv[0]};
@@ -331,5 +403,6 @@ int main(int argc, char** argv) {
   }
   std::printf("\nMemory a loaded store holds, against its file\n");
   for (const TLoadFigures& l : figures) PrintMemory(l);
+  PrintFreshLoads(argv[0], args.sizes, args.rounds);
   return 0;
 }

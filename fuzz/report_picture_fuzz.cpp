@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the picture decoders (bitmap, icon, JPEG, PNG, WMF, EMF) and
-// to the picture record. The first byte picks the kind or the record; a picture that
+// Feeds arbitrary bytes to the picture decoders (bitmap, icon, JPEG, PNG, GIF, WMF, EMF)
+// and to the picture record. The first byte picks the kind or the record; a picture that
 // cannot be decoded, or claims too much, must come out empty without a crash or a huge
-// allocation.
+// allocation, and no decoder may be handed a picture whose headers claim more than the
+// bounds.
 #include "platform/Exception.h"
 #include "report/engine/RP_PictureView.h"
 
@@ -49,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const QSize picture = view.Picture.Size();
   if (picture.width() > kRpMaxPictureSide || picture.height() > kRpMaxPictureSide) std::abort();
+  const TrpPictureCost& cost = view.Picture.Cost();
+  const bool beyondBounds = cost.memory > kRpPictureMemoryLimit || cost.samples > kRpPictureSampleLimit ||
+                            cost.records + cost.points > kRpMetafileElementLimit;
+  if (beyondBounds && (view.Picture.DecoderWork() != 0 || view.Picture.Refusal().isEmpty())) std::abort();
   QImage canvas(64, 64, QImage::Format_RGB32);
   canvas.fill(Qt::white);
   QPainter painter(&canvas);

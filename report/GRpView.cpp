@@ -12,7 +12,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,10 +156,32 @@ TFrPreviewDialog::TFrPreviewDialog(QWidget* parent) : QDialog(parent) {
   btnLast_->OnClick = guarded([this] { rpPreview_->Last(); });
   connect(btnPrint_, &QPushButton::clicked, this, [this] { RunGuarded([&] { rpPreview_->Form().PrintBtnClick(); }); });
   connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-  // Centred on the screen.
-  const QSize screen = Desktop().ScreenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+void TFrPreviewDialog::FitOnScreen() {
+  // The primary screen less its panels and docks.
+  const QRect screen = Desktop().ScreenAreas().value(0, QRect(QPoint(0, 0), Desktop().ScreenSize()));
+  // The frame the window manager puts round a window is known only once it is shown:
+  // the one round the window that opened this one, else a title bar and borders to
+  // spare. A frame its manager has not told yet reads as none, or as nonsense.
+  QMargins frame(8, 32, 8, 8);
+  if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible()) {
+    const QRect outer = owner->frameGeometry(), inner = owner->geometry();
+    const QMargins told(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    const bool known = told.left() >= 0 && told.top() >= 0 && told.right() >= 0 && told.bottom() >= 0 &&
+                       !told.isNull() && told.left() + told.right() < 100 && told.top() + told.bottom() < 100;
+    if (known) frame = told;
+  }
+  const QSize room(screen.width() - frame.left() - frame.right(), screen.height() - frame.top() - frame.bottom());
+  const QSize client = size().boundedTo(room);
+  const QSize outer = client.grownBy(frame);
+  // The frame centred; the window is placed by its client area, which every window
+  // manager puts where it is asked to (a position of the frame is only as good as the
+  // frame known before the window is shown).
+  const QPoint frameAt = screen.topLeft() + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                                                   std::max(0, (screen.height() - outer.height()) / 2));
+  setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), client));
 }
 
 void TFrPreviewDialog::SetZoomMode(int mode) {
@@ -179,6 +204,17 @@ void TFrPreviewDialog::ApplyZoomMode() {
       rpPreview_->SetZoom(100);
       break;
   }
+}
+
+void TFrPreviewDialog::setVisible(bool visible) {
+  // Placed as it first opens, at the size it was given by then (a size stored by an
+  // earlier run may be larger than this screen), and before its window is made: the
+  // window manager then never meets it at the size it was stored with.
+  if (visible && !placed_) {
+    placed_ = true;
+    FitOnScreen();
+  }
+  QDialog::setVisible(visible);
 }
 
 void TFrPreviewDialog::showEvent(QShowEvent* event) {

@@ -19,6 +19,9 @@ public:
   void SetZoomMode(int mode);
 
   TrpPreview* rpPreview() const { return rpPreview_; }
+  // Centres the window, frame and all, on the screen (less its panels), made smaller
+  // first where the screen is too small for it; done once as it first opens.
+  void FitOnScreen();
   TrpSpeedButton* btnZoomTo100() const { return btnZoomTo100_; }
   TrpSpeedButton* btnZoomToFit() const { return btnZoomToFit_; }
   TrpSpeedButton* btnZoomToWidth() const { return btnZoomToWidth_; }
@@ -28,6 +31,8 @@ public:
   TrpSpeedButton* btnLast() const { return btnLast_; }
   QPushButton* btnPrint() const { return btnPrint_; }
   QPushButton* btnClose() const { return btnClose_; }
+
+  void setVisible(bool visible) override;
 
 protected:
   void changeEvent(QEvent* event) override;
@@ -40,6 +45,7 @@ private:
   void ApplyZoomMode();
 
   int zoomMode_ = 1;
+  bool placed_ = false;
   TrpPreview* rpPreview_;
   TrpSpeedButton* btnZoomTo100_;
   TrpSpeedButton* btnZoomToFit_;

@@ -98,6 +98,11 @@ public:
   // The zoom menu under the zoom button (page-edit items hidden, as always here).
   void ZoomBtnClick();
 
+  // The window the preview's dialogs belong to and open over: the one its pages are
+  // shown in. Inside a preview control that is the control's window; this window is
+  // then never shown, and a dialog of its own would open far from the pages.
+  QWidget* DialogOwner() const { return pageArea_->window(); }
+
   // --- the parts a TrpPreview borrows ---
   QWidget* PageArea() const { return pageArea_; }
   QWidget* ToolBar() const { return toolBar_; }

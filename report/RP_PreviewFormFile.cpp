@@ -36,7 +36,7 @@ void ShowError(const QString& text, QWidget* parent) {
 
 void TrpPreviewForm::LoadBtnClick() {
   if (!pages_) return;
-  const QString name = Desktop().OpenFileName(ReportFileRequest(rpLoadStr(53215)), this);
+  const QString name = Desktop().OpenFileName(ReportFileRequest(rpLoadStr(53215)), DialogOwner());
   if (name.isEmpty()) return;
   bool loaded = false;
   if (OnLoad) {
@@ -44,7 +44,7 @@ void TrpPreviewForm::LoadBtnClick() {
   } else {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-      ShowError(file.errorString(), this);
+      ShowError(file.errorString(), DialogOwner());
       return;
     }
     // A damaged file leaves the pages shown as they were; the pages say why.
@@ -55,7 +55,7 @@ void TrpPreviewForm::LoadBtnClick() {
 
 void TrpPreviewForm::SaveBtnClick() {
   if (PageCount() == 0) return;
-  const QString chosen = Desktop().SaveFileName(ReportFileRequest(rpLoadStr(53216)), this);
+  const QString chosen = Desktop().SaveFileName(ReportFileRequest(rpLoadStr(53216)), DialogOwner());
   if (chosen.isEmpty()) return;
   const QFileInfo info(chosen);
   const QString name = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".vrp");
@@ -72,7 +72,7 @@ void TrpPreviewForm::SaveBtnClick() {
     pages_->WriteToStream(buffer);
     WriteFileSafely(name, bytes, false);
   } catch (const Exception& e) {
-    ShowError(e.Message(), this);
+    ShowError(e.Message(), DialogOwner());
   }
 }
 
@@ -84,7 +84,7 @@ void TrpPreviewForm::PrintBtnClick() {
   if (OnPrint) {
     OnPrint();
   } else if (printTarget_) {
-    rpPrintFromPreview(*printTarget_, rpPrinter(), current_, this);
+    rpPrintFromPreview(*printTarget_, rpPrinter(), current_, DialogOwner());
     // A new printer may have rebuilt the report into new pages.
     if (TrpEMFPages* pages = printTarget_->PreparedPages(); pages != pages_) ShowPages(pages);
   } else {
@@ -101,7 +101,7 @@ void TrpPreviewForm::PageSetupBtnClick() {
   if (!report_ || PageCount() == 0 || !PrintEnabled()) return;
   TrpReport& report = *report_;
   bool dropped = false;
-  rpRunPageSetup(report, this, [&] {
+  rpRunPageSetup(report, DialogOwner(), [&] {
     DropPages();
     dropped = true;
   });

@@ -16,7 +16,7 @@
 
 void TrpPreviewForm::FindBtnClick() {
   if (PageCount() == 0) return;
-  TrpPreviewSearchForm form(this);
+  TrpPreviewSearchForm form(DialogOwner());
   form.Edit()->setText(searchText_);
   form.CaseSensitive()->setChecked(caseSensitive_);
   if (form.exec() != QDialog::Accepted || form.Edit()->text().isEmpty()) return;

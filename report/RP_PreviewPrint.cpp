@@ -7,8 +7,10 @@
 #include "report/engine/RP_EMFPages.h"
 #include "report/engine/RP_Locale.h"
 #include "report/engine/RP_Printer.h"
+#include "report/engine/RP_StringTable.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -17,12 +19,29 @@ namespace {
 
 constexpr int kPrint = 53207;
 
-// The report's file name with the ".pdf" ending in place of its own.
-QString PdfFileProposal(const QString& reportFile) {
-  if (reportFile.isEmpty()) return {};
-  const QFileInfo file(reportFile);
-  const QString name = file.completeBaseName() + QStringLiteral(".pdf");
-  return file.isAbsolute() ? file.dir().filePath(name) : name;
+// The file a printer that writes files proposes: the report's own file under the
+// ".pdf" ending when it has one, else the document's name, else the program's; in the
+// folder the last such file went to, else the report's folder, else the home folder
+// (FileDialogStartPath). A report that was never saved is only "Untitled".
+FileDialogRequest PdfFileRequest(const TrpPreviewPrintTarget& target) {
+  FileDialogRequest ask;
+  ask.caption = rpLoadStr(kPrint);
+  ask.filter = QStringLiteral("PDF (*.pdf)");
+  ask.defaultSuffix = QStringLiteral("pdf");
+  ask.folder = rpLastPrintFileFolder();
+  const QString reportFile = target.ReportFileName();
+  if (!reportFile.isEmpty() && reportFile != rpLoadStr(rpStrings::Untitled)) {
+    const QFileInfo file(reportFile);
+    const QString name = file.completeBaseName() + QStringLiteral(".pdf");
+    ask.fileName = file.isAbsolute() && ask.folder.isEmpty() ? file.dir().filePath(name) : name;
+    return ask;
+  }
+  QString name = target.DocumentName().trimmed();
+  if (name.isEmpty()) name = QCoreApplication::applicationName();
+  // A title is no path: a slash in it would name a folder.
+  name.replace(QLatin1Char('/'), QLatin1Char('-'));
+  ask.fileName = name + QStringLiteral(".pdf");
+  return ask;
 }
 
 class TrpReportPrintTarget : public TrpPreviewPrintTarget {
@@ -46,6 +65,9 @@ public:
   }
   TrpEMFPages* PreparedPages() override { return &report_.EMFPages(); }
   QString ReportFileName() const override { return report_.FileName; }
+  QString DocumentName() const override {
+    return !report_.Title().isEmpty() ? report_.Title() : rpPrinter().Title;
+  }
 
 private:
   TrpReport& report_;
@@ -53,6 +75,11 @@ private:
 };
 
 }  // namespace
+
+QString& rpLastPrintFileFolder() {
+  static QString folder;
+  return folder;
+}
 
 std::unique_ptr<TrpPreviewPrintTarget> rpReportPrintTarget(TrpReport& report, TrpPreviewForm& form) {
   return std::make_unique<TrpReportPrintTarget>(report, form);
@@ -88,13 +115,9 @@ bool rpPrintFromPreview(TrpPreviewPrintTarget& target, TrpPrinter& printer, int 
 
   QString outputFile;
   if (printer.Backend() && printer.Backend()->WritesFile()) {
-    FileDialogRequest ask;
-    ask.caption = rpLoadStr(kPrint);
-    ask.filter = QStringLiteral("PDF (*.pdf)");
-    ask.defaultSuffix = QStringLiteral("pdf");
-    ask.fileName = PdfFileProposal(target.ReportFileName());
-    outputFile = Desktop().SaveFileName(ask, parent);
+    outputFile = Desktop().SaveFileName(PdfFileRequest(target), parent);
     if (outputFile.isEmpty()) return false;
+    rpLastPrintFileFolder() = QFileInfo(outputFile).absolutePath();
   }
   target.PrintPreparedReport(range, request.copies, request.collate, int(request.parity), outputFile);
   return true;

@@ -33,6 +33,9 @@ public:
   virtual TrpEMFPages* PreparedPages() = 0;
   // The report's own file name, which a printer that writes a file proposes.
   virtual QString ReportFileName() const { return {}; }
+  // The name the printed document carries (the report's title, else the print job's),
+  // proposed for the file when the report has no file of its own; empty for none.
+  virtual QString DocumentName() const { return {}; }
 };
 
 class TrpPreviewForm;
@@ -41,6 +44,10 @@ class TrpReport;
 // RebuildPrinter drops the shown pages, changes the printer and builds the report again.
 std::unique_ptr<TrpPreviewPrintTarget> rpReportPrintTarget(TrpReport& report, TrpPreviewForm& form);
 
-// Runs the print command for the pages shown with currentPage current. True when the
-// report printed.
+// The folder the last file of a printer that writes files went to in this run; the
+// next file is proposed there.
+QString& rpLastPrintFileFolder();
+
+// Runs the print command for the pages shown with currentPage current; its dialogs
+// belong to `parent`. True when the report printed.
 bool rpPrintFromPreview(TrpPreviewPrintTarget& target, TrpPrinter& printer, int currentPage, QWidget* parent);

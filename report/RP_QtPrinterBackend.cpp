@@ -14,12 +14,31 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Bins the server names get codes from here up, as printer-specific bins do.
 constexpr int kFirstServerBin = 256;
 // Papers without a code of their own get codes above the user-defined size.
 constexpr int kFirstServerPaper = kRpUserPaper + 1;
+
+// A queue may declare that it prints to the sheet's very edge (the PDF queue does), and
+// a list printed with margins off would then lose its outer letters: every printer keeps
+// at least the border the "PDF file" printer keeps on each side.
+QPageLayout WithPrintableMargins(QPageLayout layout) {
+  layout.setUnits(QPageLayout::Point);
+  // Whole points, as the layout keeps them, rounded up so the border is never less.
+  const double border = std::ceil(TrpPdfFilePrinter::kUnprintable * 72.0 / TrpPdfFilePrinter::kResolution);
+  const QMarginsF least = layout.minimumMargins();
+  const QMarginsF chosen = layout.margins();
+  layout.setMargins(QMarginsF(std::max({border, least.left(), chosen.left()}),
+                              std::max({border, least.top(), chosen.top()}),
+                              std::max({border, least.right(), chosen.right()}),
+                              std::max({border, least.bottom(), chosen.bottom()})));
+  return layout;
+}
 
 // The server's name of a paper, as its "media" option takes it.
 QByteArray MediaKeyword(const QPageSize& size) {
@@ -191,7 +210,7 @@ bool TrpQtPrinterBackend::SetCurrentIndex(int index) {
   if (info.defaultPageSize().isValid()) layout.setPageSize(info.defaultPageSize());
   layout.setOrientation(QPageLayout::Portrait);
   layout.setMargins(layout.minimumMargins());
-  printer_->setPageLayout(layout);
+  printer_->setPageLayout(WithPrintableMargins(layout));
   TakeModeFromPrinter();
   return true;
 }
@@ -268,7 +287,7 @@ std::optional<QPageLayout> TrpQtPrinterBackend::LayoutOf(const QPageLayout& curr
   }
   layout.setOrientation(mode.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   layout.setMargins(layout.minimumMargins());
-  return layout;
+  return WithPrintableMargins(layout);
 }
 
 bool TrpQtPrinterBackend::SetDeviceMode(const TrpDeviceMode& mode) {
@@ -325,7 +344,7 @@ bool TrpQtPrinterBackend::EditProperties() {
   QPrinter copy(QPrinterInfo::printerInfo(names_[current_]), QPrinter::HighResolution);
   copy.setPageLayout(printer_->pageLayout());
   if (!PageSetup(copy)) return false;
-  printer_->setPageLayout(copy.pageLayout());
+  printer_->setPageLayout(WithPrintableMargins(copy.pageLayout()));
   TakeModeFromPrinter();
   return true;
 }

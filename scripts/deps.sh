@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev  # collation keys of the task list's sort (and the string tree benchmark's)
   libcups2-dev  # paper bins and spooling of the report engine's printers
+  zlib1g-dev  # the report tests deflate the PNG pictures they craft
   # The desktop tests: the real program on an X display with a window manager and a tray
   # host, driven by xdotool; poppler reads back what it printed.
   xvfb openbox trayer xdotool wmctrl x11-utils qt6-qpa-plugins poppler-utils

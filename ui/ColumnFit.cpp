@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -16,6 +18,41 @@ bool IsDaysColumn(int column) { return column == tcDaysGone || column == tcDaysL
 
 // Columns whose texts repeat across rows (names, dates, codes): measured once per text.
 bool CachedByText(int column) { return column != tcTitle && column != tcNotes; }
+
+// The date a cell shows without its time is that of the whole days: the days stand for
+// the text. Values no date is made of have no key.
+std::optional<int64_t> DayKey(TDateTime value) {
+  if (!std::isfinite(value) || std::fabs(value) > 3.0e6) return std::nullopt;
+  return static_cast<int64_t>(std::trunc(value));
+}
+
+// Keys of a cell's text (with the row's state) that are cheaper than the text: a
+// lookup name is that of its index, a code's text that of the code, a date without its
+// time that of its day. Equal keys of a column give equal texts while the options and the
+// lookup lists stay as they are (a change of either forgets every width).
+constexpr int64_t kNoDate = std::numeric_limits<int64_t>::min(), kTemplateDue = kNoDate + 1;
+
+std::optional<int64_t> TextKey(const TTdTodo& task, int column, const TTdAppOptions& o) {
+  switch (column) {
+    case tcCategory: return task.Category;
+    case tcResource: return task.Resource;
+    case tcType: return task.Type;
+    case tcPriority: return task.Priority;
+    case tcStatus: return task.Status;
+    case tcPercent: return task.Percent;
+    case tcCreated: return o.DisplayDTCreatedTime ? std::nullopt : DayKey(task.Created);
+    case tcDue:
+      if (task.IsTemplate()) return kTemplateDue;
+      if (task.Due == 0) return kNoDate;
+      return o.DisplayDTDueTime ? std::nullopt : DayKey(task.Due);
+    case tcCompleted:
+      if (task.Completed == 0) return kNoDate;
+      return o.DisplayDTCompletedTime ? std::nullopt : DayKey(task.Completed);
+    default: return std::nullopt;
+  }
+}
+
+uint64_t KeyOfCell(int column, int64_t key) { return static_cast<uint64_t>(column) << 56 ^ static_cast<uint64_t>(key); }
 
 void AddCharacters(QStringView text, std::bitset<256>& characters) {
   for (const QChar c : text)
@@ -91,27 +128,28 @@ void TColumnFitter::Measure(const TTdTodo& task, Entry& entry, const TTaskViewCo
     entry.bounded &= ~bit;
     int width = 0;
     if (ColumnShown(column, *c.Options) && ColumnShowsText(column, *c.Options)) {
-      uint64_t key = 0;
-      if (TaskCellTextKey(task, column, c, key)) {
-        // The text is made and measured once per number it stands for.
-        auto& widths = keyWidths_[static_cast<size_t>(state)][static_cast<size_t>(column)];
-        const auto known = widths.constFind(key);
-        if (known != widths.constEnd()) {
-          width = *known;
+      const std::optional<int64_t> key = TextKey(task, column, *c.Options);
+      if (key) {
+        auto& byKey = widthsByKey_[static_cast<size_t>(state)];
+        const uint64_t cell = KeyOfCell(column, *key);
+        const auto it = byKey.constFind(cell);
+        if (it != byKey.constEnd()) {
+          width = *it;
         } else {
           width = Width(TaskCellText(task, column, c), state, true);
-          widths.insert(key, width);
+          byKey.insert(cell, width);
         }
+        entry.widths[static_cast<size_t>(column)] = static_cast<uint16_t>(std::clamp(width, 0, 65535));
+        continue;
+      }
+      const QString text = TaskCellText(task, column, c);
+      // Texts that repeat are measured once anyway; bounds pay for the unique ones.
+      const int upper = bound && !CachedByText(column) && !text.isEmpty() ? measurer_.UpperBound(text, state) : -1;
+      if (upper >= 0) {
+        width = upper;
+        entry.bounded |= bit;
       } else {
-        const QString text = TaskCellText(task, column, c);
-        // Texts that repeat are measured once anyway; bounds pay for the unique ones.
-        const int upper = bound && !CachedByText(column) && !text.isEmpty() ? measurer_.UpperBound(text, state) : -1;
-        if (upper >= 0) {
-          width = upper;
-          entry.bounded |= bit;
-        } else {
-          width = Width(text, state, CachedByText(column));
-        }
+        width = Width(text, state, CachedByText(column));
       }
     }
     entry.widths[static_cast<size_t>(column)] = static_cast<uint16_t>(std::clamp(width, 0, 65535));
@@ -328,7 +366,25 @@ void TColumnFitter::ForgetAll() {
   entries_.Clear();
   changed_.clear();
   for (auto& cache : textWidths_) cache.clear();
-  for (auto& columns : keyWidths_)
-    for (auto& cache : columns) cache.clear();
+  for (auto& cache : widthsByKey_) cache.clear();
+  maximaValid_ = false;
+}
+
+void TColumnFitter::Adopt(const TColumnFitter& other) {
+  entries_.Reserve(entries_.Size() + other.entries_.Size());
+  other.entries_.ForEach([this](const TTdTodo* task, const Entry& entry) {
+    auto [mine, fresh] = entries_.TryEmplace(task);
+    if (fresh) {
+      *mine = entry;
+      mine->countedIn = 0;  // counted in the other fitter's maxima, not in these
+    }
+  });
+  for (size_t state = 0; state < textWidths_.size(); ++state) {
+    for (auto it = other.textWidths_[state].constBegin(); it != other.textWidths_[state].constEnd(); ++it)
+      textWidths_[state].insert(it.key(), it.value());
+    for (auto it = other.widthsByKey_[state].constBegin(); it != other.widthsByKey_[state].constEnd(); ++it)
+      widthsByKey_[state].insert(it.key(), it.value());
+  }
+  // The maxima are counted afresh, with the rows these widths belong to.
   maximaValid_ = false;
 }

@@ -93,6 +93,11 @@ public:
   // Fonts or display options changed: everything is measured again.
   void ForgetAll();
 
+  // Takes the widths another fitter measured (over other tasks or the same ones, in the
+  // same fonts and options; one made on a worker, say) as if measured here: the next fit
+  // counts them instead of measuring their rows. Widths this fitter holds already stay.
+  void Adopt(const TColumnFitter& other);
+
   // How many cell texts were measured since the fitter was made (for tests of the cache).
   int64_t MeasureCount() const { return measureCount_; }
 
@@ -124,8 +129,8 @@ private:
   // node each.
   TPointerMap<TTdTodo, Entry> entries_;
   std::array<QHash<QString, int>, kRowStateCount> textWidths_;  // short repeated texts
-  // By state and column: the width of the text a cell's number stands for (TaskCellTextKey).
-  std::array<std::array<QHash<quint64, int>, 19>, kRowStateCount> keyWidths_;
+  // The same by a key cheaper than the text (a lookup index, a code, a day), by column.
+  std::array<QHash<quint64, int>, kRowStateCount> widthsByKey_;
   TColumnWidths maxima_{};
   std::array<int, 19> atMaximum_{};  // rows whose width equals the maximum, by column
   uint64_t generation_ = 1;          // of the maxima; counted entries carry it

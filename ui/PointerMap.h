@@ -73,6 +73,11 @@ public:
     items_.pop_back();
   }
 
+  // Calls visit (key, value) for every pair, in no particular order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [key, value] : items_) visit(key, value);
+  }
   void Clear() {
     items_.clear();
     slots_.assign(slots_.size(), 0);

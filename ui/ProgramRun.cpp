@@ -2,11 +2,15 @@
 
 #include "core/GOneInst.h"
 #include "core/GSapi.h"
+#include "core/TdDataFolder.h"
 #include "core/TdFolderLocks.h"
 #include "platform/ApplicationError.h"
 #include "platform/Desktop.h"
 #include "platform/SpeechEngine.h"
 #include "platform/TerminationSignals.h"
+#include "treeview/LazyStringTree.h"
+#include "ui/PaintReport.h"
+#include "ui/StartingWindow.h"
 #include "ui/TdHelpWindow.h"
 #include "ui/TdCommon.h"
 #include "ui/TdMain.h"
@@ -33,6 +37,14 @@ int RunProgram(const TTodoAppTimings& timings, TMainDialogs* dialogs) {
       EndSingleInstance();
       ShowApplicationError(BlockedStartMessage(locks.Problem()));
       return 1;
+  }
+  // A long list is seen to be loading while it loads.
+  TPaintReport* report = TPaintReport::Instance();
+  std::unique_ptr<TStartingWindow> starting =
+      TStartingWindow::ForLongStart(DefaultDataFolder() + QStringLiteral("pendra.ini"));
+  if (starting) {
+    if (report) report->WatchFrame(starting.get());
+    starting->ShowAndPaint();
   }
   std::unique_ptr<TTodoAppHandler> handler = CreateAppHandler(timings);
   if (!handler) {
@@ -63,7 +75,13 @@ int RunProgram(const TTodoAppTimings& timings, TMainDialogs* dialogs) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(form.get(), &TTodoMainForm::closed, QCoreApplication::instance(),
                    [] { QCoreApplication::exit(0); });
+  if (report) {
+    TLazyStringTree* tree = &form->TaskTree();
+    report->WatchFrame(form.get());
+    report->WatchRows(tree->viewport(), [tree] { return tree->VisibleCount() > 0; });
+  }
   form->show();
+  starting.reset();
   int code = QCoreApplication::exec();
 
   SetComeForwardHandler({});

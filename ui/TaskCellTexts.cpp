@@ -8,7 +8,6 @@
 #include "ui/TdCommon.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -68,43 +67,6 @@ QString TaskCellText(const TTdTodo& task, int column, const TTaskViewContext& c)
       return DaysText(c.Now > task.Due ? -(c.Now - task.Due) : task.Due - c.Now);
     case tcType: return o.DisplayTextType ? TypeName(task, c) : QString();
     default: return {};  // done, link, flag, recurring: images and the check box only
-  }
-}
-
-namespace {
-
-uint64_t Bits(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-// A date's key: its day alone when the time is not shown. Texts that are no date take
-// keys no date has (the bit patterns of NaNs).
-constexpr uint64_t kTemplateKey = ~uint64_t{0}, kNoDateKey = ~uint64_t{1};
-uint64_t DateKey(TDateTime value, bool withTime) { return Bits(withTime ? value : DateTime::DateOf(value)); }
-
-}  // namespace
-
-bool TaskCellTextKey(const TTdTodo& task, int column, const TTaskViewContext& c, uint64_t& key) {
-  const TTdAppOptions& o = *c.Options;
-  switch (column) {
-    case tcID: key = static_cast<uint32_t>(task.ID); return true;
-    case tcCategory: key = static_cast<uint32_t>(task.Category); return true;
-    case tcResource: key = static_cast<uint32_t>(task.Resource); return true;
-    case tcType: key = static_cast<uint32_t>(task.Type); return true;
-    case tcPriority: key = static_cast<uint32_t>(task.Priority); return true;
-    case tcStatus: key = static_cast<uint32_t>(task.Status); return true;
-    case tcPercent: key = task.Percent; return true;
-    case tcCreated: key = DateKey(task.Created, o.DisplayDTCreatedTime); return true;
-    case tcDue:
-      key = task.IsTemplate() ? kTemplateKey : !HasDue(task) ? kNoDateKey : DateKey(task.Due, o.DisplayDTDueTime);
-      return true;
-    case tcCompleted:
-      key = task.Completed == 0 ? kNoDateKey : DateKey(task.Completed, o.DisplayDTCompletedTime);
-      return true;
-    case tcReminder: key = task.ReminderActivated() ? Bits(task.ReminderDateTime) : kNoDateKey; return true;
-    default: return false;
   }
 }
 

@@ -6,17 +6,10 @@
 
 #include <QString>
 
-#include <cstdint>
-
 class TTdTodo;
 
 // The cell's text; empty for columns that show only an image or a check box.
 QString TaskCellText(const TTdTodo& task, int column, const TTaskViewContext& context);
-// A number that decides the cell's text alone, the options and lookup lists being as
-// they are: two tasks with equal numbers in a column have equal texts there. False for
-// the columns whose text is no such number (the title, the notes, the day counts).
-// Measuring a text once per number saves making the text of every row.
-bool TaskCellTextKey(const TTdTodo& task, int column, const TTaskViewContext& context, uint64_t& key);
 // The cell's image in TaskTreeImages, or -1 when the column shows none.
 int TaskCellImage(const TTdTodo& task, int column, const TTaskViewContext& context);
 // The hint of a cell; empty for none.

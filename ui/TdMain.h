@@ -22,7 +22,6 @@
 class QAction;
 class QLabel;
 class QPlainTextEdit;
-class QTabBar;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -32,6 +31,7 @@ class TLazyStringTree;
 class TMainDialogs;
 class TMainWindowModel;
 class TPopupActionBarEx;
+class TTabRowBar;
 class TTdFindDialog;
 class TTaskTreeView;
 class TTdTodo;
@@ -101,7 +101,7 @@ public:
   QToolBar* ToolBar() const { return toolBar_; }
   // The tool button of a code (1 to 11).
   QToolButton* ToolButton(int code) const;
-  QTabBar* TabControl() const { return tabControl_; }
+  TTabRowBar* TabControl() const { return tabControl_; }
   TFmSplitter* FmSplitter() const { return splitter_; }
   QPlainTextEdit* Notes() const { return meNotes_; }
   QLabel* StatusPanel(int index) const { return statusPanels_[static_cast<size_t>(index)]; }
@@ -152,8 +152,6 @@ private:
   // ---- View settings (TdMainView.cpp) ----------------------------------------------
   void ApplyToolBarSettings(const TTdAppOptions& o);
   void ApplyNotesPane(const TTdAppOptions& o);
-  // The tab bar on the side of the list that the tab position names.
-  void PlaceTabControl(const TTdAppOptions& o);
   void ApplyHeaderStyle(const TTdAppOptions& o);
 
   // ---- The commands (TdMainFlows.cpp) ----------------------------------------------
@@ -204,7 +202,7 @@ private:
   QToolBar* toolBar_ = nullptr;
   std::array<QAction*, kToolButtonCount> toolActions_{};
   QWidget* tabHolder_ = nullptr;
-  QTabBar* tabControl_ = nullptr;
+  TTabRowBar* tabControl_ = nullptr;
   QWidget* pnlHolder_ = nullptr;
   TFmSplitter* splitter_ = nullptr;
   TLazyStringTree* TaskTree_ = nullptr;

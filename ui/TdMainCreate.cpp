@@ -2,6 +2,8 @@
 #include "controls/ActnPopupCtrl.h"
 #include "controls/FmSplit.h"
 #include "controls/Menus.h"
+#include "controls/TabBarLayout.h"
+#include "controls/TabRowBar.h"
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
 #include "platform/Desktop.h"
@@ -26,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +97,8 @@ void TTodoMainForm::FormCreate() {
   ApplyTrayOptions(true);
 
   BindTaskList();
+  // Measured while the rest of the window is made; the fit below takes the widths.
+  view_->MeasureColumnsAside();
   LoadColumnLayout();
   ApplyViewSettings();
   ApplyAlwaysOnTop();
@@ -276,20 +279,15 @@ QToolButton* TTodoMainForm::ToolButton(int code) const {
 void TTodoMainForm::CreateClientArea() {
   tabHolder_ = new QWidget(this);
   tabHolder_->setObjectName(QStringLiteral("TabControlHolder"));
-  auto* layout = new QVBoxLayout(tabHolder_);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  tabControl_ = new QTabBar(tabHolder_);
+  tabControl_ = new TTabRowBar(tabHolder_);
   tabControl_->setObjectName(QStringLiteral("TabControl"));
-  tabControl_->setExpanding(false);
-  tabControl_->setDrawBase(true);
-  layout->addWidget(tabControl_);
-
   pnlHolder_ = new QWidget(tabHolder_);
   pnlHolder_->setObjectName(QStringLiteral("pnlHolder"));
   auto* holderLayout = new QVBoxLayout(pnlHolder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(pnlHolder_, 1);
+  // The bar stands on the side its shape names, which the tabs' options set: a new tab
+  // position moves it with no placing of its own.
+  new TTabBarLayout(tabHolder_, tabControl_, pnlHolder_);
 
   splitter_ = new TFmSplitter(pnlHolder_);
   splitter_->setObjectName(QStringLiteral("FmSplitter"));

@@ -1,5 +1,6 @@
 // The commands of the main window: what each action does.
 #include "controls/Menus.h"
+#include "controls/TabRowBar.h"
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
 #include "core/TdFolderLocks.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTabBar>
 
 namespace {
 

@@ -19,14 +19,12 @@
 #include "ui/TdTaskTree.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -93,20 +91,7 @@ void TTodoMainForm::ApplyViewSettings() {
   Action("acViewTemplates")->setChecked(o.ViewTemplates);
   ApplyToolBarSettings(o);
   ApplyNotesPane(o);
-  PlaceTabControl(o);
   // The status bar and the actions' states follow as the refresh's last step.
-}
-
-void TTodoMainForm::PlaceTabControl(const TTdAppOptions& o) {
-  // The bar is the layout's first item, so the direction puts it on the chosen side; the
-  // list view draws its tabs to face that side.
-  static constexpr QBoxLayout::Direction directions[] = {QBoxLayout::TopToBottom, QBoxLayout::BottomToTop,
-                                                         QBoxLayout::LeftToRight, QBoxLayout::RightToLeft};
-  const int position = o.TabPosition < 4 ? o.TabPosition : 0;
-  if (auto* layout = qobject_cast<QBoxLayout*>(tabHolder_->layout())) layout->setDirection(directions[position]);
-  const bool vertical = position >= 2;
-  tabControl_->setSizePolicy(vertical ? QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred)
-                                      : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
 }
 
 void TTodoMainForm::ApplyToolBarSettings(const TTdAppOptions& o) {

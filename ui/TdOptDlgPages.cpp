@@ -64,7 +64,7 @@ QList<QCheckBox*> TTdOptionDialog::BindAll(QWidget* parent, std::initializer_lis
 QPushButton* TTdOptionDialog::FontButton(QWidget* parent, const char* key, TFontOption* font) {
   auto* button = new QPushButton(QStringLiteral("Font..."), parent);
   button->setObjectName(QString::fromLatin1(key) + QStringLiteral("FontButton"));
-  glyphButtons_.push_back({button, [this, font] { return ColorOfOption(font->Color); }});
+  glyphButtons_.push_back({button, [font] { return ColorOfOption(font->Color); }});
   ConnectGuarded(button, &QPushButton::clicked, this, [this, font] {
             if (EditFontOption(*font, QStringLiteral("Font"), this)) UpdateGlyphs();
           });

@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTabBar>
 
 #include <algorithm>
 #include <limits>
@@ -47,7 +46,7 @@ void SetIn(Set& set, E element, bool on) {
 
 }  // namespace
 
-TTaskTreeView::TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, QTabBar* tabControl,
+TTaskTreeView::TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, TTabRowBar* tabControl,
                              QPlainTextEdit* notes, TCommonModule& common, QObject* parent)
     : QObject(parent),
       handler_(handler),
@@ -243,7 +242,7 @@ void TTaskTreeView::ConnectNotesAndTabs() {
     });
   }
   if (tabs_bar_)
-    ConnectGuarded(tabs_bar_.get(), &QTabBar::currentChanged, this, [this] {
+    ConnectGuarded(tabs_bar_.get(), &TTabRowBar::currentChanged, this, [this] {
       if (!building_ && tree_ && Requests.Refresh) Requests.Refresh(TMainChange(TListEvent::TabSwitched));
     });
 }
@@ -283,6 +282,9 @@ void TTaskTreeView::ApplyViewSettings() {
     notes_->setPalette(palette);
     notes_->setFont(FontFromOption(o.NotesFont));
   }
+  // The start applies the options the texts are being measured in: what is measured
+  // aside stays good. Other options drop it.
+  if (measureAside_.Running() && !measureAside_.Measures(o)) measureAside_.Cancel();
   measurer_->Reset(o);
   fitter_->ForgetAll();
   asideMeasured_ = 0;
@@ -696,7 +698,7 @@ void TTaskTreeView::ApplyColumnVisibility() {
 int TTaskTreeView::MeasureColumnText(int column) {
   if (column < 0 || column >= kColumnCount) return 0;
   const TTaskViewContext& context = Context();
-  const TColumnWidths& largest = fitter_->LargestTexts(
+  const TColumnWidths& largest = Fitter().LargestTexts(
       [this](const std::function<void(const TTdTodo&)>& visit) {
         // The list is flat: a row is in view when its node is visible. The order of the
         // visit does not matter, so the nodes are read in memory order.
@@ -712,6 +714,19 @@ int TTaskTreeView::GetFitColumnWidth(int column) {
   const bool fixed = column == tcDone || column == tcLink || column == tcFlag || column == tcRecurring;
   const int measured = fixed ? 0 : MeasureColumnText(column);
   return FitColumnWidth(column, measured, Options(), ColumnMinWidths[static_cast<size_t>(column)]);
+}
+
+TColumnFitter& TTaskTreeView::Fitter() {
+  if (measureAside_.Running()) measureAside_.Finish(*fitter_);
+  return *fitter_;
+}
+
+void TTaskTreeView::MeasureColumnsAside(int workers) {
+  std::vector<const TTdTodo*> tasks;
+  const TTdTodoList& todos = handler_.TodoHandler().Todos();
+  tasks.reserve(static_cast<size_t>(todos.TaskCount()));
+  for (const auto& task : todos) tasks.push_back(task.get());
+  measureAside_.Start(std::move(tasks), Context(), workers);
 }
 
 void TTaskTreeView::FitColumnWidths() {

@@ -33,11 +33,14 @@
 // position in the store; the last search hit is kept as its task, so deleting nodes never
 // leaves it dangling. The clock is read at most every 50 ms (set Now before Setup).
 //
-// The tab bar is a QTabBar: the control library's notebook is made of pages, and the
-// quick-filter tabs have none (the one tree below them is filtered instead).
+// The tab bar is a TTabRowBar rather than the control library's notebook: the notebook is
+// made of pages, and the quick-filter tabs have none (the one tree beside them is
+// filtered instead).
+#include "controls/TabRowBar.h"
 #include "platform/ApplicationError.h"
 #include "treeview/LazyStringTree.h"
 #include "ui/ColumnFit.h"
+#include "ui/ColumnMeasureAside.h"
 #include "ui/QuickFilterTabs.h"
 #include "ui/TaskCompare.h"
 #include "ui/TaskFilter.h"
@@ -50,7 +53,6 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTabBar>
 
 #include <array>
 #include <functional>
@@ -59,7 +61,6 @@
 #include <vector>
 
 class QPlainTextEdit;
-class QTabBar;
 class TCommonModule;
 class TTodoAppHandler;
 class TTdTodo;
@@ -68,7 +69,7 @@ class TTaskTreeView : public QObject {
   Q_OBJECT
 
 public:
-  TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, QTabBar* tabControl, QPlainTextEdit* notes,
+  TTaskTreeView(TTodoAppHandler& handler, TLazyStringTree* taskTree, TTabRowBar* tabControl, QPlainTextEdit* notes,
                 TCommonModule& common, QObject* parent = nullptr);
   ~TTaskTreeView() override;
 
@@ -173,12 +174,18 @@ public:
   // measured for them are out of date.
   void LookupListChanged() {
     InvalidateSortKeys();
+    measureAside_.Cancel();
     fitter_->ForgetAll();
     asideMeasured_ = 0;
   }
 
   // ---- Columns ---------------------------------------------------------------------
   void FitColumnWidths();
+  // At the start, once the nodes are made: every task's texts of a long list are measured
+  // on worker threads while the window is built (on `workers` of them; by default as
+  // TColumnMeasureAside decides), and the first fit (which must come before the event
+  // loop runs) takes their widths instead of measuring.
+  void MeasureColumnsAside(int workers = -1);
   int GetFitColumnWidth(int column);
   int MeasureColumnText(int column);
   void MeasureHeaderCaptions();
@@ -223,7 +230,7 @@ public:
   // the first row.
   void SettleFocus(const TMainChange& change);
 
-  QTabBar* TabControl() const { return tabs_bar_.data(); }
+  TTabRowBar* TabControl() const { return tabs_bar_.data(); }
   // The view context of this moment (the clock read at most every 50 ms).
   const TTaskViewContext& Context() const;
   TDateTime CurrentNow() const;
@@ -324,7 +331,7 @@ private:
   TTodoAppHandler& handler_;
   // The window owns the controls and may take them down before the view.
   QPointer<TLazyStringTree> tree_;
-  QPointer<QTabBar> tabs_bar_;
+  QPointer<TTabRowBar> tabs_bar_;
   QPointer<QPlainTextEdit> notes_;
   // The tree's viewport, compared by identity in the event filter: the filter also sees
   // events while the tree is half destroyed, when its typed pointer must not be used.
@@ -336,6 +343,10 @@ private:
   std::vector<TQuickFilterTab> tabs_;
   std::unique_ptr<TTaskComparer> comparer_;
   std::unique_ptr<TTitleKeyWorker> titleKeyWorker_;
+  TColumnMeasureAside measureAside_;
+  // The fitter, with what was measured aside taken in first: nothing reaches the fitter
+  // while workers measure.
+  TColumnFitter& Fitter();
   bool titleKeysAsked_ = false;  // after the first paint
   bool keysDirty_ = true;
   bool ranksReady_ = false;  // the nodes hold their title order (during a sort of ours)

@@ -14,7 +14,6 @@
 #include "ui/TdTreeHelpers.h"
 
 #include <QElapsedTimer>
-#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -122,7 +121,7 @@ bool TTaskTreeView::PrepareAsideTurn() {
     const size_t end = std::min(nodes.size(), asideMeasured_ + 512);
     for (size_t i = asideMeasured_; i < end; ++i)
       if (const TTdTodo* task = TaskOf(nodes[i]); task && !nodes[i]->Has(nsVisible)) tasks.push_back(task);
-    fitter_->MeasureAside(tasks, context);
+    Fitter().MeasureAside(tasks, context);
     asideMeasured_ = end;
     if (spent()) return asideMeasured_ < nodes.size();
   }
@@ -180,7 +179,7 @@ void TTaskTreeView::ApplyTaskChange(const TTaskChange& change) {
   if (change.Reset()) {
     // What is kept by a task's address must not pass to a task made later at that address.
     for (const TRemovedTask& removed : change.Removed()) {
-      fitter_->TaskRemoved(removed.Task.get());
+      Fitter().TaskRemoved(removed.Task.get());
       Forget(removed.Task.get());
     }
     ResetNodes(change.OtherStores());
@@ -209,15 +208,15 @@ void TTaskTreeView::VisibilityChanged(PLazyNode node, bool wasVisible) {
   const bool visible = tree_->GetNodeVisible(node);
   const TTdTodo* task = TaskOf(node);
   if (visible == wasVisible || !task) return;
-  if (visible) fitter_->RowShown(*task, Context());
-  else fitter_->RowHidden(task);
+  if (visible) Fitter().RowShown(*task, Context());
+  else Fitter().RowHidden(task);
 }
 
 void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
   const TTdTodo* task = removed.Task.get();
   // The other rows keep their order, their keys and their widths.
   if (!comparer_ || !comparer_->TaskRemoved(*task, removed.FormerIndex)) keysDirty_ = true;
-  fitter_->TaskRemoved(task);
+  Fitter().TaskRemoved(task);
   tabCounts_.Add(*task, -1);
   Forget(task);
   PLazyNode node = NodeOf(task);
@@ -244,7 +243,7 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
 
 void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace) {
   TTdTodo* task = edit.Task;
-  fitter_->TaskChanged(task);
+  Fitter().TaskChanged(task);
   tabCounts_.Add(edit.Before, -1);
   tabCounts_.Add(*task, 1);
   const bool titled = edit.Fields.Has(TTaskField::Title);
@@ -303,7 +302,7 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
     } else {
       rows_.clear();
     }
-    if (tree_->GetNodeVisible(node)) fitter_->RowShown(*task, context);
+    if (tree_->GetNodeVisible(node)) Fitter().RowShown(*task, context);
     refresh_.Added = node;
   }
 }
@@ -401,15 +400,10 @@ void TTaskTreeView::RebuildTabBar(int index) {
   while (tabs_bar_->count() > 0) tabs_bar_->removeTab(tabs_bar_->count() - 1);
   static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
                                               QTabBar::RoundedEast};
+  // The shape also puts the bar on its side of the list (the window's TTabBarLayout).
   tabs_bar_->setShape(shapes[o.TabPosition < 4 ? o.TabPosition : 0]);
-  // The bar shows one line of tabs in every position, "Multi lines" or not: its scroll
-  // buttons reach the tabs past its edge.
-  tabs_bar_->setUsesScrollButtons(true);
-  tabs_bar_->setExpanding(false);
-  // Hot tracking is the style's hover look; the style switches it on when it first
-  // polishes the bar, so the option is applied after that.
-  tabs_bar_->ensurePolished();
-  tabs_bar_->setAttribute(Qt::WA_Hover, o.TabHotTrack);
+  tabs_bar_->SetMultiLine(o.MultiTabLines);
+  tabs_bar_->SetHotTrack(o.TabHotTrack);
   for (size_t i = 0; i < tabs_.size(); ++i) {
     const int at = tabs_bar_->addTab(tabs_[i].Text);
     tabs_bar_->setTabData(at, tabs_[i].Value);
@@ -436,10 +430,12 @@ void TTaskTreeView::UpdateTabs(bool recount, bool reset) {
   const bool sameTabs = !recount && !reset && tabs.size() == tabs_.size() &&
                         std::equal(tabs.begin(), tabs.end(), tabs_.begin(), sameTab);
   if (sameTabs) {
-    // Only counts moved: the captions follow, nothing else.
-    for (size_t i = 0; i < tabs.size(); ++i)
-      if (tabs[i].Text != tabs_[i].Text) tabs_bar_->setTabText(static_cast<int>(i), tabs[i].Text);
+    // Only counts moved: the captions follow (the bar is made again with the few tabs it
+    // has), the rows stay filtered as they were.
+    const bool captions = !std::equal(tabs.begin(), tabs.end(), tabs_.begin(),
+                                      [](const TQuickFilterTab& a, const TQuickFilterTab& b) { return a.Text == b.Text; });
     tabs_ = std::move(tabs);
+    if (captions) RebuildTabBar(tabs_bar_->currentIndex());
     return;
   }
   const int previous = tabs_bar_->currentIndex();
@@ -503,7 +499,7 @@ void TTaskTreeView::Refilter() {
     else if (node->Has(nsVisible) != (shows[i] != 0)) tree_->SetNodeVisible(node, shows[i] != 0);
   }
   tree_->EndTreeUpdate();
-  fitter_->VisibleRowsChanged();
+  Fitter().VisibleRowsChanged();
   refresh_.Filtered = true;
 }
 
@@ -511,7 +507,7 @@ void TTaskTreeView::ReinitAll() {
   tree_->BeginTreeUpdate();
   tree_->ReinitializeChildren(nullptr, false);
   tree_->EndTreeUpdate();
-  fitter_->VisibleRowsChanged();
+  Fitter().VisibleRowsChanged();
 }
 
 void TTaskTreeView::ResetNodes(bool otherStores) {
@@ -522,11 +518,12 @@ void TTaskTreeView::ResetNodes(bool otherStores) {
     if (titleKeyWorker_) titleKeyWorker_->Cancel();
     titleKeysAsked_ = false;
     comparer_.reset();
+    measureAside_.Cancel();
     fitter_->ForgetAll();
     asideMeasured_ = 0;
   } else {
     // The same stores, other tasks: the measured widths of the tasks still there hold.
-    fitter_->VisibleRowsChanged();
+    Fitter().VisibleRowsChanged();
   }
   OrderLost();
   refresh_.Anchor = refresh_.After = refresh_.Before = refresh_.Added = nullptr;

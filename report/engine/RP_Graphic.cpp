@@ -1,6 +1,8 @@
 // Lazy decoding and drawing of pictures.
 #include "report/engine/RP_Graphic.h"
 
+#include "report/engine/RP_MetafileDraw.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,10 @@ void TrpGraphic::Assign(int kind, QByteArray data) {
   image_ = QImage();
   svg_.reset();
   size_ = QSize();
+  cost_ = TrpPictureCost();
+  refusal_.clear();
+  decoderWork_ = 0;
+  drawWork_ = 0;
 }
 
 bool TrpGraphic::LoadFromFile(const QString& fileName) {
@@ -39,14 +45,20 @@ bool TrpGraphic::LoadFromFile(const QString& fileName) {
     return false;
   }
   Assign(kind, file.readAll());
-  return !IsEmpty();
+  return !IsEmpty() || !Refusal().isEmpty();
 }
 
 void TrpGraphic::Decode() const {
   if (decoded_) return;
   decoded_ = true;
   if (kind_ == rpGraphicKind::None) return;
-  if (kind_ == rpGraphicKind::Metafile) {
+  const bool metafile = kind_ == rpGraphicKind::Metafile;
+  cost_ = metafile ? rpMetafileCost(data_) : rpRasterPictureCost(data_);
+  if (!cost_.format) return;
+  refusal_ = rpPictureRefusal(cost_);
+  if (!refusal_.isEmpty()) return;
+  if (metafile) {
+    decoderWork_ = cost_.records + cost_.points;
     const QByteArray svg = rpIsEmf(data_) ? rpEmfToSvg(data_) : rpWmfToSvg(data_);
     if (svg.isEmpty()) return;
     auto renderer = std::make_unique<QSvgRenderer>(svg);
@@ -62,11 +74,13 @@ void TrpGraphic::Decode() const {
   QBuffer buffer;
   buffer.setData(data_);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  // The header's size is checked before any pixel is allocated.
+  // The reader of the format the header was judged by, and no other.
+  QImageReader reader(&buffer, cost_.format);
+  reader.setAutoDetectImageFormat(false);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty() || size.width() > kRpMaxPictureSide || size.height() > kRpMaxPictureSide) return;
-  reader.setAllocationLimit(401);  // MB: 10,000 x 10,000 pixels of four bytes
+  reader.setAllocationLimit(static_cast<int>(kRpPictureMemoryLimit >> 20));
+  decoderWork_ = cost_.samples;
   QImage image;
   if (!reader.read(&image) || image.isNull()) return;
   image_ = std::move(image);
@@ -78,6 +92,21 @@ bool TrpGraphic::IsEmpty() const {
   return image_.isNull() && !svg_;
 }
 
+QString TrpGraphic::Refusal() const {
+  Decode();
+  return refusal_;
+}
+
+const TrpPictureCost& TrpGraphic::Cost() const {
+  Decode();
+  return cost_;
+}
+
+int64_t TrpGraphic::DecoderWork() const {
+  Decode();
+  return decoderWork_;
+}
+
 QSize TrpGraphic::Size() const {
   Decode();
   return size_;
@@ -86,7 +115,7 @@ QSize TrpGraphic::Size() const {
 void TrpGraphic::Draw(QPainter& painter, const QRect& target, bool printing) const {
   Decode();
   if (svg_) {
-    svg_->render(&painter, QRectF(target));
+    drawWork_ = rpDrawMetafile(*svg_, cost_.records + cost_.points, painter, QRectF(target));
   } else if (!image_.isNull()) {
     if (!printing) {
       painter.drawImage(target, image_);

@@ -1,9 +1,12 @@
 #pragma once
 // A picture as report streams carry it: its kind and its bytes, decoded lazily and
-// once. Bitmaps, icons, JPEG and PNG are read through QImageReader; Windows metafiles
-// become SVG (WMF through libwmf, EMF through libemf2svg) drawn by QSvgRenderer. A
-// picture that cannot be decoded, or claims more than 10,000 x 10,000 pixels, draws as
-// the empty picture.
+// once. Bitmaps, icons, JPEG, PNG and GIF are read through QImageReader; Windows
+// metafiles become SVG (WMF through libwmf, EMF through libemf2svg) drawn by
+// QSvgRenderer. Before any decoder sees the bytes their cost is judged from the headers
+// (RP_PictureCost.h): a picture that would need more than its bounds is refused and says
+// why; one that cannot be decoded is empty.
+#include "report/engine/RP_PictureCost.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -33,12 +36,23 @@ public:
   // Takes the bytes of a graphic of that kind; nothing is decoded yet.
   void Assign(int kind, QByteArray data);
   void Clear() { Assign(rpGraphicKind::None, {}); }
-  // By the file's extension: .bmp .ico .jpg/.jpeg .png .wmf .emf; false (and empty)
-  // when the file cannot be read or its extension is none of them.
+  // By the file's extension: .bmp .ico .jpg/.jpeg .png .wmf .emf; false when the file
+  // cannot be read, its extension is none of them or its bytes cannot be decoded. A
+  // refused picture is kept, so that where it stands says why.
   bool LoadFromFile(const QString& fileName);
 
   // Decodes on first use. Empty when there is nothing to draw.
   bool IsEmpty() const;
+  // Why the picture was refused undecoded ("decoding it needs 1,146 MB, more than the
+  // 256 MB a picture may use"); empty when it was not.
+  QString Refusal() const;
+  // What its headers claim it costs.
+  const TrpPictureCost& Cost() const;
+  // The work handed to the decoder: samples for a raster picture, records and points for
+  // a metafile; 0 when nothing was decoded.
+  int64_t DecoderWork() const;
+  // The work of the last Draw's rasterising of a metafile (elements times pixels).
+  int64_t LastDrawWork() const { return drawWork_; }
   QSize Size() const;
   // Stretched into target. For a printer a raster picture goes as plain 24-bit pixels,
   // whatever its own format, so drivers receive what they all understand.
@@ -55,6 +69,10 @@ private:
   mutable QImage image_;
   mutable std::unique_ptr<QSvgRenderer> svg_;
   mutable QSize size_;
+  mutable TrpPictureCost cost_;
+  mutable QString refusal_;
+  mutable int64_t decoderWork_ = 0;
+  mutable int64_t drawWork_ = 0;
 };
 
 // A metafile as SVG text; empty when the bytes are no well-formed WMF or EMF.

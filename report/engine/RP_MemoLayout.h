@@ -14,9 +14,9 @@
 //   answer (0 when Suppress holds back a repeated text). Draw first passes the stored
 //   lines through rpTakeStoredLines to learn whether they already carry their marks.
 // - MinHeight and RemainHeight are rpMemoMinHeight and rpMemoRemainHeight.
-// - Drawing (DrawText): a measurer for the drawing font (on the screen pixel height
-//   rpMeasuringPixelHeight(size, scale y); on a printer the font keeps its point size,
-//   rpMeasuringPixelHeight(size, printer dpi / 96); extra round(CharSpacing × scale
+// - Drawing (DrawText): a measurer for the drawing font (pixel height
+//   round(rpMeasuringPixelHeight(size) × scale y), on the screen and on a printer alike,
+//   so a drawn line is as wide as the line measured; extra round(CharSpacing × scale
 //   x)), then rpPlaceLines (RP_MemoPlacement.h) says where each line goes; a justified
 //   line is drawn as the runs of rpJustifiedRuns. The painter's font carries the same
 //   pixel size and the extra as absolute letter spacing; rotated text is drawn with the

@@ -16,6 +16,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -148,8 +149,15 @@ void TrpMemoView::RestoreLook() {
 }
 
 namespace {
-// A damaged record's font size must not ask for a font larger than any page.
-int FontPixels(int size, double scale) { return std::clamp(rpMeasuringPixelHeight(std::clamp(size, 1, 1000), scale), 1, 20000); }
+// The font is drawn at the whole pixels it was measured at on the 96-dpi canvas, scaled
+// as the page is drawn: a line printed or zoomed then keeps the width it was wrapped to,
+// where the point size scaled on its own (13.3 pixels for 10 points, measured as 13)
+// made a full line run past its cell into the next one and lose its last letters to
+// the clip. A damaged record's font size must not ask for a font larger than any page.
+int FontPixels(int size, double scale) {
+  const int measured = rpMeasuringPixelHeight(std::clamp(size, 1, 1000));
+  return std::clamp(static_cast<int>(std::nearbyint(measured * scale)), 1, 20000);
+}
 }  // namespace
 
 int TrpMemoView::MeasuringPixelHeight() const { return FontPixels(Font.size, 1.0); }

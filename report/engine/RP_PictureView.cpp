@@ -94,6 +94,13 @@ void TrpPictureView::LoadFromBlob(const QByteArray& data, bool isNull) {
   }
 }
 
+QString TrpPictureView::PictureName() const { return Name.isEmpty() ? QStringLiteral("Picture") : Name; }
+
+QString TrpPictureView::RefusalMessage() const {
+  const QString refusal = Picture.Refusal();
+  return refusal.isEmpty() ? QString() : QStringLiteral("%1 not drawn: %2.").arg(PictureName(), refusal);
+}
+
 QRect TrpPictureView::PictureRect(const QRect& rect) const {
   const QSize size = Picture.Size();
   if (size.isEmpty()) return rect;
@@ -129,7 +136,8 @@ void TrpPictureView::Draw(QPainter& canvas) {
     Picture.Draw(canvas, PictureRect(rect), IsPrinting && printer);
     canvas.restore();
   } else if (!IsPrinting || Picture.Kind() != rpGraphicKind::None) {
-    // The empty picture: outside a build, or where the bytes could not be decoded.
+    // The empty picture: outside a build, or where the bytes could not be decoded. A
+    // picture refused for what it would cost says so in its place.
     canvas.save();
     canvas.setClipRect(rect);
     canvas.setPen(QPen(Qt::gray, 0));
@@ -139,8 +147,10 @@ void TrpPictureView::Draw(QPainter& canvas) {
     font.setPointSize(8);
     canvas.setFont(font);
     canvas.setPen(Qt::black);
+    const QString refusal = RefusalMessage();
+    const QString caption = refusal.isEmpty() ? QStringLiteral("(Empty picture)") : refusal;
     canvas.drawText(QRect(Left + 20, Top + 3, std::max(0, Width - 20), std::max(0, Height - 3)),
-                    Qt::AlignLeft | Qt::AlignTop, QStringLiteral("(Empty picture)"));
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
     canvas.restore();
   }
   ShowFrame();

@@ -33,8 +33,15 @@ public:
   void GetBlob(TrpField& field) override { LoadFromBlob(field.BlobData(), field.IsNull()); }
 
   void Draw(QPainter& canvas) override;
+  // What stands in place of a picture refused for its cost: its name and why ("Picture1
+  // not drawn: decoding it needs 1,146 MB, more than the 256 MB a picture may use.");
+  // empty for any other picture.
+  QString RefusalMessage() const;
   // Where the graphic goes inside rect (Stretched, KeepAspect, Center).
   QRect PictureRect(const QRect& rect) const;
   void ReadFromStream(QIODevice& stream, int version) override;
   void WriteToStream(QIODevice& stream) override;
+
+private:
+  QString PictureName() const;
 };

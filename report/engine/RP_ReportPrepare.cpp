@@ -62,6 +62,10 @@ bool TrpReport::PrepareReport() {
   // build reaches this one.
   RenewContext();
   SelectPrinter(PrinterName);
+  // Every page measures its paper on the printer the build runs on: a page made before
+  // that printer was chosen would otherwise keep the whole sheet as its limits, and a
+  // zero margin would print up to the edge the printer cannot reach.
+  ReapplyPapers();
   building_ = true;
   buildDate_ = Now ? Now() : 0;
   SettleBandAlignedViews();

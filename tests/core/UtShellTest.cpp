@@ -63,7 +63,9 @@ TEST(OpenDocument, OpensFilesWebPagesAndMailOnly) {
       open(QString::fromUtf8(c.text), told);
       EXPECT_EQ(desktop.Calls("open:"), c.opens ? QStringList{"open:" + QString::fromUtf8(c.text)} : QStringList())
           << c.text;
-      if (told) EXPECT_EQ(*told, c.opens) << c.text;
+      if (told) {
+        EXPECT_EQ(*told, c.opens) << c.text;
+      }
       ASSERT_EQ(desktop.Messages().size(), c.opens ? 0u : 1u) << c.text;
       if (!c.opens) {
         EXPECT_EQ(desktop.Messages()[0].caption, "Message");

@@ -1,9 +1,9 @@
-// Fills a data folder for the desktop tests: desktop_task_list FOLDER COUNT [WORDS] writes
-// COUNT tasks (titles of 3 to WORDS words, 7 unless given; a category, priority, status
-// and due date each), a few
-// categories, and settings that print on the "PDF file" printer the columns Title, OK,
-// Category, Priority, Due date and Status (image and text), so a long task list is one
-// File -> Print -> Preview away.
+// Fills a data folder for the desktop tests: desktop_task_list FOLDER COUNT [WORDS
+// [CATEGORIES]] writes COUNT tasks (titles of 3 to WORDS words, 7 unless given; a category,
+// priority, status and due date each), CATEGORIES categories (5 unless given), and
+// settings that print on the "PDF file" printer the columns Title, OK, Category,
+// Priority, Due date and Status (image and text), so a long task list is one File ->
+// Print -> Preview away.
 #include "core/BCat.h"
 #include "core/BRes.h"
 #include "core/BTodo.h"
@@ -19,10 +19,11 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   bool ok = false;
-  const int count = argc == 3 || argc == 4 ? QByteArray(argv[2]).toInt(&ok) : 0;
-  const int maxWords = argc == 4 ? QByteArray(argv[3]).toInt() : 7;
-  if (!ok || count < 0 || maxWords < 3) {
-    std::fprintf(stderr, "usage: desktop_task_list FOLDER COUNT [WORDS]\n");
+  const int count = argc >= 3 && argc <= 5 ? QByteArray(argv[2]).toInt(&ok) : 0;
+  const int maxWords = argc >= 4 ? QByteArray(argv[3]).toInt() : 7;
+  const int categoryCount = argc == 5 ? QByteArray(argv[4]).toInt() : 5;
+  if (!ok || count < 0 || maxWords < 3 || categoryCount < 1) {
+    std::fprintf(stderr, "usage: desktop_task_list FOLDER COUNT [WORDS [CATEGORIES]]\n");
     return 2;
   }
   const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
   static const char* const kCategories[] = {"Home", "Work", "Finance", "Health", "Garden"};
   TTdCategoryHandler categories(folder + QStringLiteral("cat.tbl"));
   categories.Load();
-  for (const char* name : kCategories) categories.AddCategory()->Name = QString::fromLatin1(name);
+  for (int i = 0; i < categoryCount; ++i)
+    categories.AddCategory()->Name = i < int(std::size(kCategories)) ? QString::fromLatin1(kCategories[i])
+                                                                       : QStringLiteral("Category %1").arg(i + 1);
   categories.Save();
   TTdResourceHandler resources(folder + QStringLiteral("res.tbl"));
   resources.Load();
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     for (int w = 0; w < 3 + i % (maxWords - 2); ++w) words << QString::fromLatin1(kWords[(i * 7 + w * 5) % std::size(kWords)]);
     task->Title = QStringLiteral("Task %1 ").arg(i + 1) + words.join(QLatin1Char(' '));
     // Entry 0 of the categories and priority 0 stand for "unknown".
-    task->Category = 1 + i % static_cast<int>(std::size(kCategories));
+    task->Category = 1 + i % categoryCount;
     task->Priority = 1 + i % 4;
     task->Status = i % 6;
     task->Created = today - i % 300;

@@ -6,6 +6,7 @@
 #include "report/GRpView.h"
 #include "report/RP_Ctrls.h"
 #include "report/RP_Preview.h"
+#include "report/RP_PreviewPrint.h"
 #include "report/engine/RP_EMFPages.h"
 #include "support/FakeDesktop.h"
 #include "support/GoldenPicture.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -138,6 +140,80 @@ TEST_F(PreviewDialogTest, TwoPageTaskListAsTheUserSeesIt) {
   EXPECT_TRUE(golden::MatchesGolden(shot, QStringLiteral(VELMORA_REPORT_GOLDEN_DIR),
                                     QStringLiteral("preview-task-list"), {24, 40},
                                     QStringLiteral(VELMORA_REPORT_ACTUAL_DIR)));
+}
+
+// The preview opens wholly on the screen, frame and all, centred on the part of it no
+// panel takes: at the size the wizard gives it, made smaller where that part is too
+// small for that size. Its owner, the wizard, stands shown, as it does when the preview
+// is asked for.
+TEST_F(PreviewDialogTest, ThePreviewOpensWhollyOnTheScreenAndCentred) {
+  desktop.screenSize = QSize(1024, 768);
+  QWidget wizard;
+  wizard.setGeometry(40, 60, 460, 384);
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+  for (const QRect area : {QRect(0, 0, 1024, 768), QRect(0, 40, 1024, 728)}) {
+    desktop.screenAreas = {area};
+    for (const QSize given : {QSize(400, 400), QSize(450, 346), QSize(1024, 768), QSize(3000, 2000)}) {
+      SCOPED_TRACE(testing::Message() << "area top " << area.top() << ", " << given.width() << " x " << given.height());
+      TFrPreviewDialog dialog(&wizard);
+      dialog.resize(given);
+      Show(dialog);
+      const QRect outer = dialog.frameGeometry();
+      EXPECT_TRUE(area.contains(outer)) << outer.x() << ", " << outer.y() << " " << outer.width() << " x " << outer.height();
+      EXPECT_LE(std::abs(outer.left() - area.left() - (area.right() - outer.right())), 1) << "centred across";
+      EXPECT_LE(std::abs(outer.top() - area.top() - (area.bottom() - outer.bottom())), 1) << "centred up and down";
+      if (given.width() <= 900 && given.height() <= 600) {
+        EXPECT_EQ(dialog.size(), given);
+      }
+      dialog.close();
+    }
+  }
+}
+
+// Every dialog the preview opens belongs to the preview window the user sees: the find,
+// print and file dialogs are its children (the window manager keeps them over it) and
+// open over it, not over the engine's window whose page area the preview borrows, which
+// is never shown.
+TEST_F(PreviewDialogTest, EveryDialogOfThePreviewBelongsToThePreviewWindow) {
+  struct Target : TrpPreviewPrintTarget {
+    TrpEMFPages* shown = nullptr;
+    int DefaultCopies() const override { return 1; }
+    bool DefaultCollate() const override { return true; }
+    bool ShowPrintDialog() const override { return true; }
+    bool CanRebuildForPrinter() const override { return false; }
+    bool ChangePrinterAndRebuild(int, int) override { return false; }
+    void PrintPreparedReport(const QString&, int, bool, int, const QString&) override {}
+    TrpEMFPages* PreparedPages() override { return shown; }
+  } target;
+  target.shown = &pages;
+  TFrPreviewDialog dialog;
+  Show(dialog);
+  dialog.rpPreview()->Form().SetPrintTarget(&target);
+  ASSERT_TRUE(dialog.rpPreview()->Form().PrintEnabled()) << "the PDF file printer prints";
+
+  // A modal dialog of the preview, as it comes up: whose it is and where it stands.
+  QStringList modal;
+  auto answerModal = [&] {
+    QTimer::singleShot(0, [&] {
+      QWidget* up = QApplication::activeModalWidget();
+      ASSERT_NE(up, nullptr);
+      modal << QString::fromLatin1(up->metaObject()->className());
+      EXPECT_EQ(up->parentWidget(), &dialog) << up->metaObject()->className();
+      EXPECT_TRUE(dialog.frameGeometry().contains(up->frameGeometry().center())) << up->metaObject()->className();
+      static_cast<QDialog*>(up)->accept();
+    });
+  };
+  answerModal();
+  QTest::keyClick(dialog.rpPreview()->Box(), Qt::Key_F, Qt::ControlModifier);
+  answerModal();
+  QTest::keyClick(dialog.rpPreview()->Box(), Qt::Key_P, Qt::ControlModifier);  // then the PDF file's name
+  QTest::keyClick(dialog.rpPreview()->Box(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(dialog.rpPreview()->Box(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(modal, (QStringList{QStringLiteral("TrpPreviewSearchForm"), QStringLiteral("TrpPrintForm")}));
+  ASSERT_EQ(desktop.fileRequests.size(), 3u);
+  for (size_t i = 0; i < desktop.fileRequests.size(); ++i)
+    EXPECT_EQ(desktop.fileParents[i], &dialog) << desktop.fileRequests[i].caption.toStdString();
 }
 
 }  // namespace

@@ -95,29 +95,57 @@ TEST_F(PageMarginsTest, AnotherPrinterGivesThePaperItsOwnEdge) {
 }
 
 TEST_F(PageMarginsTest, ABuildOnTheVirtualPrinterWithZeroMarginsStartsWhereThePrinterPrints) {
-  Use(Printer::Virtual);
-  page->Name = QStringLiteral("Page1");
-  TPrintPaper paper;
-  paper.UseMargins = true;
-  ApplyPrintPaper(*page, paper);
-  rows->SetRangeEndCount(1);
-  AddRowBand(40, {QStringLiteral("[PAGE1.LEFTMARGIN]/[PAGE1.TOPMARGIN]/[PAGE1.RIGHTMARGIN]/[PAGE1.BOTTOMMARGIN]")});
-  ASSERT_TRUE(report.PrepareReport()) << windows->log.join(u'\n').toStdString();
-  ASSERT_EQ(report.EMFPages().Count(), 1);
-
-  struct Placed : TrpExportFilter {
-    void OnText(const TrpView&, const QString& text, const QRect& rect, uint16_t) override { texts << text, tops << rect.top(); }
-    void OnObject(TrpView& view) override {
-      if (view.Typ == rpObjectType::Band) bandTops << view.Top;
+  struct Case {
+    const char* what;
+    bool paperThroughChangePaper;  // else the printer is named on the report after the page was made
+  };
+  for (const Case& c : {Case{"paper applied on the virtual printer", true},
+                        Case{"virtual printer named after the page exists", false}}) {
+    SCOPED_TRACE(c.what);
+    TrpReport sheetReport;
+    sheetReport.SetOwner(&owner);
+    sheetReport.SetShowProgress(false);
+    TrpPage* sheet = sheetReport.AddPage();
+    sheet->Name = QStringLiteral("Page1");
+    if (c.paperThroughChangePaper) {
+      Use(Printer::Virtual);
+      TPrintPaper paper;
+      paper.UseMargins = true;
+      ApplyPrintPaper(*sheet, paper);
+    } else {
+      // The "PDF file" printer is in use while the page is made, with an A4 of its own.
+      Use(Printer::PdfFile);
+      sheet->PaperWidth = 2100;
+      sheet->PaperHeight = 2970;
+      sheetReport.UseDefaultPrinter = false;
+      sheetReport.PrinterName = rpPrinter().Printers.value(rpPrinter().VirtualIndex);
     }
-    QStringList texts;
-    QList<int> tops, bandTops;
-  } placed;
-  report.EMFPages().ExportPage(0, placed);
-  EXPECT_EQ(placed.texts, QStringList{QStringLiteral("18/18/740/1053")});
-  ASSERT_FALSE(placed.tops.isEmpty());
-  EXPECT_GE(placed.tops.first(), 18) << "the text starts inside the printable area";
-  EXPECT_LT(placed.tops.first(), 18 + 10) << "and at its top";
+    ASSERT_NE(sheet->UseMargins, 0);
+    rows->SetRangeEndCount(1);
+    auto* band = static_cast<TrpBandView*>(sheet->Add(std::make_unique<TrpBandView>()));
+    band->SetBandType(rpBand::MasterData);
+    band->SetGeometry(0, 0, 720, 40);
+    band->FormatPattern = QStringLiteral("Rows");
+    auto* memo = static_cast<TrpMemoView*>(sheet->Add(std::make_unique<TrpMemoView>()));
+    memo->SetGeometry(0, 0, 700, 40);
+    memo->Memo = {QStringLiteral("[PAGE1.LEFTMARGIN]/[PAGE1.TOPMARGIN]/[PAGE1.RIGHTMARGIN]/[PAGE1.BOTTOMMARGIN]")};
+    ASSERT_TRUE(sheetReport.PrepareReport()) << windows->log.join(u'\n').toStdString();
+    ASSERT_EQ(sheetReport.EMFPages().Count(), 1);
+
+    struct Placed : TrpExportFilter {
+      void OnText(const TrpView&, const QString& text, const QRect& rect, uint16_t) override {
+        texts << text, tops << rect.top();
+      }
+      void OnObject(TrpView&) override {}
+      QStringList texts;
+      QList<int> tops;
+    } placed;
+    sheetReport.EMFPages().ExportPage(0, placed);
+    EXPECT_EQ(placed.texts, QStringList{QStringLiteral("18/18/740/1053")});
+    ASSERT_FALSE(placed.tops.isEmpty());
+    EXPECT_GE(placed.tops.first(), 18) << "the text starts inside the printable area";
+    EXPECT_LT(placed.tops.first(), 18 + 10) << "and at its top";
+  }
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ TEST_F(PreviewPageSetupTest, TheChoiceReachesEveryPageAndTheNewPagesAreShown) {
 
   ASSERT_EQ(asked, 1);
   EXPECT_EQ(shown.printerIndex, 0);
-  EXPECT_EQ(shown.paper.width, 2000);
-  EXPECT_EQ(shown.paper.height, 2500);
+  // The page's A4 as the build measured it on the printer.
+  EXPECT_EQ(shown.paper.width, 2100);
+  EXPECT_EQ(shown.paper.height, 2970);
   EXPECT_EQ(shown.margins, QMargins(1000, 500, 2000, 0));  // units x 500 / 18
   EXPECT_EQ(rpPrinter().PrinterIndex, 1);
   for (TrpPage* p : {page, second}) {

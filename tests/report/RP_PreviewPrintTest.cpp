@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,8 +43,10 @@ public:
   }
   TrpEMFPages* PreparedPages() override { return &pages; }
   QString ReportFileName() const override { return reportFile; }
+  QString DocumentName() const override { return documentName; }
 
   QString reportFile = QStringLiteral("Untitled");
+  QString documentName;
   int copies = 2;
   bool collate = false;
   bool showDialog = true;
@@ -58,6 +61,11 @@ protected:
   void SetUp() override {
     ReportEngineTest::SetUp();
     printer.AttachPrinter(&backend);
+    rpLastPrintFileFolder().clear();
+  }
+  void TearDown() override {
+    rpLastPrintFileFolder().clear();
+    ReportEngineTest::TearDown();
   }
   // Answers the print dialog, once it is up.
   void AnswerDialog(const std::function<void(TrpPrintForm&)>& fill, bool ok = true) {
@@ -143,36 +151,59 @@ TEST_F(PreviewPrintTest, ThePdfFilePrinterAsksWhereToWrite) {
   printer.AttachPrinter(&backend);
 }
 
-// The file dialog proposes the report's own name as a PDF file, in the report's folder
-// when it has one and in the user's home otherwise, never the working folder.
-TEST_F(PreviewPrintTest, ThePdfFileDialogProposesTheReportsName) {
+// The file dialog proposes the report's own file as a PDF file, or, for a report never
+// saved ("Untitled"), the document's name or else the program's; in the folder the last
+// PDF file of the run went to, else the report's folder, else the user's home, never the
+// working folder.
+TEST_F(PreviewPrintTest, ThePdfFileDialogProposesTheReportsOrTheProgramsName) {
   const FakeHome home;
-  TempDir reports;
+  TempDir reports, lastUsed;
   TrpPdfOnlyBackend pdf;
   printer.AttachPrinter(&pdf);
   target.showDialog = false;
+  const QString program = QCoreApplication::applicationName() + QStringLiteral(".pdf");
   struct Case {
+    QString lastFolder;
     QString reportFile;
+    QString documentName;
     QString proposed;
     QString startsAt;
   };
   const Case cases[] = {
-      {QStringLiteral("Untitled"), QStringLiteral("Untitled.pdf"), home.Path() + QStringLiteral("/Untitled.pdf")},
-      {reports.File(QStringLiteral("week.vrp")), reports.File(QStringLiteral("week.pdf")),
+      {{}, QStringLiteral("Untitled"), QStringLiteral("Velmora"), QStringLiteral("Velmora.pdf"),
+       home.Path() + QStringLiteral("/Velmora.pdf")},
+      {{}, QStringLiteral("Untitled"), {}, program, home.Path() + u'/' + program},
+      {{}, {}, QStringLiteral("Week 12/13"), QStringLiteral("Week 12-13.pdf"), home.Path() + QStringLiteral("/Week 12-13.pdf")},
+      {{}, reports.File(QStringLiteral("week.vrp")), QStringLiteral("Velmora"), reports.File(QStringLiteral("week.pdf")),
        reports.File(QStringLiteral("week.pdf"))},
-      {QStringLiteral("/no/such/folder/week.vrp"), QStringLiteral("/no/such/folder/week.pdf"),
+      {{}, QStringLiteral("/no/such/folder/week.vrp"), {}, QStringLiteral("/no/such/folder/week.pdf"),
        home.Path() + QStringLiteral("/week.pdf")},
-      {QString(), QString(), home.Path()},
+      {lastUsed.Path(), QStringLiteral("Untitled"), QStringLiteral("Velmora"), QStringLiteral("Velmora.pdf"),
+       lastUsed.File(QStringLiteral("Velmora.pdf"))},
+      {lastUsed.Path(), reports.File(QStringLiteral("week.vrp")), {}, QStringLiteral("week.pdf"),
+       lastUsed.File(QStringLiteral("week.pdf"))},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reportFile.toStdString());
+    SCOPED_TRACE((c.lastFolder + u'|' + c.reportFile + u'|' + c.documentName).toStdString());
     desktop.fileRequests.clear();
+    rpLastPrintFileFolder() = c.lastFolder;
     target.reportFile = c.reportFile;
+    target.documentName = c.documentName;
     EXPECT_FALSE(rpPrintFromPreview(target, printer, 1, nullptr));
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     EXPECT_EQ(desktop.fileRequests[0].fileName, c.proposed);
     EXPECT_EQ(FileDialogStartPath(desktop.fileRequests[0]), c.startsAt);
   }
+  // The folder a file is written to is where the next one is proposed.
+  desktop.fileRequests.clear();
+  rpLastPrintFileFolder().clear();
+  target.reportFile = QStringLiteral("Untitled");
+  target.documentName = QStringLiteral("Velmora");
+  desktop.fileAnswers = {lastUsed.File(QStringLiteral("tasks.pdf"))};
+  EXPECT_TRUE(rpPrintFromPreview(target, printer, 1, nullptr));
+  EXPECT_FALSE(rpPrintFromPreview(target, printer, 1, nullptr));
+  ASSERT_EQ(desktop.fileRequests.size(), 2u);
+  EXPECT_EQ(FileDialogStartPath(desktop.fileRequests[1]), lastUsed.File(QStringLiteral("Velmora.pdf")));
   printer.AttachPrinter(&backend);
 }
 

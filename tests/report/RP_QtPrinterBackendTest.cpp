@@ -353,4 +353,33 @@ TEST_F(QtPrinterBackendTest, PrintServerQueueReceivesThreePagesWithTheirTexts) {
   for (qsizetype i = 0; i < texts.size(); ++i) EXPECT_EQ(pages[i].simplified(), texts[i]) << "page " << i + 1;
 }
 
+// The PDF queue declares that it prints to the sheet's edge: it still keeps the border
+// the "PDF file" printer keeps, on every paper and either way round, and a job on it
+// paints from that border as the page information says.
+TEST_F(QtPrinterBackendTest, AQueueWithoutMarginsKeepsThePdfFileBorder) {
+  TrpQtPrinterBackend backend;
+  TrpPrinter printer;
+  printer.AttachPrinter(&backend);
+  const int queue = static_cast<int>(printer.Printers.indexOf(QStringLiteral("PDF")));
+  if (queue < 0) GTEST_SKIP() << "no print server with a \"PDF\" queue is reachable; scripts/start-cups.sh starts one";
+  printer.SelectPrinterIndex(queue);
+  ASSERT_EQ(printer.PrinterIndex, queue) << "the PDF queue could not tell its settings";
+  const double borderInches = double(TrpPdfFilePrinter::kUnprintable) / TrpPdfFilePrinter::kResolution;
+  for (const auto& [paper, orientation] : {std::pair{9, 0}, std::pair{9, 1}, std::pair{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "paper " << paper << ", orientation " << orientation);
+    printer.SetPageFormat(paper, 0, 0, orientation, -1, true);
+    const std::optional<TrpDeviceCaps> caps = backend.Caps();
+    ASSERT_TRUE(caps);
+    const int border = qFloor(borderInches * caps->logPixelsX);
+    EXPECT_GE(caps->physicalOffsetX, border);
+    EXPECT_GE(caps->physicalOffsetY, border);
+    EXPECT_GE(caps->physicalWidth - caps->physicalOffsetX - caps->pageWidth, border);
+    EXPECT_GE(caps->physicalHeight - caps->physicalOffsetY - caps->pageHeight, border);
+    TrpPageInfo info;
+    printer.FillPageInfo(info);
+    EXPECT_GE(info.OffsetX, 18);
+    EXPECT_GE(info.OffsetY, 18);
+  }
+}
+
 }  // namespace

@@ -110,16 +110,17 @@ TEST_F(ReportComponentTest, WhatScriptsChangeInTheDesignIsUndoneAfterTheBuild) {
   EXPECT_EQ(report.FindObject(QStringLiteral("Cell"))->Width, 700);
 }
 
-// Between margins 36 and 684: aligned to the width, an object spans them, though inside
-// a band only a cross band would give it a width.
+// The build measures the page's A4 on the "PDF file" printer (757 units across): between
+// margins 36 and 721, aligned to the width, an object spans them, though inside a band
+// only a cross band would give it a width.
 TEST_F(ReportComponentTest, ObjectsAlignedToTheirBandTakeTheirPlaceBeforeTheBuild) {
   struct Case {
     uint8_t align;
     int left, width;
   };
   const Case cases[] = {
-      {rpBandAlign::Width, 36, 647},
-      {rpBandAlign::Center, 335, 50},
+      {rpBandAlign::Width, 36, 685},
+      {rpBandAlign::Center, 354, 50},
       {rpBandAlign::None, 100, 50},
   };
   page->UseMargins = -1;

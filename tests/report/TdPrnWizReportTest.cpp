@@ -15,6 +15,8 @@
 #include "report/engine/RP_PageBuild.h"
 #include "report/engine/RP_PictureView.h"
 #include "report/engine/RP_Printer.h"
+#include "report/engine/RP_TextMeasurer.h"
+#include "report/engine/RP_TextRecorder.h"
 #include "treeview/LazyTreeImageList.h"
 
 #include <map>
@@ -301,25 +303,34 @@ public:
   QStringList texts;
 };
 
+// A report over a list of rows bound as the wizard binds its own: a cell asks the
+// current row for its code's value.
+struct RowsReport {
+  explicit RowsReport(std::vector<Row> rows) : list(std::move(rows)) {
+    auto* data = new TrpUserDataset(&owner);
+    data->setObjectName(QStringLiteral("rpUserDataset"));
+    data->OnFirst = [this] { list.First(); };
+    data->OnNext = [this] { list.Next(); };
+    data->OnCheckEOF = [this](bool& eof) { eof = list.Eof(); };
+    report.SetShowProgress(false);
+    report.OnGetValue = [this](const QString& name, TrpValue& value, bool& handled) {
+      if (!list.Current()) return;
+      value = TrpValue(list.Value(name.toInt()));
+      handled = true;
+    };
+  }
+  ListRows list;
+  QObject owner;
+  TrpReport report{&owner};
+};
+
 TEST_F(PrintReportTest, TheEngineBuildsEveryRowOnceInOrder) {
   std::vector<Row> rows;
   for (int i = 1; i <= 60; ++i)
     rows.push_back({{14, QStringLiteral("Task %1").arg(i)}, {23, QStringLiteral("n%1").arg(i)}, {15, i == 2 ? "Buy milk" : ""}});
-  ListRows list(rows);
-  QObject owner;
-  auto* data = new TrpUserDataset(&owner);
-  data->setObjectName(QStringLiteral("rpUserDataset"));
-  data->OnFirst = [&] { list.First(); };
-  data->OnNext = [&] { list.Next(); };
-  data->OnCheckEOF = [&](bool& eof) { eof = list.Eof(); };
-
-  TrpReport report(&owner);
-  report.SetShowProgress(false);
-  report.OnGetValue = [&](const QString& name, TrpValue& value, bool& handled) {
-    if (!list.Current()) return;
-    value = TrpValue(list.Value(name.toInt()));
-    handled = true;
-  };
+  RowsReport built(rows);
+  ListRows& list = built.list;
+  TrpReport& report = built.report;
   report.OnBeforePrint = [&](QStringList&, TrpView& view) {
     const bool header = report.Build()->CurrentBand->Type == rpBand::PageHeader;
     ApplyCellLook(view, header, list.RowNumber() % 2 == 0 ? 0x0000FF : 0x00FF00, 0, nullptr);
@@ -357,6 +368,53 @@ TEST_F(PrintReportTest, TheEngineBuildsEveryRowOnceInOrder) {
   EXPECT_EQ(fills[QStringLiteral("Task 2")], 0x00FF00);
   EXPECT_EQ(fills[QStringLiteral("Buy milk")], 0x00FF00) << "the notes band follows its row";
   EXPECT_EQ(fills[QStringLiteral("Title")], kRpNoColor);
+}
+
+// A title wrapped in its capped column is printed as wide as it was wrapped: its lines
+// keep the cell's inner margin and stop short of the check box in the next column. The
+// page is drawn as a 1200-dpi printer draws it; a title cut between letters fills the
+// width it is wrapped to.
+TEST_F(PrintReportTest, AWrappedTitleIsPrintedAsWideAsItWasWrapped) {
+  const QString plumber = QStringLiteral("Call the plumber about the leaking kitchen tap before the weekend");
+  const QString letters = QString(12, QLatin1Char('W')) + QString(90, QLatin1Char('i'));
+  RowsReport built({{{pwCode::Title, plumber}, {pwCode::OK, "1"}}, {{pwCode::Title, letters}, {pwCode::OK, "0"}}});
+  TrpFont arial;
+  arial.name = QStringLiteral("Arial");
+  arial.size = 10;
+  fonts = {arial, arial, arial};
+  const int pixels = rpMeasuringPixelHeight(arial.size);
+  const TrpFontMeasurer measurer(arial.ToQFont(pixels), pixels);
+  const std::vector<int> printed = {pwCode::Title, pwCode::OK};
+  const TPrintCaptions captions = PrintHeaderCaptions(printed, false);
+  const TPrintColumnSizes sizes = CalcColumnSizes({printed, captions, 0, 60}, measurer, measurer, built.list);
+  TrpPage* page = BuildPrintReport(built.report, printed, captions, sizes, fonts);
+  // Margins on: the page is drawn at its own units, as its cells were placed.
+  ApplyPrintPaper(*page, {9, std::nullopt, 0, true, 0, 0, 0, 0});
+  ASSERT_TRUE(built.report.PrepareReport());
+  TrpEMFPages& pages = built.report.EMFPages();
+  ASSERT_EQ(pages.Count(), 1);
+
+  // Read before the page is drawn: drawing gives up the page's rebuilt objects.
+  const TrpView* title = nullptr;
+  const TrpView* box = nullptr;
+  for (const auto& view : pages.PageToObjects(0)->Objects()) {
+    if (view->Tag == QString::number(pwCode::Title) && !title) title = view.get();
+    if (dynamic_cast<TrpCheckBoxView*>(view.get()) && !box) box = view.get();
+  }
+  ASSERT_TRUE(title && box);
+  ASSERT_EQ(title->Left + title->Width, box->Left);
+  const int boxLeft = box->Left, titleGap = title->GapX;
+  const double printerPixelsPerUnit = 1200 / 91.6256157635468;
+  const TrpPageInfo& info = pages.Pages(0).PageInfo;
+  const QRect sheet(0, 0, qRound(info.PaperWidth * printerPixelsPerUnit), qRound(info.PaperHeight * printerPixelsPerUnit));
+  int titleLines = 0;
+  for (const TrpTextRecord& line : rpPageTextRecords(pages, 0, sheet)) {
+    const double right = line.Bounds.right() / printerPixelsPerUnit;
+    if (line.Bounds.left() / printerPixelsPerUnit >= boxLeft || line.Text == captions[pwCode::Title]) continue;
+    ++titleLines;
+    EXPECT_LE(right, boxLeft - titleGap + 0.5) << '"' << line.Text.toStdString() << '"';
+  }
+  EXPECT_GE(titleLines, 4) << "both titles wrap";
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
     Msg::Icon icon;
     Msg::Buttons buttons;
     Msg::Button defaultButton;
+    QWidget* parent = nullptr;  // the window the box was to belong to
   };
 
   FakeDesktop() : scope_(ContextWith([this](TAppContext& c) { c.Desktop = this; })) {}
@@ -59,6 +60,7 @@ public:
   QList<QRect> screenAreas;
   std::deque<QString> fileAnswers;
   std::vector<FileDialogRequest> fileRequests;  // every file dialog asked for, in order
+  std::vector<QWidget*> fileParents;            // the window each of them was to belong to
   std::function<bool(QFont&, QColor&)> onFont;
   std::function<bool(QColor&)> onColor;
 
@@ -89,9 +91,9 @@ public:
   }
 
   Msg::Button MessageBox(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons,
-                         Msg::Button defaultButton = Msg::NoButton, QWidget* = nullptr) override {
+                         Msg::Button defaultButton = Msg::NoButton, QWidget* parent = nullptr) override {
     log_ << QStringLiteral("message:") + caption + QLatin1Char('|') + text;
-    messages_.push_back({caption, text, icon, buttons, defaultButton});
+    messages_.push_back({caption, text, icon, buttons, defaultButton, parent});
     if (onMessage) return onMessage(messages_.back());
     if (!messageAnswers.empty()) {
       const Msg::Button answer = messageAnswers.front();
@@ -115,14 +117,14 @@ public:
     log_ << QStringLiteral("front:") + (window != nullptr ? window->windowTitle() : QString());
   }
 
-  QString OpenFileName(const FileDialogRequest& request, QWidget* = nullptr) override {
+  QString OpenFileName(const FileDialogRequest& request, QWidget* parent = nullptr) override {
     log_ << QStringLiteral("open-file:") + request.caption;
-    return NextFileAnswer(request);
+    return NextFileAnswer(request, parent);
   }
 
-  QString SaveFileName(const FileDialogRequest& request, QWidget* = nullptr) override {
+  QString SaveFileName(const FileDialogRequest& request, QWidget* parent = nullptr) override {
     log_ << QStringLiteral("save-file:") + request.caption;
-    return NextFileAnswer(request);
+    return NextFileAnswer(request, parent);
   }
 
   bool ChooseFont(QFont& font, QColor& color, const QString& caption, QWidget* = nullptr) override {
@@ -156,8 +158,9 @@ public:
   void Note(const QString& entry) { log_ << entry; }
 
 private:
-  QString NextFileAnswer(const FileDialogRequest& request) {
+  QString NextFileAnswer(const FileDialogRequest& request, QWidget* parent) {
     fileRequests.push_back(request);
+    fileParents.push_back(parent);
     if (fileAnswers.empty()) return {};
     QString answer = fileAnswers.front();
     fileAnswers.pop_front();

@@ -1,6 +1,8 @@
 #include "TaskPresentationFixture.h"
 
 #include "ui/ColumnFit.h"
+#include "ui/TaskCellTexts.h"
+#include "ui/TaskRowState.h"
 
 #include <functional>
 #include <limits>
@@ -326,3 +328,90 @@ TEST_F(BoundedColumnFitTest, RowsLeftAtTheirBoundAreMeasuredWhenTheyCanBeWidest)
 }
 
 }  // namespace
+
+// Widths another fitter measured (a worker's, over all the tasks, some only by a bound)
+// serve the fitter that takes them: whatever rows are visible, it finds what measuring
+// every visible text finds, and measures only texts whose bound can be the widest.
+TEST_F(BoundedColumnFitTest, AdoptedWidthsFitAsAFullMeasure) {
+  std::vector<const TTdTodo*> all;
+  for (const char* title : {"The widest title of all", "AVAVAVAVAVAVAVAVAV", "A second title", "Another one",
+                            "WWW", "日本語の題名", "abc"})
+    all.push_back(&AddTask(QString::fromUtf8(title)));
+  struct Case {
+    const char* name;
+    std::vector<int> visible;  // indexes into all
+  };
+  const Case cases[] = {
+      {"every row", {0, 1, 2, 3, 4, 5, 6}},
+      {"the widest hidden: a row left at its bound can be the widest now", {1, 2, 3, 4, 6}},
+      {"no row", {}},
+  };
+  for (const Case& c : cases) {
+    KerningMeasurer asideMeasurer;
+    TColumnFitter aside(asideMeasurer, 0);
+    visible = all;
+    aside.LargestTexts(Visible(), Context());
+    KerningMeasurer ownMeasurer;
+    TColumnFitter fitter(ownMeasurer, 0);
+    fitter.Adopt(aside);
+    visible.clear();
+    for (int i : c.visible) visible.push_back(all[static_cast<size_t>(i)]);
+    EXPECT_EQ(fitter.LargestTexts(Visible(), Context()), Measured()) << c.name;
+    EXPECT_LE(fitter.MeasureCount(), 1) << c.name << ": the adopted widths are not measured again";
+  }
+  // Kept through a change as its own widths are.
+  KerningMeasurer asideMeasurer, ownMeasurer;
+  TColumnFitter aside(asideMeasurer, 0), fitter(ownMeasurer, 0);
+  visible = all;
+  aside.LargestTexts(Visible(), Context());
+  fitter.Adopt(aside);
+  fitter.LargestTexts(Visible(), Context());
+  TTdTodo& widest = *store.GetTodo(0);
+  widest.Title = QStringLiteral("short");
+  fitter.TaskChanged(&widest);
+  EXPECT_EQ(fitter.LargestTexts(Visible(), Context()), Measured()) << "the widest row edited narrower";
+}
+
+// Columns whose widths are kept by a key cheaper than the text (a lookup index, a code,
+// a day) fit as measuring each row's text does, in every display of their values.
+TEST_F(ColumnFitTest, WidthsKeptByValueEqualThoseOfTheTexts) {
+  const auto add = [&](const char* title, TDateTime created, TDateTime due, int status, int category) -> TTdTodo& {
+    TTdTodo& t = AddTask(QString::fromLatin1(title));
+    t.Created = created;
+    t.Due = due;
+    t.SetStatus(status);
+    t.Category = category;
+    t.Percent = static_cast<uint8_t>(status * 20);
+    return t;
+  };
+  const TDateTime day = EncodeDateTime(2024, 12, 28, 0, 0);
+  // The midnight row first: its text, without a time, is the shortest of its day.
+  visible = {&add("d", day, day, tsWaiting, 0), &add("a", day + 0.1, day + 0.9, tsOpen, 1),
+             &add("b", day, 0, tsOK, 2), &add("c", day - 400, day + 1, tsCancelled, 7)};
+  visible.push_back(&add("template", day - 2, day, tsOpen, 1));
+  store.GetTodo(store.TaskCount() - 1)->SetIsTemplate(true);
+  struct Case {
+    const char* name;
+    std::function<void(TTdAppOptions&)> set;
+  };
+  const Case cases[] = {
+      {"dates alone", [](TTdAppOptions&) {}},
+      {"dates with their times", [](TTdAppOptions& o) { o.DisplayDTCreatedTime = o.DisplayDTDueTime = o.DisplayDTCompletedTime = true; }},
+      {"texts of images hidden", [](TTdAppOptions& o) { o.DisplayTextCategory = o.DisplayTextStatus = false; }},
+  };
+  const TTdAppOptions saved = options;
+  for (const Case& c : cases) {
+    options = saved;
+    options.DisplayDTCreated = options.DisplayDTCompleted = options.DisplayPercent = true;
+    c.set(options);
+    fitter.ForgetAll();
+    const TTaskViewContext context = Context();
+    TColumnWidths want{};
+    for (const TTdTodo* t : visible)
+      for (int k = 0; k < 19; ++k)
+        if (ColumnShown(k, options) && ColumnShowsText(k, options))
+          want[static_cast<size_t>(k)] = std::max(want[static_cast<size_t>(k)],
+                                                  measurer.TextWidth(TaskCellText(*t, k, context), TaskRowState(*t, options, now)));
+    EXPECT_EQ(Largest(), want) << c.name;
+  }
+}

@@ -3,6 +3,7 @@
 // are answered by the test.
 #include "core/TdAppTestSupport.h"
 
+#include "controls/TabRowBar.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
 #include "support/FakeDesktop.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -123,7 +123,7 @@ TEST(MainWindowEndToEnd, AUserSessionIsWhatTheNextStartShows) {
     EXPECT_EQ(VisibleTitles(form), (QStringList{"Water the plants", "Call the bank"}));
 
     // Another tab shows it.
-    QTabBar* tabs = form.TabControl();
+    TTabRowBar* tabs = form.TabControl();
     int okTab = -1;
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i).startsWith(QLatin1String("OK"))) okTab = i;

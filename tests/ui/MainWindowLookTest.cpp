@@ -4,6 +4,7 @@
 #include "core/TdAppTestSupport.h"
 
 #include "FakeMainDialogs.h"
+#include "controls/TabRowBar.h"
 #include "core/BCat.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -156,49 +156,116 @@ TEST_F(MainWindowLookTest, ToolButtonCaptionsAreNeverCutShort) {
 
 // ---- Tabs ----------------------------------------------------------------------------
 
-TEST_F(MainWindowLookTest, TheTabsHotTrackByTheOption) {
+// The tab under the pointer, painted with and without hot tracking: the pixels change
+// under a hover only with it on.
+TEST_F(MainWindowLookTest, HotTrackingHighlightsTheTabUnderThePointer) {
   WriteTasks({{"Water the plants"}});
   for (const bool hot : {true, false}) {
+    SCOPED_TRACE(hot);
     TTodoMainForm& f = Start([hot](TTdAppOptions& o) {
       o.QuickFilterMode = 1;
+      o.HideZeroTabs = false;
       o.TabHotTrack = hot;
     });
     Show();
-    EXPECT_EQ(f.TabControl()->testAttribute(Qt::WA_Hover), hot);
+    TTabRowBar* tabs = f.TabControl();
+    ASSERT_GT(tabs->count(), 2);
+    const int other = tabs->currentIndex() == 1 ? 2 : 1;
+    const QRect tab = tabs->tabRect(other);
+    QTest::mouseMove(tabs, QPoint(0, 0));
+    QApplication::processEvents();
+    const QImage before = tabs->grab(tab).toImage();
+    QTest::mouseMove(tabs, tab.center());
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->HotIndex(), other) << "the pointer is over the tab";
+    const QImage over = tabs->grab(tab).toImage();
+    EXPECT_EQ(before != over, hot);
+    // The pointer leaves the bar: the tab looks as before.
+    QTest::mouseMove(&f.TaskTree(), QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->grab(tab).toImage(), before);
   }
 }
 
-TEST_F(MainWindowLookTest, EveryTabCanBeReachedInEveryPosition) {
+// Every option of the tabs takes effect when the options dialog answers OK, with the
+// window up: the bar on its side, every tab in reach, and the list beside it whole with
+// its rows shown.
+TEST_F(MainWindowLookTest, TheTabOptionsTakeEffectAtOnceWithTheListWhole) {
   QStringList names;
-  for (int i = 1; i <= 40; ++i) names << QStringLiteral("Category number %1").arg(i);
+  for (int i = 1; i <= 31; ++i) names << QStringLiteral("Category number %1").arg(i);
   WriteCategories(names);
-  WriteTasks({{"Water the plants", tsOpen, 1}});
-  for (const uint8_t position : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3)}) {
-    for (const bool multiLines : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "position " << int(position) << " multi lines " << multiLines);
-      TTodoMainForm& f = Start([&](TTdAppOptions& o) {
-        o.QuickFilterMode = 3;
-        o.HideZeroTabs = false;
-        o.TabPosition = position;
-        o.MultiTabLines = multiLines;
-      });
-      Show();
-      QTabBar* tabs = f.TabControl();
-      ASSERT_EQ(tabs->count(), 41);
-      EXPECT_LE(f.width(), 705) << "the tabs do not widen the window";
-      EXPECT_LE(f.height(), 595) << "the tabs do not make the window taller";
-      // The user presses the bar's forward button until the last tab shows.
-      QToolButton* forward = tabs->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
-      ASSERT_NE(forward, nullptr);
-      const int last = tabs->count() - 1;
-      for (int press = 0; press < tabs->count() && !tabs->rect().contains(tabs->tabRect(last)); ++press) {
-        ASSERT_TRUE(forward->isVisible() && forward->isEnabled()) << "stuck after " << press << " presses";
-        forward->click();
-      }
+  WriteTasks({{"Water the plants", tsOpen, 1}, {"Pay the rent", tsOpen, 1}});
+  TTodoMainForm& f = Start([](TTdAppOptions& o) {
+    o.QuickFilterMode = 3;
+    o.HideZeroTabs = false;
+    o.TabPosition = 1;
+    o.MultiTabLines = false;
+  });
+  Show();
+  // The tab of the tasks' category, so the list has rows on every step.
+  f.TabControl()->setCurrentIndex(1);
+  const struct {
+    uint8_t position;
+    bool multiLines;
+    QTabBar::Shape shape;
+    bool (*beside)(const QRect& tabs, const QRect& list);
+  } steps[] = {
+      {0, false, QTabBar::RoundedNorth, [](const QRect& t, const QRect& l) { return t.bottom() < l.top(); }},
+      {0, true, QTabBar::RoundedNorth, [](const QRect& t, const QRect& l) { return t.bottom() < l.top(); }},
+      {2, true, QTabBar::RoundedWest, [](const QRect& t, const QRect& l) { return t.right() < l.left(); }},
+      {3, true, QTabBar::RoundedEast, [](const QRect& t, const QRect& l) { return t.left() > l.right(); }},
+      {3, false, QTabBar::RoundedEast, [](const QRect& t, const QRect& l) { return t.left() > l.right(); }},
+      {1, true, QTabBar::RoundedSouth, [](const QRect& t, const QRect& l) { return t.top() > l.bottom(); }},
+      {2, false, QTabBar::RoundedWest, [](const QRect& t, const QRect& l) { return t.right() < l.left(); }},
+      {0, true, QTabBar::RoundedNorth, [](const QRect& t, const QRect& l) { return t.bottom() < l.top(); }},
+      {1, false, QTabBar::RoundedSouth, [](const QRect& t, const QRect& l) { return t.top() > l.bottom(); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "position " << int(step.position) << " multi lines " << step.multiLines);
+    dialogs.onOptions = [&step](TTdAppOptions& o) {
+      o.TabPosition = step.position;
+      o.MultiTabLines = step.multiLines;
+      return true;
+    };
+    f.Action("acEditTodoOptions")->trigger();
+    QApplication::processEvents();
+    TTabRowBar* tabs = f.TabControl();
+    ASSERT_EQ(tabs->count(), 32);
+    EXPECT_EQ(tabs->shape(), step.shape);
+    EXPECT_EQ(tabs->MultiLine(), step.multiLines);
+    EXPECT_LE(f.width(), 705) << "the tabs do not widen the window";
+    EXPECT_LE(f.height(), 595) << "the tabs do not make the window taller";
+    TLazyStringTree& tree = f.TaskTree();
+    const QRect tabRect(tabs->mapTo(&f, QPoint(0, 0)), tabs->size());
+    const QRect listRect(tree.mapTo(&f, QPoint(0, 0)), tree.size());
+    EXPECT_TRUE(step.beside(tabRect, listRect)) << "tabs " << tabRect.x() << "," << tabRect.y() << " "
+                                                << tabRect.width() << "x" << tabRect.height() << " list "
+                                                << listRect.x() << "," << listRect.y() << " " << listRect.width()
+                                                << "x" << listRect.height();
+    EXPECT_GE(listRect.width(), 200);
+    EXPECT_GE(listRect.height(), 150);
+    EXPECT_TRUE(f.centralWidget()->rect().contains(QRect(tree.mapTo(f.centralWidget(), QPoint(0, 0)), tree.size())));
+    EXPECT_TRUE(f.Notes()->isVisible());
+    EXPECT_GE(f.Notes()->height(), 50);
+    // The rows are on the screen.
+    ASSERT_EQ(tree.VisibleCount(), 2u);
+    const QRect firstRow = tree.GetDisplayRect(tree.GetFirstVisible());
+    EXPECT_EQ(tree.viewport()->rect().intersected(firstRow).height(), firstRow.height());
+    // Every tab within reach: in sight on several lines, behind the scroll buttons on one.
+    const int last = tabs->count() - 1;
+    QToolButton* forward = tabs->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    ASSERT_NE(forward, nullptr);
+    if (step.multiLines) {
+      EXPECT_FALSE(forward->isVisible());
+      for (int i = 0; i <= last; ++i) EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << "tab " << i;
+    } else {
+      EXPECT_EQ(tabs->RowCount(), 1);
+      ASSERT_TRUE(forward->isVisible() && forward->isEnabled());
+      for (int press = 0; press < tabs->count() && forward->isEnabled(); ++press) forward->click();
       EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(last)));
-      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(last).center());
-      EXPECT_EQ(tabs->currentIndex(), last);
+      EXPECT_FALSE(tabs->tabRect(last).intersects(forward->geometry())) << "the last tab lies under the buttons";
     }
+    EXPECT_EQ(tabs->currentIndex(), 1) << "the tab is kept";
   }
 }
 
@@ -265,7 +332,7 @@ TEST_F(MainWindowLookTest, EveryCommandRefreshesTheList) {
       {"switch to a tab without the selected task",
        [](TTdAppOptions& o) { o.QuickFilterMode = 1; },
        [](TTodoMainForm& f, FakeMainDialogs&) {
-         QTabBar* tabs = f.TabControl();
+         TTabRowBar* tabs = f.TabControl();
          for (int i = 0; i < tabs->count(); ++i)
            if (tabs->tabData(i).toInt() == tsWaiting) tabs->setCurrentIndex(i);
        },

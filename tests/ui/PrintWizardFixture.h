@@ -20,6 +20,7 @@
 #include "ui/TreePrintTasks.h"
 
 #include "controls/FmNumEdit.h"
+#include "controls/TabRowBar.h"
 #include "controls/clnbk.h"
 
 #include <QApplication>
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 

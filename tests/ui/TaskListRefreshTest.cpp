@@ -25,7 +25,7 @@
 #include "ui/TextWidthBound.h"
 
 #include <QPlainTextEdit>
-#include <QTabBar>
+#include "controls/TabRowBar.h"
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ protected:
   FakeMainDialogs dialogs;
   std::unique_ptr<TMainWindowModel> model;
   QWidget window;
-  QTabBar* tabs = nullptr;
+  TTabRowBar* tabs = nullptr;
   TLazyStringTree* tree = nullptr;
   QPlainTextEdit* notes = nullptr;
   std::unique_ptr<TTaskTreeView> view;
@@ -126,7 +126,7 @@ protected:
     options(o);
     measurer.Reset(o);
     auto* layout = new QVBoxLayout(&window);
-    tabs = new QTabBar(&window);
+    tabs = new TTabRowBar(&window);
     tree = new TLazyStringTree(&window);
     notes = new QPlainTextEdit(&window);
     layout->addWidget(tabs);

@@ -11,6 +11,7 @@
 #include "platform/FileDialogStart.h"
 #include "controls/ActnPopupCtrl.h"
 #include "controls/FmSplit.h"
+#include "controls/TabRowBar.h"
 #include "treeview/LazyStringTree.h"
 #include "treeview/LazyTreeColumns.h"
 #include "treeview/LazyTreeHeader.h"
@@ -25,7 +26,6 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, TheTabsStandOnTheSideTheTabPositionNames) {
     f.resize(800, 600);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QTabBar* tabs = f.TabControl();
+    TTabRowBar* tabs = f.TabControl();
     EXPECT_EQ(tabs->shape(), c.shape);
     const QRect tabRect(tabs->mapTo(&f, QPoint(0, 0)), tabs->size());
     const QRect listRect(f.TaskTree().mapTo(&f, QPoint(0, 0)), f.TaskTree().size());

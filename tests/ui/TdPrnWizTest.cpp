@@ -93,7 +93,7 @@ TEST_F(PrintWizardTest, AllTasksModePrintsEveryTaskAndRestoresTheTree) {
   o.SortAsc1 = false;
   o.AllTasks = true;
   form->Refresh(handler.PutOptions(o));
-  QTabBar* tabs = form->TabControl();
+  TTabRowBar* tabs = form->TabControl();
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->tabText(i).startsWith(QLatin1String("OK"))) tabs->setCurrentIndex(i);
   const QStringList onTab = VisibleTitles();

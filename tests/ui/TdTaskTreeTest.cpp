@@ -4,6 +4,7 @@
 
 #include "FakeMainDialogs.h"
 #include "ViewRefresh.h"
+#include "controls/TabRowBar.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
 #include "support/FakeDesktop.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCollator>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -37,7 +37,7 @@ protected:
   FormatPin formats;
   std::unique_ptr<TTodoAppHandler> handler;
   QWidget window;
-  QTabBar* tabs = nullptr;
+  TTabRowBar* tabs = nullptr;
   TLazyStringTree* tree = nullptr;
   QPlainTextEdit* notes = nullptr;
   std::unique_ptr<TTaskTreeView> view;
@@ -70,7 +70,7 @@ protected:
 
   void Show() {
     auto* layout = new QVBoxLayout(&window);
-    tabs = new QTabBar(&window);
+    tabs = new TTabRowBar(&window);
     tree = new TLazyStringTree(&window);
     notes = new QPlainTextEdit(&window);
     layout->addWidget(tabs);
