@@ -17,8 +17,9 @@
 //   Rows       the task change (TTaskChange) on the rows: nodes made for appended tasks,
 //              dropped for removed ones, a changed task's row filtered again and moved to
 //              its place in the order by a binary search; O(log n) comparisons a task
-//   Tabs       the tabs counted afresh; TabCounts: the kept counts moved by the change,
-//              the captions set, the bar built again only when tabs come or go
+//   Tabs       the tabs counted afresh; TabCounts: the kept counts moved by the change
+//              and the captions with them; the rows are filtered again only when the
+//              selected tab's value changed
 //   Refilter   every row tested against the filter (a tab, the filter's criteria)
 //   Sort       the order of the options' sort keys; nothing to do when the rows are in it
 //   FitColumns the widest text of each column over the visible rows, kept between
