@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -23,6 +24,32 @@
 #include <mutex>
 
 namespace {
+
+// The toolkit's font chooser is a dialog of its own: Escape would close it inside ours and
+// leave an empty window, and Enter would do nothing. Both are passed to the dialog around
+// it, as in any other dialog.
+class OuterDialogKeys final : public QObject {
+public:
+  explicit OuterDialogKeys(QDialog& outer) : QObject(&outer), outer_(outer) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Cancel)) {
+      outer_.reject();
+      return true;
+    }
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
+      outer_.accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QDialog& outer_;
+};
 
 // A backend that never reports the end of a sound must not keep it going forever.
 constexpr std::chrono::minutes kLongestSound{2};
@@ -144,6 +171,7 @@ public:
     auto* fonts = new QFontDialog(font, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
+    fonts->installEventFilter(new OuterDialogKeys(dialog));
     layout->addWidget(fonts);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* colorButton = buttons->addButton(QStringLiteral("&Color..."), QDialogButtonBox::ActionRole);
