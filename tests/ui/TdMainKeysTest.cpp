@@ -3,6 +3,7 @@
 #include "core/TdAppTestSupport.h"
 
 #include "FakeMainDialogs.h"
+#include "controls/Menus.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
 #include "support/FakeDesktop.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+
+#include <optional>
 
 TEST(MainWindowKeys, AddDeleteUndoFindAndTheNextStart) {
   FakeDesktop desktop;
@@ -62,4 +65,45 @@ TEST(MainWindowKeys, AddDeleteUndoFindAndTheNextStart) {
   for (const auto& task : again.TodoHandler().Todos()) stored << task->Title;
   EXPECT_EQ(stored, (QStringList{"Water the plants", "Pay the rent", "Call the bank"}));
   EXPECT_EQ(dialogs.log, (QStringList{"edit-todo:new", "edit-todo:new", "edit-todo:new"}));
+}
+
+namespace {
+
+// Records where the list's menu opens instead of showing it.
+class PopupPlace : public MenuTracker {
+public:
+  void Track(QMenu&, const QPoint& at) override { shownAt = at; }
+  std::optional<QPoint> shownAt;
+
+private:
+  MenuTrackerScope scope_{*this};
+};
+
+}  // namespace
+
+TEST(MainWindowKeys, TheMenuKeyOpensTheListMenuAtTheFocusedTask) {
+  FakeDesktop desktop;
+  DataFolderPin data;
+  FakeMainDialogs dialogs;
+  TTodoAppHandler handler;
+  for (const char* title : {"Water the plants", "Pay the rent", "Call the bank"})
+    handler.TodoHandler().AddTodo()->Title = QString::fromLatin1(title);
+  TTodoMainForm form(handler, &dialogs);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  TLazyStringTree& tree = form.TaskTree();
+  tree.setFocus();
+  QTest::keyClick(&tree, Qt::Key_End);
+  PLazyNode focused = tree.FocusedNode();
+  ASSERT_NE(focused, nullptr);
+
+  PopupPlace place;
+  QTest::keyClick(&tree, Qt::Key_Menu);
+  ASSERT_TRUE(place.shownAt.has_value());
+  // Wherever the mouse pointer is: the keyboard's menu belongs to the row it acts on.
+  const QRect row = tree.GetDisplayRect(focused, -1, false);
+  const QRect rowOnScreen(tree.viewport()->mapToGlobal(row.topLeft()), row.size());
+  EXPECT_TRUE(rowOnScreen.contains(*place.shownAt))
+      << place.shownAt->x() << "," << place.shownAt->y() << " outside the row at " << rowOnScreen.y();
 }
