@@ -1,6 +1,7 @@
 #include "platform/SessionDesktop.h"
 
 #include "platform/DesktopLauncher.h"
+#include "platform/DialogOwner.h"
 #include "platform/EventSound.h"
 #include "platform/FileDialogStart.h"
 
@@ -105,8 +106,11 @@ public:
 
   Msg::Button MessageBox(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons,
                          Msg::Button defaultButton, QWidget* parent) override {
+    // A box nobody owns belongs to the window the user works in: alone, it would open
+    // behind a main window that stays on top and block the program out of sight.
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, text,
-                    QMessageBox::StandardButtons(buttons.toInt()), parent);
+                    QMessageBox::StandardButtons(buttons.toInt()), parent != nullptr ? parent : ActiveDialogOwner());
+    KeepAboveWindowsOnTop(box);
     if (defaultButton != Msg::NoButton) box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
     return static_cast<Msg::Button>(box.exec());
   }
