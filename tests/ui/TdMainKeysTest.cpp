@@ -12,9 +12,12 @@
 #include "ui/TdMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 TEST(MainWindowKeys, AddDeleteUndoFindAndTheNextStart) {
@@ -88,22 +91,33 @@ TEST(MainWindowKeys, TheMenuKeyOpensTheListMenuAtTheFocusedTask) {
   TTodoAppHandler handler;
   for (const char* title : {"Water the plants", "Pay the rent", "Call the bank"})
     handler.TodoHandler().AddTodo()->Title = QString::fromLatin1(title);
-  TTodoMainForm form(handler, &dialogs);
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  TLazyStringTree& tree = form.TaskTree();
-  tree.setFocus();
-  QTest::keyClick(&tree, Qt::Key_End);
-  PLazyNode focused = tree.FocusedNode();
-  ASSERT_NE(focused, nullptr);
+  // The key reaches the list as a key, and the desktop sends it as a context menu of
+  // its own at the middle of the list as well.
+  const std::function<void(TLazyStringTree&)> presses[] = {
+      [](TLazyStringTree& tree) { QTest::keyClick(&tree, Qt::Key_Menu); },
+      [](TLazyStringTree& tree) {
+        const QPoint middle = tree.rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, tree.mapToGlobal(middle));
+        QApplication::sendEvent(&tree, &menu);
+      }};
+  for (const auto& press : presses) {
+    TTodoMainForm form(handler, &dialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TLazyStringTree& tree = form.TaskTree();
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_End);
+    PLazyNode focused = tree.FocusedNode();
+    ASSERT_NE(focused, nullptr);
 
-  PopupPlace place;
-  QTest::keyClick(&tree, Qt::Key_Menu);
-  ASSERT_TRUE(place.shownAt.has_value());
-  // Wherever the mouse pointer is: the keyboard's menu belongs to the row it acts on.
-  const QRect row = tree.GetDisplayRect(focused, -1, false);
-  const QRect rowOnScreen(tree.viewport()->mapToGlobal(row.topLeft()), row.size());
-  EXPECT_TRUE(rowOnScreen.contains(*place.shownAt))
-      << place.shownAt->x() << "," << place.shownAt->y() << " outside the row at " << rowOnScreen.y();
+    PopupPlace place;
+    press(tree);
+    ASSERT_TRUE(place.shownAt.has_value());
+    // Wherever the mouse pointer is: the keyboard's menu belongs to the row it acts on.
+    const QRect row = tree.GetDisplayRect(focused, -1, false);
+    const QRect rowOnScreen(tree.viewport()->mapToGlobal(row.topLeft()), row.size());
+    EXPECT_TRUE(rowOnScreen.contains(*place.shownAt))
+        << place.shownAt->x() << "," << place.shownAt->y() << " outside the row at " << rowOnScreen.y();
+  }
 }
