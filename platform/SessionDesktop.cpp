@@ -176,6 +176,9 @@ public:
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->installEventFilter(new OuterDialogKeys(dialog));
+    // Enter in its lists ends the chooser by itself: that ends ours too.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
     layout->addWidget(fonts);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* colorButton = buttons->addButton(QStringLiteral("&Color..."), QDialogButtonBox::ActionRole);

@@ -1,6 +1,7 @@
 // The desktop's font dialog chooses the text colour too, through a button of its own.
 #include "support/FakeDesktop.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -64,17 +65,21 @@ TEST(SessionFontDialogTest, CancelChangesNothing) {
   EXPECT_EQ(font.pointSize(), 9);
 }
 
-// Enter and Escape typed in the chooser end the whole dialog, as in any dialog: the
-// chooser inside must not take them for itself.
+// Enter and Escape typed in the chooser end the whole dialog, as in any dialog, from its
+// text boxes and from its lists alike: the chooser inside must not take them for itself.
 TEST(SessionFontDialogTest, EnterConfirmsAndEscapeCancelsFromInsideTheChooser) {
   SessionDesktopScope session;
   const struct {
     Qt::Key key;
+    bool inList;  // typed into the list of families, else into the box that has the focus
     bool confirmed;
     int pointSize;
-  } cases[] = {{Qt::Key_Return, true, 14}, {Qt::Key_Escape, false, 9}};
+  } cases[] = {{Qt::Key_Return, false, true, 14},
+               {Qt::Key_Return, true, true, 14},
+               {Qt::Key_Escape, false, false, 9},
+               {Qt::Key_Escape, true, false, 9}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
+    SCOPED_TRACE(testing::Message() << c.key << (c.inList ? " in the list" : " in the text box"));
     QFont font(QStringLiteral("DejaVu Sans"), 9);
     QColor color(Qt::black);
     bool stillOpen = false;
@@ -85,7 +90,9 @@ TEST(SessionFontDialogTest, EnterConfirmsAndEscapeCancelsFromInsideTheChooser) {
       QFont larger = fonts->currentFont();
       larger.setPointSize(14);
       fonts->setCurrentFont(larger);
-      QWidget* typedInto = fonts->focusWidget() != nullptr ? fonts->focusWidget() : fonts;
+      QWidget* typedInto = c.inList ? fonts->findChild<QAbstractItemView*>() : fonts->focusWidget();
+      if (typedInto == nullptr) typedInto = fonts;
+      typedInto->setFocus();
       QTest::keyClick(typedInto, c.key);
       // Runs only while the dialog is still there: left open, it is closed here so
       // that the test ends.
