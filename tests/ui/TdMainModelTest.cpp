@@ -156,6 +156,16 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
          o.DatabaseFolder = QStringLiteral("/elsewhere/");
        }),
        {G::DataFolder}, {S::LookupNames, S::Tabs, S::Status}},
+      {"tabs by the status the filter held: the filter left without criteria goes off",
+       [](TTdAppOptions& o) {
+         o.FilterOn = true;
+         o.FilterStatus = {1};
+       },
+       WithOptionsDialog([](TTdAppOptions& o) {
+         o.QuickFilterMode = 1;
+         o.FilterStatus.clear();
+       }),
+       {G::Tabs, G::FilterSwitch, G::Filter}, {S::FilterButton, S::Refilter, S::Tabs, S::Status}},
       {"options dialog cancelled", {}, [](TMainWindowModel& m, FakeMainDialogs&) {
          return m.EditOptions([](const QString&, const QString&) { return true; });
        }, {}, {}},
