@@ -1,6 +1,7 @@
 #include "controls/FolderDialog.h"
 
 #include "controls/ReplaceableService.h"
+#include "platform/DialogOwner.h"
 
 #include <QDialog>
 #include <QDir>
@@ -16,7 +17,9 @@ namespace {
 class FolderDialogWindowImpl final : public FolderDialogWindow {
 public:
   FolderDialogWindowImpl(const FolderDialogRequest& request, FolderDialogEvents& events)
-      : dialog_(request.owner), root_(request.root) {
+      : dialog_(request.owner != nullptr ? request.owner : ActiveDialogOwner()), root_(request.root) {
+    // A picker nobody owns would open behind a main window that stays on top.
+    KeepAboveWindowsOnTop(dialog_);
     auto* layout = new QVBoxLayout(&dialog_);
     auto* title = new QLabel(request.title, &dialog_);
     title->setWordWrap(true);

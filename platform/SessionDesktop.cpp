@@ -1,6 +1,7 @@
 #include "platform/SessionDesktop.h"
 
 #include "platform/DesktopLauncher.h"
+#include "platform/DialogOwner.h"
 #include "platform/EventSound.h"
 #include "platform/FileDialogStart.h"
 
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -23,6 +25,32 @@
 #include <mutex>
 
 namespace {
+
+// The toolkit's font chooser is a dialog of its own: Escape would close it inside ours and
+// leave an empty window, and Enter would do nothing. Both are passed to the dialog around
+// it, as in any other dialog.
+class OuterDialogKeys final : public QObject {
+public:
+  explicit OuterDialogKeys(QDialog& outer) : QObject(&outer), outer_(outer) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Cancel)) {
+      outer_.reject();
+      return true;
+    }
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
+      outer_.accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QDialog& outer_;
+};
 
 // A backend that never reports the end of a sound must not keep it going forever.
 constexpr std::chrono::minutes kLongestSound{2};
@@ -78,8 +106,11 @@ public:
 
   Msg::Button MessageBox(const QString& caption, const QString& text, Msg::Icon icon, Msg::Buttons buttons,
                          Msg::Button defaultButton, QWidget* parent) override {
+    // A box nobody owns belongs to the window the user works in: alone, it would open
+    // behind a main window that stays on top and block the program out of sight.
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, text,
-                    QMessageBox::StandardButtons(buttons.toInt()), parent);
+                    QMessageBox::StandardButtons(buttons.toInt()), parent != nullptr ? parent : ActiveDialogOwner());
+    KeepAboveWindowsOnTop(box);
     if (defaultButton != Msg::NoButton) box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
     return static_cast<Msg::Button>(box.exec());
   }
@@ -144,6 +175,10 @@ public:
     auto* fonts = new QFontDialog(font, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
+    fonts->installEventFilter(new OuterDialogKeys(dialog));
+    // Enter in its lists ends the chooser by itself: that ends ours too.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
     layout->addWidget(fonts);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* colorButton = buttons->addButton(QStringLiteral("&Color..."), QDialogButtonBox::ActionRole);

@@ -301,7 +301,12 @@ void TrpPreviewForm::OpenMenuAt(QMenu* menu, QPoint globalPos) { menu->popup(glo
 
 void TrpPreviewForm::ZoomBtnClick() {
   QWidget* button = Tool(TrpPreviewTool::Zoom);
-  OpenMenuAt(procMenu_, button->mapToGlobal(QPoint(0, button->height())));
+  // Under the zoom button where it shows. A preview without it (inside a window of the
+  // program's, whose tool bar stays in the hidden form) opens the menu over the pages,
+  // not where the hidden button would be.
+  const QPoint at = button->isVisible() ? button->mapToGlobal(QPoint(0, button->height()))
+                                        : pageArea_->mapToGlobal(QPoint(0, 0));
+  OpenMenuAt(procMenu_, at);
 }
 
 void TrpPreviewForm::N3Click(int tag) {

@@ -8,9 +8,11 @@ constexpr char16_t kBackspace = 8;
 }
 
 bool TLazyTreeIncrementalSearch::TakesWhileRunning(int key) {
-  // The keypad signs would otherwise expand, collapse or select instead of being typed.
+  // The keypad signs would otherwise expand, collapse or select instead of being typed,
+  // and a space would tick the focused node's box while the user types a title of
+  // several words.
   return key == Qt::Key_Backspace || key == Qt::Key_Asterisk || key == Qt::Key_Plus || key == Qt::Key_Minus ||
-         key == Qt::Key_Slash;
+         key == Qt::Key_Slash || key == Qt::Key_Space;
 }
 
 QChar TLazyTreeIncrementalSearch::RunningKeyCharacter(int key, const QString& text) {

@@ -1,4 +1,5 @@
 #include "ui/TdHelpWindow.h"
+#include "platform/DialogOwner.h"
 #include "platform/GuardedHandler.h"
 
 #include "ui/TdHelpContexts.h"
@@ -119,11 +120,15 @@ public:
   }
 
   // Moves the help window under `owner` (null: on its own), keeping where it stands.
-  // Changing the parent hides a window; the caller shows it again.
+  // Changing the parent or the flags hides a window; the caller shows it again.
   void Reparent(TTdHelpWindow& window, QWidget* owner) {
-    if (window.parentWidget() == owner) return;
+    // On its own, the help stays on top while a window of the program does, or it
+    // would open behind a main window that stays on top.
+    const bool onTop = owner == nullptr && AnyWindowStaysOnTop(&window);
+    if (window.parentWidget() == owner && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
     const QRect frame = window.geometry();
     window.setParent(owner, Qt::Window);
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     window.setGeometry(frame);
     if (owner != nullptr) owner->installEventFilter(this);
   }

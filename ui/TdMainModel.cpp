@@ -121,6 +121,11 @@ TChangeGroups TMainWindowModel::EditOptions(const TFolderMove& moveFolder) {
       o.SpecialDbLocation = old.SpecialDbLocation;
     });
   }
+  // The tabs now group by what the filter held, which the dialog took out of it: a filter
+  // left without criteria goes off, as the filter dialog leaves it, or it would stay on
+  // with its switch disabled.
+  if (app_.Options().FilterOn && !app_.OptionsHandler().HasFilterCriteria())
+    app_.EditOptions([](TTdAppOptions& o) { o.FilterOn = false; });
   if (old.AutoStart != copy.AutoStart) SetAutoStart(copy.AutoStart);
   return ChangedGroups(old, app_.Options());
 }

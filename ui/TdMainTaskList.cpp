@@ -11,7 +11,6 @@
 #include "ui/TdTreeHelpers.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QPlainTextEdit>
 
 void TTodoMainForm::BindTaskList() {
@@ -36,9 +35,10 @@ void TTodoMainForm::BindTaskList() {
     selected.Status = true;
     Refresh(std::move(selected));
   });
-  TaskTree_->OnGetPopupMenu = [this](TBaseLazyTree*, PLazyNode, int, QPoint, bool& askParent, QMenu*&) {
+  // Where the tree asks: at the pointer for a click, on the focused row for the menu key.
+  TaskTree_->OnGetPopupMenu = [this](TBaseLazyTree*, PLazyNode, int, QPoint position, bool& askParent, QMenu*&) {
     askParent = false;
-    const QPoint at = QCursor::pos();
+    const QPoint at = TaskTree_->viewport()->mapToGlobal(position);
     TaskTreePopupMenu()->Popup(at.x(), at.y());
   };
 }

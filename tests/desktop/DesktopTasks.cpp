@@ -7,6 +7,8 @@
 //   desktop_tasks titles FILE          prints each task's title, one a line
 //   desktop_tasks reminders FILE       prints each task's title and whether its reminder
 //                                       is still active, e.g. "Call Ann active"
+//   desktop_tasks states FILE          prints each task's title, status code and priority
+//                                       code, e.g. "Call Ann|1|4"
 #include "core/BTodo.h"
 
 #include <QCoreApplication>
@@ -46,12 +48,20 @@ int Write(const QString& file, int count, char** tasks) {
   return 0;
 }
 
-int Read(const QString& file, bool reminders) {
+enum class Shown { Titles, Reminders, States };
+
+int Read(const QString& file, Shown shown) {
   TTdTodoHandler store(file);
   store.Load();
   for (int i = 0; i < store.TaskCount(); ++i) {
     const TTdTodo& t = *store.GetTodo(i);
-    Print(reminders ? t.Title + (t.ReminderActivated() ? QStringLiteral(" active") : QStringLiteral(" off")) : t.Title);
+    switch (shown) {
+      case Shown::Titles: Print(t.Title); break;
+      case Shown::Reminders:
+        Print(t.Title + (t.ReminderActivated() ? QStringLiteral(" active") : QStringLiteral(" off")));
+        break;
+      case Shown::States: Print(QStringLiteral("%1|%2|%3").arg(t.Title).arg(t.Status).arg(t.Priority)); break;
+    }
   }
   return 0;
 }
@@ -64,8 +74,9 @@ int main(int argc, char** argv) {
   const QString file = QString::fromLocal8Bit(argv[2]);
   try {
     if (std::strcmp(argv[1], "write") == 0) return Write(file, argc - 3, argv + 3);
-    if (std::strcmp(argv[1], "titles") == 0) return Read(file, false);
-    if (std::strcmp(argv[1], "reminders") == 0) return Read(file, true);
+    if (std::strcmp(argv[1], "titles") == 0) return Read(file, Shown::Titles);
+    if (std::strcmp(argv[1], "reminders") == 0) return Read(file, Shown::Reminders);
+    if (std::strcmp(argv[1], "states") == 0) return Read(file, Shown::States);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

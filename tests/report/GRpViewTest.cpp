@@ -13,6 +13,7 @@
 #include "TaskListPages.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -106,6 +107,17 @@ TEST_F(PreviewDialogTest, PageButtonsKeysAndWheelReachThePreview) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&dialog, &wheel);
   EXPECT_EQ(preview.VerticalBar()->value(), 30);
+}
+
+TEST_F(PreviewDialogTest, SpaceOpensTheZoomMenuOverThePages) {
+  TFrPreviewDialog dialog;
+  Show(dialog);
+  QTest::keyClick(&dialog, Qt::Key_Space);
+  QMenu* menu = dialog.rpPreview()->Form().ZoomMenu();
+  ASSERT_TRUE(menu->isVisible());
+  const QRect pages(dialog.rpPreview()->mapToGlobal(QPoint(0, 0)), dialog.rpPreview()->size());
+  EXPECT_TRUE(pages.contains(menu->geometry().topLeft())) << menu->geometry().x() << "," << menu->geometry().y();
+  menu->hide();
 }
 
 TEST_F(PreviewDialogTest, EscLeavesTheWindowOpenCloseEndsItPrintPrints) {

@@ -94,9 +94,9 @@ TEST_P(KeyTable, MapsTheKeyAndChordToItsCommand) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, testing::ValuesIn(kKeyCases));
 
 TEST(KeyTable, TheSearchKeepsItsEditingKeys) {
-  for (int key : {Qt::Key_Backspace, Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Slash})
+  for (int key : {Qt::Key_Backspace, Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Slash, Qt::Key_Space})
     EXPECT_TRUE(IsSearchEditKey(key)) << key;
-  for (int key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Delete, Qt::Key_Escape}) EXPECT_FALSE(IsSearchEditKey(key)) << key;
+  for (int key : {Qt::Key_A, Qt::Key_Delete, Qt::Key_Escape}) EXPECT_FALSE(IsSearchEditKey(key)) << key;
 }
 
 }  // namespace

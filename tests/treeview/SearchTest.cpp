@@ -54,6 +54,20 @@ TEST_F(Search, TypedKeysFollowTheTextUntilTheTimeout) {
   EXPECT_TRUE(desktop.Log().isEmpty());
 }
 
+TEST_F(Search, ASpaceTypedIntoTheTextSearchesOnAndTicksNothing) {
+  tree.TreeOptions().SetMiscOptions(tree.TreeOptions().MiscOptions() + TLTMiscOptions{toCheckSupport});
+  tree.texts["2"] = "blue sky";
+  tree.texts["3"] = "blue sea";
+  for (const char* path : {"0", "1", "2", "3", "4", "5"}) tree.At(path)->CheckType = ctCheckBox;
+  Type("blue se");
+  EXPECT_EQ(Focused(), "blue sea");
+  EXPECT_EQ(tree.SearchBuffer(), "blue se");
+  for (const char* path : {"0", "1", "2", "3", "4", "5"}) EXPECT_EQ(tree.At(path)->CheckState, csUncheckedNormal) << path;
+  tree.HandleTimer(SearchTimer);  // the search is over: Space ticks the focused node again
+  QTest::keyClick(&tree, Qt::Key_Space);
+  EXPECT_EQ(tree.At("3")->CheckState, csCheckedNormal);
+}
+
 TEST_F(Search, TheSameLetterStepsThroughAndWrapsAround) {
   const char* expected[] = {"banana", "berry", "blue", "bean", "banana"};
   for (const char* name : expected) {

@@ -3,6 +3,7 @@
 #include "core/TdAppTestSupport.h"
 
 #include "FakeMainDialogs.h"
+#include "controls/Menus.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
 #include "support/FakeDesktop.h"
@@ -11,8 +12,13 @@
 #include "ui/TdMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 TEST(MainWindowKeys, AddDeleteUndoFindAndTheNextStart) {
   FakeDesktop desktop;
@@ -62,4 +68,56 @@ TEST(MainWindowKeys, AddDeleteUndoFindAndTheNextStart) {
   for (const auto& task : again.TodoHandler().Todos()) stored << task->Title;
   EXPECT_EQ(stored, (QStringList{"Water the plants", "Pay the rent", "Call the bank"}));
   EXPECT_EQ(dialogs.log, (QStringList{"edit-todo:new", "edit-todo:new", "edit-todo:new"}));
+}
+
+namespace {
+
+// Records where the list's menu opens instead of showing it.
+class PopupPlace : public MenuTracker {
+public:
+  void Track(QMenu&, const QPoint& at) override { shownAt = at; }
+  std::optional<QPoint> shownAt;
+
+private:
+  MenuTrackerScope scope_{*this};
+};
+
+}  // namespace
+
+TEST(MainWindowKeys, TheMenuKeyOpensTheListMenuAtTheFocusedTask) {
+  FakeDesktop desktop;
+  DataFolderPin data;
+  FakeMainDialogs dialogs;
+  TTodoAppHandler handler;
+  for (const char* title : {"Water the plants", "Pay the rent", "Call the bank"})
+    handler.TodoHandler().AddTodo()->Title = QString::fromLatin1(title);
+  // The key reaches the list as a key, and the desktop sends it as a context menu of
+  // its own at the middle of the list as well.
+  const std::function<void(TLazyStringTree&)> presses[] = {
+      [](TLazyStringTree& tree) { QTest::keyClick(&tree, Qt::Key_Menu); },
+      [](TLazyStringTree& tree) {
+        const QPoint middle = tree.rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, tree.mapToGlobal(middle));
+        QApplication::sendEvent(&tree, &menu);
+      }};
+  for (const auto& press : presses) {
+    TTodoMainForm form(handler, &dialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TLazyStringTree& tree = form.TaskTree();
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_End);
+    PLazyNode focused = tree.FocusedNode();
+    ASSERT_NE(focused, nullptr);
+
+    PopupPlace place;
+    press(tree);
+    ASSERT_TRUE(place.shownAt.has_value());
+    // Wherever the mouse pointer is: the keyboard's menu belongs to the row it acts on.
+    const QRect row = tree.GetDisplayRect(focused, -1, false);
+    const QRect rowOnScreen(tree.viewport()->mapToGlobal(row.topLeft()), row.size());
+    EXPECT_TRUE(rowOnScreen.contains(*place.shownAt))
+        << place.shownAt->x() << "," << place.shownAt->y() << " outside the row at " << rowOnScreen.y();
+  }
 }

@@ -181,6 +181,16 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
          o.DatabaseFolder = QStringLiteral("/elsewhere/");
        }),
        {G::DataFolder}, with({S::LookupNames, S::Tabs}, afresh)},
+      {"tabs by the status the filter held: the filter left without criteria goes off",
+       [](TTdAppOptions& o) {
+         o.FilterOn = true;
+         o.FilterStatus = {1};
+       },
+       WithOptionsDialog([](TTdAppOptions& o) {
+         o.QuickFilterMode = 1;
+         o.FilterStatus.clear();
+       }),
+       {G::Tabs, G::FilterSwitch, G::Filter}, with({S::FilterButton, S::Tabs}, afresh)},
       {"options dialog cancelled", {}, [](TMainWindowModel& m, FakeMainDialogs&) {
          return m.EditOptions([](const QString&, const QString&) { return true; });
        }, {}, {}},
@@ -213,7 +223,8 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
       {"priority edited, tabs by status", [](TTdAppOptions& o) { o.QuickFilterMode = 1; },
        OnATask([](TMainWindowModel& m, FakeMainDialogs& d, TTdTodo& t) {
          d.onEditTodo = [](TTdTodo& edited, bool) {
-           edited.Priority = 4;
+           // Options saved by an earlier row may have made 4 the new task's priority.
+           edited.Priority = edited.Priority == 4 ? 3 : 4;
            return true;
          };
          return m.EditTask(t);

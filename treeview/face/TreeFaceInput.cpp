@@ -8,6 +8,7 @@
 #include "treeview/LazyTreeInputController.h"
 #include "treeview/LazyTreeResources.h"
 #include "treeview/LazyTrees.h"
+#include "treeview/face/TreeFaceInputHost.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -285,9 +286,15 @@ void TBaseLazyTree::contextMenuEvent(QContextMenuEvent* e) {
     e->accept();
     return;
   }
-  const QPoint pos = e->pos();
-  const THitInfo hit = HitAt(pos);
-  ShowPopupAt(hit.HitNode, hit.HitColumn, pos);
+  if (e->reason() == QContextMenuEvent::Keyboard) {
+    // The desktop sends the menu key as a context menu of its own, at the middle of the
+    // control: the menu belongs to the focused node, as the key's own command has it.
+    inputHost_->ShowPopupMenu(view_.focusedNode, view_.focusedColumn);
+  } else {
+    const QPoint pos = e->pos();
+    const THitInfo hit = HitAt(pos);
+    ShowPopupAt(hit.HitNode, hit.HitColumn, pos);
+  }
   DoStateChange({}, {tsPopupMenuShown});
   e->accept();
 }
