@@ -406,20 +406,61 @@ TEST_F(TaskTreeViewTest, SwitchingTheFilterHidesRowsAndKeepsTheSelection) {
   EXPECT_EQ(view->SelectedTask(), kept);
 }
 
-TEST_F(TaskTreeViewTest, CheckingOffUnderAFilterOfOpenTasksSelectsTheNeighbour) {
+// Tasks 1..5 by ID, all open, priority 1: a change that hides the focused row's task, by
+// the filter or by the tab, leaves the focus on the next row, or at the end the one before.
+enum class HiddenBy { Filter, StatusTab, PriorityTab };
+struct HidingChange {
+  const char* name;
+  HiddenBy by;
+  int focused;
+  bool byEditor;  // the task editor's change, else the check box
+  int expected;
+};
+void PrintTo(const HidingChange& change, std::ostream* os) { *os << change.name; }
+
+class RowTakenAwayTest : public TaskTreeViewTest, public ::testing::WithParamInterface<HidingChange> {};
+
+TEST_P(RowTakenAwayTest, SelectsTheNeighbour) {
+  const HidingChange& row = GetParam();
   AddTasks(5);
-  Options().FilterOn = true;
-  Options().FilterStatus = {tsOpen};
+  for (const auto& task : Store().Todos()) {
+    task->Status = tsOpen;
+    task->Priority = 1;
+  }
   Options().SortElement1 = tcID;
+  Options().FilterOn = row.by == HiddenBy::Filter;
+  Options().FilterStatus = {tsOpen};
+  Options().QuickFilterMode = row.by == HiddenBy::StatusTab ? 1 : row.by == HiddenBy::PriorityTab ? 2 : 0;
   Show();
-  PLazyNode node = view->NodeOf(Store().GetTodo(2));
+  TTdTodo* task = Store().GetTodo(row.focused);
+  PLazyNode node = view->NodeOf(task);
   FocusNode(tree, node);
-  tree->SetNodeCheckState(node, csCheckedNormal);
-  EXPECT_EQ(Store().GetTodo(2)->Status, tsOK);
-  EXPECT_FALSE(tree->GetNodeVisible(node));
-  EXPECT_EQ(view->SelectedTask(), Store().GetTodo(3));
-  tree->SetNodeCheckState(view->NodeOf(Store().GetTodo(3)), csUncheckedNormal);
-  EXPECT_EQ(Store().GetTodo(3)->Status, tsOpen) << "unchecking opens, whatever the status was";
+  if (row.by == HiddenBy::PriorityTab) Edit(*task, [](TTdTodo& t) { t.Priority = 3; });
+  else if (row.byEditor) Edit(*task, [](TTdTodo& t) { t.SetStatus(tsOK); });
+  else tree->SetNodeCheckState(node, csCheckedNormal);
+  EXPECT_FALSE(tree->GetNodeVisible(view->NodeOf(task)));
+  EXPECT_EQ(view->SelectedTask(), Store().GetTodo(row.expected));
+  EXPECT_EQ(view->MemoTask, Store().GetTodo(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RowTakenAwayTest,
+    ::testing::Values(HidingChange{"checked off under a filter of open tasks", HiddenBy::Filter, 2, false, 3},
+                      HidingChange{"checked off on the tab of open tasks", HiddenBy::StatusTab, 2, false, 3},
+                      HidingChange{"the last row checked off on the tab of open tasks", HiddenBy::StatusTab, 4,
+                                   false, 3},
+                      HidingChange{"edited to done on the tab of open tasks", HiddenBy::StatusTab, 1, true, 2},
+                      HidingChange{"edited to another priority's tab", HiddenBy::PriorityTab, 2, true, 3}),
+    [](const ::testing::TestParamInfo<HidingChange>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(TaskTreeViewTest, CheckingClosesAndUncheckingOpens) {
+  AddTasks(5);
+  Show();
+  TTdTodo* task = Store().GetTodo(3);
+  tree->SetNodeCheckState(view->NodeOf(task), csCheckedNormal);
+  EXPECT_EQ(task->Status, tsOK);
+  tree->SetNodeCheckState(view->NodeOf(task), csUncheckedNormal);
+  EXPECT_EQ(task->Status, tsOpen);
 }
 
 TEST_F(TaskTreeViewTest, SortingFollowsChangedKeysAndChangedTasks) {
