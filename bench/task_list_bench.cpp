@@ -15,7 +15,7 @@
 //                  click after one title was edited (its key made again).
 //   id sort        a header click on the ID, from the title order, to the rows painted.
 //                  Peer: proxy.sort through a comparison of the tasks' IDs
-//   tabs           BuildQuickFilterTabs by status and by due day (tabs, counts, images and
+//   tabs           the tabs built by status and by due day (tabs, counts, images and
 //                  the re-filter of every row).
 //   filter toggle  switching a status filter on and off (every row re-filtered, the
 //                  selection kept, columns fitted). Peer: invalidateFilter on the proxy.
@@ -104,6 +104,13 @@ public:
   using QSortFilterProxyModel::invalidateFilter;
 };
 
+// A change run through the list's own refresh steps, as the main window runs them.
+void RefreshList(TTaskTreeView& view, const TTdAppOptions& options, TMainChange change) {
+  view.BeginRefresh(change);
+  for (TRefreshStep step : RefreshSteps(change, options)) view.RunRefreshStep(step, change);
+  view.EndRefresh();
+}
+
 struct Setup {
   QTemporaryDir dir;
   std::unique_ptr<TAppContextScope> scope;
@@ -131,8 +138,7 @@ struct Setup {
     view = std::make_unique<TTaskTreeView>(*handler, tree, tabs, notes, CommonModule());
     view->Setup();
     view->ApplyViewSettings();
-    view->BuildQuickFilterTabs(true);
-    view->ApplySorting(false);
+    RefreshList(*view, handler->OptionsHandler().Options(), TMainChange(TListEvent::Started));
     firstFit = Ms([&] { view->FitColumnWidths(); });
     handler->OptionsHandler().Options().AutoFitColumns = true;
     window.resize(1000, 700);
@@ -243,8 +249,10 @@ void Run(int count) {
   std::vector<double> edited;
   for (int run = 0; run < 5; ++run) {
     TTdTodo* task = s.handler->TodoHandler().GetTodo(run);
-    task->Title += QStringLiteral(" x");
-    s.view->TaskChanged(task);
+    RefreshList(*s.view, s.handler->Options(), s.handler->EditTask(*task, [](TTdTodo& t) {
+      t.Title += QStringLiteral(" x");
+      return true;
+    }));
     edited.push_back(click(tcTitle));
   }
   Print("  title keys", count, keys);
@@ -273,11 +281,11 @@ void Run(int count) {
   for (int mode : {1, 6}) {
     options.QuickFilterMode = static_cast<uint8_t>(mode);
     ours.clear();
-    for (int run = 0; run < 5; ++run) ours.push_back(Ms([&] { s.view->BuildQuickFilterTabs(false); }));
+    for (int run = 0; run < 5; ++run) ours.push_back(Ms([&] { RefreshList(*s.view, options, TChangeGroups{TChangeGroup::Tabs}); }));
     Print(mode == 1 ? "tabs by status" : "tabs by day", count, ours);
   }
   options.QuickFilterMode = 0;
-  s.view->BuildQuickFilterTabs(true);
+  RefreshList(*s.view, options, TChangeGroups{TChangeGroup::Tabs});
 
   // Filter toggle.
   options.FilterStatus = {tsOpen, tsWaiting};
@@ -290,7 +298,7 @@ void Run(int count) {
         [&] {
           ours.push_back(Ms([&] {
             options.FilterOn = !options.FilterOn;
-            s.view->RefilterKeepingSelection();
+            RefreshList(*s.view, options, TChangeGroups{TChangeGroup::FilterSwitch});
           }));
         },
         [&] {

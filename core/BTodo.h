@@ -321,6 +321,9 @@ public:
   // removal after the gaps were closed fills the counts once, O(n) with a small
   // constant (a save, which closes them, is O(n) anyway).
   void Remove(TTdTodo* task);
+  // Removes the task as Remove does and hands it over instead of freeing it; null for a
+  // task not in the list. A task made in the list's blocks must go before the list does.
+  std::unique_ptr<TTdTodo> Take(TTdTodo* task);
   // O(1); O(log n) with gaps.
   TTdTodo* GetItem(int index) const {
     return items_[live_.empty() ? static_cast<size_t>(index) : SlotOf(index)].get();
@@ -344,8 +347,8 @@ public:
 
   // Copies the closed tasks, last first, into new tasks of the target store.
   int CopyClosedTo(TTdTodoHandler& target) const;
-  // Frees the closed tasks; the others keep their order.
-  int RemoveClosed();
+  // Frees the closed tasks (or hands them to `kept`); the others keep their order.
+  int RemoveClosed(std::vector<std::unique_ptr<TTdTodo>>* kept = nullptr);
   // CopyClosedTo, then RemoveClosed.
   int MoveClosedTo(TTdTodoHandler& target);
 
@@ -442,6 +445,9 @@ public:
   TTdTodo* AddTodo();
   // Keeps a copy for Undo, then frees the task.
   void Delete(TTdTodo* task);
+  // Delete, handing the task over instead of freeing it (null for a task not in the
+  // store): what showed it can still read it while it goes.
+  std::unique_ptr<TTdTodo> Take(TTdTodo* task);
   void PushUndo(const TTdTodo& task);
   int UndoCount() const { return static_cast<int>(undo_.size()); }
   // Empty when there is nothing to undo.
@@ -466,8 +472,9 @@ public:
   const TTdTodoList& Todos() const { return list_; }
 
   // Moves the closed tasks into archive.tbl beside this file. The tasks leave this store
-  // only after the archive was written. Returns how many moved.
-  int ArchiveClosed();
+  // only after the archive was written; `kept` receives them instead of their being
+  // freed. Returns how many moved.
+  int ArchiveClosed(std::vector<std::unique_ptr<TTdTodo>>* kept = nullptr);
   QString ArchiveFileName() const;
   // "OK: 03.05.2004-Call the bank", last task first, each carrying its task.
   void FillArchiveList(TTodoStringList& list) const;

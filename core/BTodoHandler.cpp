@@ -47,15 +47,19 @@ void TTdTodoList::Append(std::unique_ptr<TTdTodo> task) {
   live_.push_back(1 + LiveBefore(i - 1) - LiveBefore(i - LowBit(i)));
 }
 
-void TTdTodoList::Remove(TTdTodo* task) {
-  if (!Contains(task)) return;
+void TTdTodoList::Remove(TTdTodo* task) { Take(task).reset(); }
+
+std::unique_ptr<TTdTodo> TTdTodoList::Take(TTdTodo* task) {
+  if (!Contains(task)) return nullptr;
   TWatchMark::Note();
   const size_t slot = task->slot_.value;
   if (live_.empty()) CountLive();  // there are no gaps yet
   for (size_t i = slot + 1; i < live_.size(); i += LowBit(i)) --live_[i];
-  items_[slot].reset();
+  std::unique_ptr<TTdTodo> taken = std::move(items_[slot]);
+  taken->slot_.value = TListSlot::kNone;
   ++gaps_;
   if (gaps_ * 2 > items_.size()) Compact();
+  return taken;
 }
 
 int TTdTodoList::IndexOf(const TTdTodo* task) const {
@@ -116,9 +120,16 @@ int TTdTodoList::CopyClosedTo(TTdTodoHandler& target) const {
   return copied;
 }
 
-int TTdTodoList::RemoveClosed() {
+int TTdTodoList::RemoveClosed(std::vector<std::unique_ptr<TTdTodo>>* kept) {
   TWatchMark::Note();
   const int before = TaskCount();
+  if (kept) {
+    for (auto& task : items_)
+      if (task && task->IsClosed()) {
+        task->slot_.value = TListSlot::kNone;
+        kept->push_back(std::move(task));
+      }
+  }
   items_.erase(std::remove_if(items_.begin(), items_.end(), [](const auto& task) { return !task || task->IsClosed(); }),
                items_.end());
   NumberSlots();
@@ -142,11 +153,13 @@ TTdTodo* TTdTodoHandler::AddTodo() {
   return list_.Add();
 }
 
-void TTdTodoHandler::Delete(TTdTodo* task) {
-  if (!list_.Contains(task)) return;
+void TTdTodoHandler::Delete(TTdTodo* task) { Take(task).reset(); }
+
+std::unique_ptr<TTdTodo> TTdTodoHandler::Take(TTdTodo* task) {
+  if (!list_.Contains(task)) return nullptr;
   PushUndo(*task);
-  list_.Remove(task);
   modified_ = true;
+  return list_.Take(task);
 }
 
 void TTdTodoHandler::PushUndo(const TTdTodo& task) {
@@ -172,12 +185,12 @@ QString TTdTodoHandler::ArchiveFileName() const {
   return QFileInfo(fileName_).absolutePath() + QDir::separator() + QStringLiteral("archive.tbl");
 }
 
-int TTdTodoHandler::ArchiveClosed() {
+int TTdTodoHandler::ArchiveClosed(std::vector<std::unique_ptr<TTdTodo>>* kept) {
   TTdTodoHandler archive(ArchiveFileName());
   archive.Load();
   const int moved = list_.CopyClosedTo(archive);
   archive.Save();  // raises before anything leaves this store
-  list_.RemoveClosed();
+  list_.RemoveClosed(kept);
   modified_ = true;
   return moved;
 }

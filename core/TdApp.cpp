@@ -9,6 +9,8 @@
 #include "core/UtFiles.h"
 #include "platform/Desktop.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -161,13 +163,30 @@ void TTodoAppHandler::ReminderTimerTimer() {
   if (busy_ || stopRequested_) return;
   busy_ = true;
   try {
-    CheckReminders();
+    // The reminders answered in their windows change their tasks: the list follows them
+    // and the instances the templates make.
+    TTaskChange change;
+    const TShowReminderFunc show = showReminder_;
+    const TShowReminderFunc watched = [&change, &show](TTdTodoHandler& store, TTdTodo& task, int snooze) {
+      if (!show) return;
+      const TTdTodo before = task;
+      const uint64_t epoch = TWatchMark::Epoch();
+      show(store, task, snooze);
+      // While the window was up the task may have left the list: it is looked for by
+      // address then, not read.
+      if (TWatchMark::Epoch() != epoch &&
+          std::none_of(store.Todos().begin(), store.Todos().end(), [&task](const auto& t) { return t.get() == &task; }))
+        return;
+      change |= TTaskChange::Edited(task, before);
+    };
+    const TTdAppOptions& o = Options();
+    ::CheckReminders(*todos_, o.UseDTReminder, o.DefaultRepeatReminderInMins, watched, [this] { return stopRequested_; });
     if (stopRequested_) {
       busy_ = false;
       return;
     }
-    const int added = todos_->GenerateRecurring();
-    if (added > 0 && mainLink_ != nullptr) mainLink_->TasksAdded(added);
+    change |= TTaskChange::Appended(todos_->GenerateRecurring());
+    if (!change.Empty() && mainLink_ != nullptr) mainLink_->TasksChanged(std::move(change));
   } catch (...) {
     busy_ = false;
     throw;

@@ -6,6 +6,7 @@
 #include "core/TdMainLink.h"
 #include "core/TdOption.h"
 #include "core/TdReminders.h"
+#include "core/TdTaskChange.h"
 #include "platform/ApplicationError.h"
 #include "platform/TimerDriver.h"
 
@@ -84,6 +85,19 @@ public:
   TChangeGroups PutOptions(const TTdAppOptions& options);
   TChangeGroups EditOptions(const std::function<void(TTdAppOptions&)>& edit);
   const TTdAppOptions& Options() const;
+
+  // ---- Task changes: each answers what it changed, which the main window refreshes by.
+  // `edit` changes the task in place and answers false to leave it as it was (a dialog
+  // cancelled); otherwise the store is marked modified and the association's icon cached.
+  TTaskChange EditTask(TTdTodo& task, const std::function<bool(TTdTodo&)>& edit);
+  // A confirmed new task joins the store with the next id; its association's icon is cached.
+  TTaskChange AddTask(const TTdTodo& task);
+  // The task leaves the store; an undo copy is kept.
+  TTaskChange DeleteTask(TTdTodo& task);
+  // The newest undo copy back into the store, its id as it was; nothing without one.
+  TTaskChange UndoDelete();
+  // Moves the closed tasks into archive.tbl; `moved` says how many.
+  TTaskChange ArchiveClosedTasks(int& moved);
 
   // Moves the closed tasks into archive.tbl; returns how many moved.
   int ArchiveClosed();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QIcon;
+class TTaskChange;
 
 // A window's left, top, width and height, as kept in the settings file.
 struct TWindowBounds {
@@ -19,9 +20,9 @@ class TTdMainLink {
 public:
   virtual ~TTdMainLink() = default;
 
-  // A reminder pass (or another path) appended `count` tasks to the store: the task tree
-  // grows by as many nodes and is refreshed.
-  virtual void TasksAdded(int count) = 0;
+  // A reminder pass changed the tasks it reminded of and appended the instances of
+  // recurring templates: the task tree follows the change and is refreshed.
+  virtual void TasksChanged(TTaskChange change) = 0;
   // The text of the status bar's first panel.
   virtual QString StatusText() const = 0;
   virtual void SetStatusText(const QString& text) = 0;

@@ -72,20 +72,36 @@ struct TArraySorter {
   }
 };
 
+}  // namespace
+
 struct TKeyedNode {
   std::uint64_t Key;
   PLazyNode Node;
 };
 
+// The arrays a sort works in, kept from one sort to the next: a long list's arrays are
+// tens of megabytes, which the system would hand out as fresh pages, each zeroed and
+// faulted in, at every sort.
+struct TLazyTreeSortBuffers {
+  std::vector<PLazyNode> nodes;
+  std::vector<TKeyedNode> keyed;
+  std::vector<TKeyedNode> radix;
+  std::vector<std::size_t> starts;
+};
+
+namespace {
+
 // Stable: a least-significant-digit radix sort, sixteen bits a pass; a pass whose digit
 // is the same for every node moves nothing and is skipped.
-void SortByKey(std::vector<TKeyedNode>& items) {
+void SortByKey(std::vector<TKeyedNode>& items, TLazyTreeSortBuffers& buffers) {
   if (items.size() < 256) {
     std::stable_sort(items.begin(), items.end(), [](const TKeyedNode& a, const TKeyedNode& b) { return a.Key < b.Key; });
     return;
   }
-  std::vector<TKeyedNode> buffer(items.size());
-  std::vector<std::size_t> starts(1u << 16);
+  std::vector<TKeyedNode>& buffer = buffers.radix;
+  buffer.resize(items.size());
+  std::vector<std::size_t>& starts = buffers.starts;
+  starts.resize(1u << 16);
   for (int shift = 0; shift < 64; shift += 16) {
     std::fill(starts.begin(), starts.end(), 0);
     for (const TKeyedNode& item : items) ++starts[(item.Key >> shift) & 0xFFFF];
@@ -100,9 +116,10 @@ void SortByKey(std::vector<TKeyedNode>& items) {
 // Puts the nodes in the order of the owner's sort numbers and lists the runs of equal
 // numbers (first, count); false, leaving the nodes alone, when a node has none.
 template <typename GetKey>
-bool OrderByKeys(std::vector<PLazyNode>& nodes, bool ascending, GetKey getKey,
+bool OrderByKeys(std::vector<PLazyNode>& nodes, TLazyTreeSortBuffers& buffers, bool ascending, GetKey getKey,
                  std::vector<std::pair<std::size_t, std::size_t>>& equalRuns) {
-  std::vector<TKeyedNode> keyed;
+  std::vector<TKeyedNode>& keyed = buffers.keyed;
+  keyed.clear();
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     // The nodes lie scattered over the pool once sorted by something else: the owner
     // reads each one's data, so the ones a little ahead are fetched meanwhile.
@@ -117,7 +134,7 @@ bool OrderByKeys(std::vector<PLazyNode>& nodes, bool ascending, GetKey getKey,
     const std::uint64_t ordered = static_cast<std::uint64_t>(key) ^ (std::uint64_t(1) << 63);
     keyed.push_back({ascending ? ordered : ~ordered, run});
   }
-  SortByKey(keyed);
+  SortByKey(keyed, buffers);
   for (std::size_t i = 0, first = 0; i < keyed.size(); ++i) {
     nodes[i] = keyed[i].Node;
     if (i + 1 == keyed.size() || keyed[i + 1].Key != keyed[i].Key) {
@@ -130,8 +147,16 @@ bool OrderByKeys(std::vector<PLazyNode>& nodes, bool ascending, GetKey getKey,
 
 }  // namespace
 
+TLazyTreeSorter::TLazyTreeSorter(TLazyTreeSortHost& Host, TLazyTreeSortOwner& Owner, TLazyNodeStore& Store,
+                                 TLazyTreeViewState& View)
+    : host_(Host), owner_(Owner), store_(Store), view_(View) {}
+
+TLazyTreeSorter::~TLazyTreeSorter() = default;
+
 void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
-  std::vector<PLazyNode> nodes;
+  if (!buffers_) buffers_ = std::make_unique<TLazyTreeSortBuffers>();
+  std::vector<PLazyNode>& nodes = buffers_->nodes;
+  nodes.clear();
   nodes.reserve(node->ChildCount);
   for (PLazyNode run = node->FirstChild; run; run = run->NextSibling) nodes.push_back(run);
   auto takeSecond = [this, column, ascending](PLazyNode a, PLazyNode b) {
@@ -141,16 +166,19 @@ void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
   TArraySorter<decltype(takeSecond)> sorter{takeSecond, nodes, {}};
   std::vector<std::pair<std::size_t, std::size_t>> equalRuns;
   auto ownerKey = [this, column](PLazyNode run, std::int64_t& key) { return owner_.DoGetSortKey(run, column, key); };
-  if (nodes.size() > 1 && OrderByKeys(nodes, ascending, ownerKey, equalRuns)) {
+  if (nodes.size() > 1 && OrderByKeys(nodes, *buffers_, ascending, ownerKey, equalRuns)) {
     for (auto [first, count] : equalRuns) sorter.Sort(first, count);
   } else {
     sorter.merged.reserve(nodes.size());
     sorter.Sort(0, nodes.size());
   }
-  // One pass relinks and renumbers the nodes and lists those to descend into.
+  // One pass relinks and renumbers the nodes and lists those to descend into; the nodes
+  // a little ahead are fetched meanwhile, as they lie scattered over the pool.
   PLazyNode previous = nullptr;
   std::uint32_t index = 0;
-  for (PLazyNode run : nodes) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i + kAhead < nodes.size()) Prefetch(nodes[i + kAhead]);
+    PLazyNode run = nodes[i];
     run->Index = index++;
     run->PrevSibling = previous;
     if (previous) previous->NextSibling = run;

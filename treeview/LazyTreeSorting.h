@@ -10,8 +10,10 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 
 class TLazyNodeStore;
+struct TLazyTreeSortBuffers;
 struct TLazyTreeViewState;
 
 // The owner's order of two nodes and a node's sort number, as a sort asks them a million
@@ -47,8 +49,8 @@ protected:
 class TLazyTreeSorter {
 public:
   TLazyTreeSorter(TLazyTreeSortHost& Host, TLazyTreeSortOwner& Owner, TLazyNodeStore& Store,
-                  TLazyTreeViewState& View)
-      : host_(Host), owner_(Owner), store_(Store), view_(View) {}
+                  TLazyTreeViewState& View);
+  ~TLazyTreeSorter();
   TLazyTreeSorter(const TLazyTreeSorter&) = delete;
   TLazyTreeSorter& operator=(const TLazyTreeSorter&) = delete;
 
@@ -67,4 +69,5 @@ private:
   TLazyNodeStore& store_;
   TLazyTreeViewState& view_;
   QVector<PLazyNode>* descend_ = nullptr;  // where a whole-tree sort collects subtrees
+  std::unique_ptr<TLazyTreeSortBuffers> buffers_;  // kept for the next sort
 };

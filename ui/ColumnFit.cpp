@@ -2,9 +2,11 @@
 
 #include "core/BTodo.h"
 #include "ui/TaskCellTexts.h"
+#include "ui/TaskCompare.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <limits>
 #include <optional>
 
@@ -207,28 +209,48 @@ void TColumnFitter::CountAll(const VisibleTasks& visible, const TTaskViewContext
   std::vector<Row> rows;
   rows.reserve(entries_.Size());
   visible([&](const TTdTodo& task) { rows.push_back({&task, nullptr}); });
-  // The rows keep their entries' addresses: no insert below may move them.
-  entries_.Reserve(entries_.Size() + rows.size());
+  // The rows keep their entries' addresses: no insert below may move them. Room is left
+  // for tasks to come, so the next one added moves nothing either.
+  const size_t room = entries_.Size() + rows.size();
+  entries_.Reserve(room + room / 8 + 1024);
   const bool bound = std::ssize(rows) >= boundRows_;
   const bool daysShown = ColumnShown(tcDaysGone, *c.Options) || ColumnShown(tcDaysLeft, *c.Options);
-  if (bound) {
-    std::vector<const TTdTodo*> unmeasured;
-    for (const Row& row : rows)
-      if (!entries_.Contains(row.task)) unmeasured.push_back(row.task);
-    if (!unmeasured.empty()) measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
+  // A pass over a long list goes over pieces of it on several threads: looking up and
+  // comparing widths reads only, each row's entry is its own. Measuring stays on this
+  // thread, which the fonts belong to.
+  ForRangesInParallel(rows.size(), [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) rows[i].entry = entries_.Find(rows[i].task);
+  });
+  std::vector<const TTdTodo*> unmeasured;
+  for (const Row& row : rows)
+    if (!row.entry) unmeasured.push_back(row.task);
+  if (bound && !unmeasured.empty()) measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
+  for (Row& row : rows) {
+    if (!row.entry) {
+      row.entry = entries_.TryEmplace(row.task).first;
+      Measure(*row.task, *row.entry, c, false, bound);
+    } else if (daysShown && std::fabs(c.Now - row.entry->measuredAt) > kDaysRemeasure) {
+      Measure(*row.task, *row.entry, c, true);
+    }
   }
+
+  // The widest measured text of each column, by pieces.
+  std::mutex merging;
   uint32_t boundedColumns = 0;
   maxima_.fill(0);
-  for (Row& row : rows) {
-    auto [made, fresh] = entries_.TryEmplace(row.task);
-    row.entry = made;
-    Entry& entry = *row.entry;
-    if (fresh) Measure(*row.task, entry, c, false, bound);
-    else if (daysShown && std::fabs(c.Now - entry.measuredAt) > kDaysRemeasure) Measure(*row.task, entry, c, true);
-    boundedColumns |= entry.bounded;
-    for (size_t k = 0; k < maxima_.size(); ++k)
-      if (!(entry.bounded & (1u << k))) maxima_[k] = std::max<int>(maxima_[k], entry.widths[k]);
-  }
+  ForRangesInParallel(rows.size(), [&](size_t from, size_t to) {
+    TColumnWidths widest{};
+    uint32_t bounded = 0;
+    for (size_t i = from; i < to; ++i) {
+      const Entry& entry = *rows[i].entry;
+      bounded |= entry.bounded;
+      for (size_t k = 0; k < widest.size(); ++k)
+        if (!(entry.bounded & (1u << k))) widest[k] = std::max<int>(widest[k], entry.widths[k]);
+    }
+    const std::lock_guard<std::mutex> lock(merging);
+    boundedColumns |= bounded;
+    for (size_t k = 0; k < widest.size(); ++k) maxima_[k] = std::max(maxima_[k], widest[k]);
+  });
   // Only rows whose bound reaches the widest measured text can be wider: measured widest
   // bound first, until the next bound falls below the maximum.
   for (int column = 0; column < kColumnCount; ++column) {
@@ -251,10 +273,21 @@ void TColumnFitter::CountAll(const VisibleTasks& visible, const TTaskViewContext
       maxima_[k] = std::max<int>(maxima_[k], row.entry->widths[k]);
     }
   }
-  // Every bound left lies below its maximum: the counts at the maxima are exact.
+  // Every bound left lies below its maximum: the counts at the maxima are exact, and are
+  // counted by pieces too.
   ++generation_;
   atMaximum_.fill(0);
-  for (const Row& row : rows) Count(*row.task, *row.entry, c);
+  ForRangesInParallel(rows.size(), [&](size_t from, size_t to) {
+    std::array<int, 19> atMaximum{};
+    for (size_t i = from; i < to; ++i) {
+      Entry& entry = *rows[i].entry;
+      for (size_t k = 0; k < maxima_.size(); ++k)
+        if (!(entry.bounded & (1u << k)) && entry.widths[k] == maxima_[k]) ++atMaximum[k];
+      entry.countedIn = generation_;
+    }
+    const std::lock_guard<std::mutex> lock(merging);
+    for (size_t k = 0; k < atMaximum.size(); ++k) atMaximum_[k] += atMaximum[k];
+  });
 }
 
 const TColumnWidths& TColumnFitter::LargestTexts(const VisibleTasks& visible, const TTaskViewContext& c) {
@@ -303,6 +336,30 @@ void TColumnFitter::RowShown(const TTdTodo& task, const TTaskViewContext& c) {
   if (fresh || std::find(changed_.begin(), changed_.end(), &task) != changed_.end()) Measure(task, entry, c, false);
   std::erase(changed_, &task);
   Count(task, entry, c);
+}
+
+void TColumnFitter::MeasureAside(const std::vector<const TTdTodo*>& tasks, const TTaskViewContext& c) {
+  std::vector<const TTdTodo*> unmeasured;
+  for (const TTdTodo* task : tasks)
+    if (!entries_.Contains(task)) unmeasured.push_back(task);
+  if (unmeasured.empty()) return;
+  measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
+  // Room for the tasks still to come as well: a map filled to the brim grows (and moves
+  // every entry) at the next task added.
+  const size_t size = entries_.Size() + unmeasured.size();
+  entries_.Reserve(size + size / 8 + 1024);
+  for (const TTdTodo* task : unmeasured) Measure(*task, *entries_.TryEmplace(task).first, c, false, true);
+}
+
+void TColumnFitter::RowHidden(const TTdTodo* task) {
+  Entry* entry = entries_.Find(task);
+  if (!entry) return;
+  Uncount(*entry);
+  // A row waiting to be measured again is measured when it shows.
+  const auto waiting = std::find(changed_.begin(), changed_.end(), task);
+  if (waiting == changed_.end()) return;
+  changed_.erase(waiting);
+  entries_.Erase(task);
 }
 
 void TColumnFitter::ForgetAll() {

@@ -79,9 +79,17 @@ public:
   void TaskChanged(const TTdTodo* task);
   // A task goes (its row is deleted); its widths leave the maxima.
   void TaskRemoved(const TTdTodo* task);
-  // One row came into view by itself (a task added): its widths join the maxima.
+  // One row came into view by itself (a task added, a changed task now passing the
+  // filter): its widths join the maxima.
   void RowShown(const TTdTodo& task, const TTaskViewContext& context);
+  // One row left the view by itself (a changed task filtered out): its widths leave the
+  // maxima and are kept for when it shows again.
+  void RowHidden(const TTdTodo* task);
   void VisibleRowsChanged() { maximaValid_ = false; }
+  // Measures tasks whose rows are not in view, titles and notes to a bound, so that a
+  // filter or tab that shows them later measures only the few that may be the widest.
+  // Tasks measured already are skipped.
+  void MeasureAside(const std::vector<const TTdTodo*>& tasks, const TTaskViewContext& context);
   // Fonts or display options changed: everything is measured again.
   void ForgetAll();
 

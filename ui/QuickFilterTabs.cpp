@@ -97,18 +97,50 @@ bool TabsUseImages(const TTdAppOptions& o) {
   return o.UseImagesOnTabs && kind && kind->Images;
 }
 
-std::vector<TQuickFilterTab> BuildQuickFilterTabList(const TQuickFilterSources& s, const TTdAppOptions& o,
-                                                     const TFormatSettings& formats, TDateTime today) {
+void TQuickFilterCounts::Count(const TTdTodoHandler& tasks, const TTdAppOptions& o, TDateTime today) {
+  mode_ = o.QuickFilterMode;
+  withTemplates_ = o.ViewTemplates;
+  today_ = today;
+  valid_ = true;
+  counts_.clear();
+  const TQuickFilterKind* kind = QuickFilterKind(mode_);
+  if (!kind || mode_ == 0) return;
+  // Every value the tasks hold is counted, so a tab made later (a new lookup entry) finds
+  // its count.
+  for (const auto& task : tasks.Todos()) Add(*task, 1);
+}
+
+bool TQuickFilterCounts::Holds(const TTdAppOptions& o, TDateTime today) const {
+  if (!valid_ || mode_ != o.QuickFilterMode || withTemplates_ != o.ViewTemplates) return false;
+  const TQuickFilterKind* kind = QuickFilterKind(mode_);
+  return !kind || !kind->OpenOnly || today_ == today;
+}
+
+bool TQuickFilterCounts::Counted(const TTdTodo& task) const {
+  const TQuickFilterKind* kind = QuickFilterKind(mode_);
+  if (!kind || mode_ == 0) return false;
+  if (!withTemplates_ && task.IsTemplate()) return false;
+  return !(kind->OpenOnly && task.IsClosed());
+}
+
+void TQuickFilterCounts::Add(const TTdTodo& task, int delta) {
+  if (!valid_ || !Counted(task)) return;
+  const int value = QuickFilterKind(mode_)->ValueOf(task, today_);
+  if (value < 0) return;
+  if (static_cast<size_t>(value) >= counts_.size()) counts_.resize(static_cast<size_t>(value) + 1, 0);
+  counts_[static_cast<size_t>(value)] += delta;
+}
+
+int TQuickFilterCounts::Of(int value) const {
+  return value >= 0 && static_cast<size_t>(value) < counts_.size() ? counts_[static_cast<size_t>(value)] : 0;
+}
+
+std::vector<TQuickFilterTab> QuickFilterTabsOf(const TQuickFilterSources& s, const TTdAppOptions& o,
+                                               const TFormatSettings& formats, const TQuickFilterCounts& counts) {
   const TQuickFilterKind* kind = QuickFilterKind(o.QuickFilterMode);
   if (!kind || !s.Tasks) return {};
   TTabs tabs = kind->Captions(s, formats);
-
-  int size = 0;
-  for (const TQuickFilterTab& tab : tabs) size = std::max(size, tab.Value + 1);
-  const auto valueOf = [kind, today](const TTdTodo& task) { return kind->ValueOf(task, today); };
-  const std::vector<int> counts = s.Tasks->CountPerValue(size, {o.ViewTemplates, kind->OpenOnly}, valueOf);
-  for (TQuickFilterTab& tab : tabs) tab.Count = counts[static_cast<size_t>(tab.Value)];
-
+  for (TQuickFilterTab& tab : tabs) tab.Count = counts.Of(tab.Value);
   if (o.HideZeroTabs) std::erase_if(tabs, [](const TQuickFilterTab& tab) { return tab.Count == 0; });
   const bool images = TabsUseImages(o);
   for (TQuickFilterTab& tab : tabs) {
@@ -116,6 +148,14 @@ std::vector<TQuickFilterTab> BuildQuickFilterTabList(const TQuickFilterSources& 
     if (!images) tab.Image = -1;
   }
   return tabs;
+}
+
+std::vector<TQuickFilterTab> BuildQuickFilterTabList(const TQuickFilterSources& s, const TTdAppOptions& o,
+                                                     const TFormatSettings& formats, TDateTime today) {
+  if (!QuickFilterKind(o.QuickFilterMode) || !s.Tasks) return {};
+  TQuickFilterCounts counts;
+  counts.Count(*s.Tasks, o, today);
+  return QuickFilterTabsOf(s, o, formats, counts);
 }
 
 int ReselectTab(int previous, int tabCount, bool reset) {

@@ -45,9 +45,38 @@ struct TQuickFilterKind {
 // The kind of a mode; nullptr outside 0..kQuickFilterModeCount-1.
 const TQuickFilterKind* QuickFilterKind(int mode);
 
+// The tasks of each tab value of one mode, counted in one pass over the tasks and then
+// kept through changes task by task, O(1) each: the tabs after a change are made
+// without a pass over the tasks.
+class TQuickFilterCounts {
+public:
+  // Counts every task afresh for the options' mode.
+  void Count(const TTdTodoHandler& tasks, const TTdAppOptions& options, TDateTime today);
+  // Whether the counts are those of the options' mode and templates switch, on `today`
+  // (the due-date groups move with the day).
+  bool Holds(const TTdAppOptions& options, TDateTime today) const;
+  void Forget() { valid_ = false; }
+  // The task as it is (or as it was, for a copy) joins the counts (+1) or leaves them (-1).
+  void Add(const TTdTodo& task, int delta);
+  // The tasks of a value; values outside the counts have none.
+  int Of(int value) const;
+
+private:
+  bool Counted(const TTdTodo& task) const;
+
+  bool valid_ = false;
+  int mode_ = 0;
+  bool withTemplates_ = false;
+  TDateTime today_ = 0;
+  std::vector<int> counts_;
+};
+
 // The tabs of the options' mode (none for mode 0 and unknown modes), with captions,
-// images and counts; every count comes from one pass over the tasks. HideZeroTabs leaves
-// out tabs without tasks; ShowNumbersOnTabs appends " (count)" to the captions.
+// images and the counts given. HideZeroTabs leaves out tabs without tasks;
+// ShowNumbersOnTabs appends " (count)" to the captions.
+std::vector<TQuickFilterTab> QuickFilterTabsOf(const TQuickFilterSources& sources, const TTdAppOptions& options,
+                                               const TFormatSettings& formats, const TQuickFilterCounts& counts);
+// The same with every count from one pass over the tasks.
 std::vector<TQuickFilterTab> BuildQuickFilterTabList(const TQuickFilterSources& sources, const TTdAppOptions& options,
                                                      const TFormatSettings& formats, TDateTime today);
 

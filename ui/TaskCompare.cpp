@@ -458,6 +458,18 @@ void TTaskComparer::NumberRanks(std::optional<size_t> count) {
   ++orderVersion_;
 }
 
+void TTaskComparer::PrepareForChanges() {
+  if (!keyedList_) return;
+  EnsureRankKeys();
+  // Room for tasks to come: lists filled to the brim move all they hold at the next one.
+  const auto room = [](auto& list) { list.reserve(list.size() + list.size() / 8 + 64); };
+  room(entries_);
+  room(keys_);
+  room(titleRank_);
+  room(rankKeys_);
+  room(rankOrder_);
+}
+
 void TTaskComparer::EnsureRankKeys() {
   if (rankKeysValid_) return;
   const int rankCount = titleRank_.empty() ? 0 : *std::max_element(titleRank_.begin(), titleRank_.end()) + 1;
@@ -566,9 +578,8 @@ bool TTaskComparer::TitleChanged(const TTdTodo& task) {
   return true;
 }
 
-bool TTaskComparer::TaskRemoving(const TTdTodo& task) {
+bool TTaskComparer::TaskRemoved(const TTdTodo& task, int index) {
   if (!keyedList_) return prepared_;
-  const int index = keyedList_->IndexOf(&task);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size() || entries_[static_cast<size_t>(index)].Task != &task)
     return false;
   // The other tasks keep their ranks; its rank keeps its key when rank keys are made.

@@ -100,10 +100,13 @@ public:
   bool TasksAppended(const TTdTodoList& tasks);
   // The task's title changed.
   bool TitleChanged(const TTdTodo& task);
-  // The task is about to leave the store (it is still in it).
-  bool TaskRemoving(const TTdTodo& task);
+  // The task left the store from `formerIndex`.
+  bool TaskRemoved(const TTdTodo& task, int formerIndex);
   // Whether the titles have keys.
   bool KeysPrepared() const { return keyedList_ != nullptr; }
+  // Makes ready what keeping the keys task by task needs (a key per rank), which the
+  // first such change would otherwise make: O(n) once after the keys were made.
+  void PrepareForChanges();
   // How many titles this comparer collated on its own thread (adopted keys not counted).
   int64_t TitlesCollated() const { return titlesCollated_; }
   // The title's place in collation order (equal titles share it); -1 without keys or

@@ -10,6 +10,7 @@
 #include "treeview/LazyTreeTypes.h"
 #include "ui/TdLookupEditorModel.h"
 #include "ui/TdMainActions.h"
+#include "ui/TdRefresh.h"
 
 #include <QMainWindow>
 
@@ -65,17 +66,15 @@ public:
   void FormDestroy();
 
   // TTdMainLink
-  void TasksAdded(int count) override;
+  void TasksChanged(TTaskChange change) override;
   QString StatusText() const override;
   void SetStatusText(const QString& text) override;
   TWindowBounds WindowBounds() const override;
   int AddTaskImage(const QIcon& icon) override;
 
-  // What must follow a change of these groups (RefreshSteps), in one place for every
-  // command.
-  void Refresh(TChangeGroups changed);
-  // Sorts by the first sort key when there is one; otherwise repaints when asked.
-  void ApplySorting(bool repaint);
+  // What must follow a change (RefreshSteps), in one place for every command: the
+  // window's own steps here, the task list's in its presentation.
+  void Refresh(TMainChange change);
   void UpdateStatusAndActions();
   void ApplyAlwaysOnTop();
   void ApplyViewSettings();
@@ -87,9 +86,9 @@ public:
   // prints every task).
   TLazyStringTree& TaskTree() const { return *TaskTree_; }
 
-  int AddedCount() const { return addedCount_; }
-  int DeletedCount() const { return deletedCount_; }
-  int ArchivedCount() const { return archivedCount_; }
+  int AddedCount() const;
+  int DeletedCount() const;
+  int ArchivedCount() const;
   // The task a node stands for, null for none.
   TTdTodo* TaskOf(PLazyNode node) const;
   // The tasks in the tree's order, for tests and the print wizard.
@@ -182,8 +181,6 @@ private:
   void acRestoreFromTrayExecute();
   void acTrayExitExecute();
   void FindDialogFind();
-  // Re-filters all nodes keeping the selected task selected.
-  void RefilterKeepingSelection();
   // The folder move of the options flow; false when it stopped (the old folder stays).
   bool MoveDatabaseFolder(const QString& oldFolder, const QString& newFolder);
   void SetNotes(TTdTodo* task);
@@ -195,10 +192,6 @@ private:
   void BindTaskList();
   // Gives the tree a node per task of the store, from scratch.
   void ResetTaskNodes();
-  void BuildQuickFilterTabs(bool reset);
-  void FocusNode(PLazyNode node);
-  void FitColumns();
-  bool FindNextTask(const QString& text);
 
   TTodoAppHandler& handler_;
   TMainDialogs* dialogs_;
@@ -225,9 +218,7 @@ private:
   bool showToolTips_ = true;
 
   std::unique_ptr<TTaskTreeView> view_;
-  int addedCount_ = 0;
-  int deletedCount_ = 0;
-  int archivedCount_ = 0;
+  bool refreshing_ = false;
   bool destroyed_ = false;
 };
 

@@ -102,19 +102,12 @@ void TTodoMainForm::FormCreate() {
   LoadColumnLayout();
   ApplyViewSettings();
   ApplyAlwaysOnTop();
-  BuildQuickFilterTabs(true);
-  const int tab = handler_.Options().CurrentTabIndex;
-  if (tabControl_->count() > 0 && tab != -1 && tab < tabControl_->count()) {
-    // The tab bar reports the change to the presentation, which filters.
-    tabControl_->setCurrentIndex(tab);
-  }
-  ApplySorting(false);
-  FocusNode(TaskTree_->GetFirstVisible());
+  // The tabs with the saved one selected, the rows filtered and sorted, the first row
+  // focused, the columns fitted, the status bar.
+  Refresh(TMainChange(TListEvent::Started));
   // The task list is where the keyboard starts (the tab bar above it comes first in the
   // window's order), so Home, Down, Space and typing act on the rows at once.
   TaskTree_->setFocus();
-  FitColumns();
-  UpdateStatusAndActions();
 }
 
 QAction* TTodoMainForm::MakeAction(const char* name, const QString& caption, const QString& hint, int image) {

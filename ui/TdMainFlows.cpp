@@ -64,14 +64,7 @@ void TTodoMainForm::acFileExitExecute() {
 
 // ---- Edit and view --------------------------------------------------------------------
 
-void TTodoMainForm::acEditUndoDeleteExecute() {
-  TTdTodoHandler& todos = handler_.TodoHandler();
-  if (todos.UndoCount() == 0 || !model_->ConfirmUndoDelete()) return;
-  TTdTodo* task = todos.Undo();
-  if (!task) return;
-  handler_.AddAssociationIcon(*task);
-  TasksAdded(1);
-}
+void TTodoMainForm::acEditUndoDeleteExecute() { Refresh(model_->UndoDelete()); }
 
 void TTodoMainForm::acViewTemplatesExecute() { Refresh(model_->ToggleTemplates()); }
 
@@ -83,8 +76,9 @@ void TTodoMainForm::acSearchFindTreeExecute() {
 }
 
 void TTodoMainForm::FindDialogFind() {
-  FindNextTask(findDialog_->FindText());
-  UpdateStatusAndActions();
+  TMainChange change(TListEvent::FocusMoved, view_->FindNextTask(findDialog_->FindText()));
+  change.Status = true;
+  Refresh(std::move(change));
 }
 
 void TTodoMainForm::acSearchFindNextTreeExecute() {
@@ -98,87 +92,29 @@ void TTodoMainForm::acAddTodoExecute() {
   const int tab = tabControl_->currentIndex();
   std::optional<int32_t> tabValue;
   if (tab >= 0) tabValue = tabControl_->tabData(tab).toInt();
-  if (model_->AddTask(DateTime::Now(), tabValue)) {
-    ++addedCount_;
-    TasksAdded(1);
-  }
-  UpdateStatusAndActions();
+  Refresh(model_->AddTask(DateTime::Now(), tabValue));
 }
 
 void TTodoMainForm::acEditTodoExecute() {
-  PLazyNode node = TaskTree_->GetFirstSelectedNode();
-  if (!node || !TaskTree_->GetNodeVisible(node)) return;
-  TTdTodo* task = TaskOf(node);
+  TTdTodo* task = view_->SelectedTask();
   if (!task) return;
-  const TMainWindowModel::TEditResult edited = model_->EditTask(*task);
-  if (edited.Ok) {
-    view_->TaskChanged(task);
-    if (edited.TabValueChanged) BuildQuickFilterTabs(false);
-    else if (handler_.Options().FilterOn) RefilterKeepingSelection();
-    ApplySorting(false);
-    if (handler_.Options().AutoFitColumns) FitColumns();
-    SetNotes(task);
-  }
-  UpdateStatusAndActions();
+  Refresh(model_->EditTask(*task));
 }
 
 void TTodoMainForm::acDeleteTodoExecute() {
-  PLazyNode node = TaskTree_->GetFirstSelectedNode();
-  if (!node) return;
-  TTdTodo* task = TaskOf(node);
+  TTdTodo* task = TaskOf(view_->SelectedNode());
   if (!task) return;
-  if (!model_->ConfirmDelete(*task)) return;
-  ++deletedCount_;
   // The next row, else the previous, takes the focus and its notes show.
-  view_->DeleteTask(node);
-  BuildQuickFilterTabs(false);
-  if (handler_.Options().AutoFitColumns) FitColumns();
-  UpdateStatusAndActions();
+  Refresh(model_->DeleteTask(*task));
 }
 
-void TTodoMainForm::acArchiveTasksExecute() {
-  const int closed = handler_.ClosedCount();
-  if (!model_->ConfirmArchive(closed)) return;
-  SetNotes(nullptr);
-  // The nodes go before their tasks do.
-  TaskTree_->Clear();
-  try {
-    archivedCount_ += handler_.ArchiveClosed();
-  } catch (...) {
-    ResetTaskNodes();
-    throw;
-  }
-  ResetTaskNodes();
-  BuildQuickFilterTabs(false);
-  ApplySorting(false);
-  if (!TaskTree_->GetFirstSelectedNode()) SetNotes(nullptr);
-  FitColumns();
-  UpdateStatusAndActions();
-  // The archive file has the tasks now; the task file must lose them at once, or a
-  // crash would leave them in both.
-  handler_.SaveAll();
-}
+void TTodoMainForm::acArchiveTasksExecute() { Refresh(model_->ArchiveClosed()); }
 
-void TTodoMainForm::acViewArchiveExecute() {
-  const TTdAppOptions& o = handler_.Options();
-  const int restored =
-      dialogs_->ViewArchive(o.DatabaseFolder + QStringLiteral("archive.tbl"), handler_, o.AlwaysOnTop);
-  if (restored > 0) {
-    TasksAdded(restored);
-    UpdateStatusAndActions();
-    // The archive lost the tasks the store gained: both files now, not one.
-    handler_.SaveAll();
-  }
-}
+void TTodoMainForm::acViewArchiveExecute() { Refresh(model_->ViewArchive()); }
 
 // ---- Lists ---------------------------------------------------------------------------
 
-void TTodoMainForm::EditLookupListExecute(LookupEditor::TLookupKind kind) {
-  const TChangeGroups changed = model_->EditLookupList(kind);
-  if (changed.Empty()) return;
-  Refresh(changed);
-  handler_.SaveAll();
-}
+void TTodoMainForm::EditLookupListExecute(LookupEditor::TLookupKind kind) { Refresh(model_->EditLookupList(kind)); }
 
 // ---- Filter and sort ------------------------------------------------------------------
 
@@ -273,7 +209,6 @@ bool TTodoMainForm::MoveDatabaseFolder(const QString& oldFolder, const QString& 
   RemoveTableFiles(oldFolder, copied.Copied);
   releaseFolder(oldFolder);
   ResetTaskNodes();
-  FocusNode(TaskTree_->GetFirstVisible());
   const QString held = HeldTableFilesMessage(copied, oldFolder, newFolder);
   if (!held.isEmpty()) Desktop().MessageBox(kMessage, held, Msg::Information, Msg::Ok);
   return true;

@@ -17,7 +17,6 @@
 namespace {
 
 using G = TChangeGroup;
-using S = TRefreshStep;
 using LookupEditor::TLookupKind;
 
 const QString kQuestionCaption = QStringLiteral("Message");
@@ -39,8 +38,6 @@ TDateTime AtHour(TDateTime now, int days, int hour) {
 // The tab modes that group by an attribute a task carries (status .. type).
 bool GroupsByAttribute(int mode) { return mode >= 1 && mode <= 5; }
 
-// The attribute the tabs group by; the time tabs are not looked at.
-int32_t TabAttribute(const TTdTodo& task, int mode) { return GroupsByAttribute(mode) ? TaskTabValue(task, mode, 0) : 0; }
 
 // The options a lookup list's editor works on, and the tab mode that groups by the list.
 struct TLookupOptions {
@@ -65,55 +62,6 @@ TLookupOptions LookupOptions(TLookupKind kind) {
 }
 
 }  // namespace
-
-TRefreshSteps RefreshSteps(TChangeGroups changed, const TTdAppOptions& o) {
-  std::bitset<static_cast<size_t>(S::Status) + 1> steps;
-  auto add = [&steps](S step) { steps.set(static_cast<size_t>(step)); };
-  auto fit = [&] {
-    if (o.AutoFitColumns) add(S::FitColumns);
-  };
-  // How the list looks: the settings applied, then the list shown afresh as a tab change
-  // shows it (filtered, sorted, fitted, a visible row focused).
-  for (G group : {G::View, G::Toolbar, G::Fields, G::Fonts, G::Colors, G::Notes})
-    if (changed.Has(group)) {
-      add(S::ViewSettings);
-      add(S::Tabs);
-    }
-  if (changed.Has(G::StayOnTop)) add(S::StayOnTop);
-  if (changed.Has(G::Tray)) add(S::Tray);
-  // The tables of another folder are in use: other tasks, counts and names.
-  if (changed.Has(G::DataFolder)) {
-    add(S::LookupNames);
-    add(S::Tabs);
-  }
-  if (changed.Has(G::Tabs)) add(S::Tabs);
-  if (changed.Has(G::Templates)) {
-    add(S::TemplatesCheck);
-    add(S::Refilter);
-    if (o.QuickFilterMode != 0) add(S::Tabs);  // the tabs count templates or not
-  }
-  if (changed.Has(G::FilterSwitch)) {
-    add(S::FilterButton);
-    add(S::Refilter);
-  }
-  if (changed.Has(G::Filter) && o.FilterOn) add(S::Refilter);
-  if (changed.Has(G::Sort)) add(S::Sort);
-  for (TLookupKind kind : {TLookupKind::Category, TLookupKind::Resource, TLookupKind::Type}) {
-    const TLookupOptions list = LookupOptions(kind);
-    if (!changed.Has(list.Group)) continue;
-    // Rows show the names and sort by them; tabs grouped by the list show them too.
-    add(S::LookupNames);
-    if (o.QuickFilterMode == list.TabMode) add(S::Tabs);
-    add(S::Sort);
-    fit();
-  }
-  if (!changed.Empty()) add(S::Status);
-
-  TRefreshSteps ordered;
-  for (size_t i = 0; i < steps.size(); ++i)
-    if (steps.test(i)) ordered.push_back(static_cast<S>(i));
-  return ordered;
-}
 
 TMainWindowModel::TMainWindowModel(TTodoAppHandler& app, TMainDialogs& dialogs) : app_(app), dialogs_(dialogs) {}
 
@@ -142,7 +90,7 @@ TChangeGroups TMainWindowModel::EditSort() {
   return app_.PutOptions(copy);
 }
 
-TChangeGroups TMainWindowModel::EditLookupList(TLookupKind kind) {
+TMainChange TMainWindowModel::EditLookupList(TLookupKind kind) {
   const TLookupOptions list = LookupOptions(kind);
   TTdAppOptions copy = app_.GetOptions();
   // The type filter is one list; the editor's exclude list has nothing to update.
@@ -150,9 +98,12 @@ TChangeGroups TMainWindowModel::EditLookupList(TLookupKind kind) {
   TIdArray& exclude = list.Exclude ? copy.*list.Exclude : noExclude;
   if (!dialogs_.EditLookupList(kind, app_, copy.*list.DefaultId, copy.*list.Include, copy.AlwaysOnTop, exclude))
     return {};
-  TChangeGroups changed = app_.PutOptions(copy);
-  changed.Add(list.Group);
-  return changed;
+  TMainChange change(app_.PutOptions(copy));
+  change.Options.Add(list.Group);
+  change.Tasks = TTaskChange::Replaced();
+  // Entries deleted renumbered the tasks and the archive: the tables go to disk at once.
+  app_.SaveAll();
+  return change;
 }
 
 TChangeGroups TMainWindowModel::EditOptions(const TFolderMove& moveFolder) {
@@ -222,7 +173,7 @@ TTdTodo TMainWindowModel::NewTask(TDateTime now, std::optional<int32_t> tabValue
   return task;
 }
 
-TTdTodo* TMainWindowModel::AddTask(TDateTime now, std::optional<int32_t> tabValue) {
+TMainChange TMainWindowModel::AddTask(TDateTime now, std::optional<int32_t> tabValue) {
   // The task stays outside the store until the editor is confirmed: no node, save or
   // reminder pass may see a task that Cancel throws away.
   TTdTodo task = NewTask(now, tabValue);
@@ -230,23 +181,90 @@ TTdTodo* TMainWindowModel::AddTask(TDateTime now, std::optional<int32_t> tabValu
   if (!dialogs_.EditTodo(app_, task, true, true)) {
     // As a deleted task would: Undo Delete brings it back.
     todos.PushUndo(task);
-    return nullptr;
+    TMainChange change;
+    change.Status = true;
+    return change;
   }
-  TTdTodo* added = todos.AddTodo();
-  added->Assign(task);
-  todos.SetModified(true);
-  app_.AddAssociationIcon(*added);
-  added->ID = ++todos.LastId;
-  return added;
+  ++addedCount_;
+  TMainChange change(app_.AddTask(task));
+  change.FocusTask = todos.GetTodo(todos.TaskCount() - 1);
+  return change;
 }
 
-TMainWindowModel::TEditResult TMainWindowModel::EditTask(TTdTodo& task) {
-  const int mode = app_.Options().QuickFilterMode;
-  const int32_t before = TabAttribute(task, mode);
-  if (!dialogs_.EditTodo(app_, task, false, true)) return {};
-  app_.TodoHandler().SetModified(true);
-  app_.AddAssociationIcon(task);
-  return {true, TabAttribute(task, mode) != before};
+TMainChange TMainWindowModel::EditTask(TTdTodo& task) {
+  TMainChange change(app_.EditTask(task, [this](TTdTodo& t) { return dialogs_.EditTodo(app_, t, false, true); }));
+  change.Status = true;  // also after Cancel
+  return change;
+}
+
+TMainChange TMainWindowModel::DeleteTask(TTdTodo& task) {
+  if (!ConfirmDelete(task)) return {};
+  ++deletedCount_;
+  return app_.DeleteTask(task);
+}
+
+TMainChange TMainWindowModel::UndoDelete() {
+  TTdTodoHandler& todos = app_.TodoHandler();
+  if (todos.UndoCount() == 0 || !ConfirmUndoDelete()) return {};
+  TMainChange change(app_.UndoDelete());
+  if (!change.Tasks.Empty()) change.FocusTask = todos.GetTodo(todos.TaskCount() - 1);
+  return change;
+}
+
+TMainChange TMainWindowModel::ArchiveClosed() {
+  if (!ConfirmArchive(app_.ClosedCount())) return {};
+  int moved = 0;
+  TMainChange change(app_.ArchiveClosedTasks(moved));
+  archivedCount_ += moved;
+  // The archive file has the tasks now; the task file must lose them at once, or a
+  // crash would leave them in both.
+  app_.SaveAll();
+  return change;
+}
+
+TMainChange TMainWindowModel::ViewArchive() {
+  const TTdAppOptions& o = app_.Options();
+  const int restored = dialogs_.ViewArchive(o.DatabaseFolder + QStringLiteral("archive.tbl"), app_, o.AlwaysOnTop);
+  if (restored <= 0) return {};
+  // The archive lost the tasks the store gained: both files now, not one.
+  app_.SaveAll();
+  TTdTodoHandler& todos = app_.TodoHandler();
+  TMainChange change(TTaskChange::Appended(restored));
+  change.FocusTask = todos.GetTodo(todos.TaskCount() - 1);
+  return change;
+}
+
+TMainChange TMainWindowModel::SetTaskDone(TTdTodo& task, bool done) {
+  TMainChange change(app_.EditTask(task, [done](TTdTodo& t) {
+    t.SetStatus(done ? tsOK : tsOpen);
+    return true;
+  }));
+  // The checked row takes the focus; when the filter takes it away, its neighbour.
+  change.FocusTask = &task;
+  return change;
+}
+
+TMainChange TMainWindowModel::RenameTask(TTdTodo& task, const QString& text) {
+  return app_.EditTask(task, [&text](TTdTodo& t) {
+    t.Title = StripTemplatePrefix(text).trimmed();
+    return true;
+  });
+}
+
+TMainChange TMainWindowModel::ToggleFlag(TTdTodo& task) {
+  return app_.EditTask(task, [](TTdTodo& t) {
+    t.SetFlagged(!t.Flagged());
+    return true;
+  });
+}
+
+TMainChange TMainWindowModel::SetNotes(TTdTodo& task, const QString& notes) {
+  TMainChange change(app_.EditTask(task, [&notes](TTdTodo& t) {
+    t.Notes = notes;
+    return true;
+  }));
+  change.Event = TListEvent::NotesTyped;
+  return change;
 }
 
 void TMainWindowModel::VisitWebPage(const QString& address) const {

@@ -1,12 +1,14 @@
 #pragma once
 // The main window's commands as rules, without a widget: which dialog runs on what,
-// what is written back, which questions are asked and what a new task starts with. A
-// command that changes settings answers the groups it changed, and RefreshSteps says
-// what the window must do for them, so every command refreshes the same way.
+// what is written back, which questions are asked, what a new task starts with and what
+// each command does to the tasks. Every command answers what it changed (TMainChange:
+// the option groups, the tasks, nothing when cancelled), and RefreshSteps says what the
+// window must do for it, so every command refreshes the same way.
 #include "core/TdChangeGroups.h"
 #include "core/TdOption.h"
 #include "platform/DateTime.h"
 #include "ui/TdLookupEditorModel.h"
+#include "ui/TdRefresh.h"
 
 #include <QString>
 
@@ -19,26 +21,6 @@ class TLazyStringTree;
 class TMainDialogs;
 class TTdTodo;
 class TTodoAppHandler;
-
-// What the window does after a change, in the order it does it.
-enum class TRefreshStep : uint8_t {
-  ViewSettings,    // ApplyViewSettings
-  FilterButton,    // the filter switch's look follows FilterOn
-  TemplatesCheck,  // View templates' check mark follows ViewTemplates
-  StayOnTop,
-  Tray,
-  LookupNames,  // names the rows show changed: sort keys and measured widths forgotten
-  Refilter,     // every row tested again, the selected task kept (sorts and fits)
-  Tabs,         // the quick-filter tabs built again, the tab kept (re-filters, sorts, fits)
-  Sort,         // by the sort keys, else a repaint
-  FitColumns,
-  Status,  // the status bar and the actions' states
-};
-using TRefreshSteps = std::vector<TRefreshStep>;
-
-// The steps a change of these groups calls for, given the options as they are now
-// (whether the filter is on, the tab mode, AutoFitColumns). Nothing changed: none.
-TRefreshSteps RefreshSteps(TChangeGroups changed, const TTdAppOptions& options);
 
 class TMainWindowModel {
 public:
@@ -53,8 +35,9 @@ public:
   TChangeGroups EditSort();
   // The editor of one lookup list on the default id and the filter lists of that list
   // (the type editor on the type filter, which is one list). A reported change names the
-  // list's own group besides the options it changed.
-  TChangeGroups EditLookupList(LookupEditor::TLookupKind kind);
+  // list's own group besides the options it changed, and the list made afresh (entries
+  // deleted renumber the tasks that used them).
+  TMainChange EditLookupList(LookupEditor::TLookupKind kind);
   // Moves the table files to the new folder; false when it stopped, and the options keep
   // the old folder.
   using TFolderMove = std::function<bool(const QString& oldFolder, const QString& newFolder)>;
@@ -69,15 +52,33 @@ public:
   // A task with the defaults of the options; `tabValue`, the value of the selected tab,
   // replaces the attribute the tabs group by (modes 1 to 5).
   TTdTodo NewTask(TDateTime now, std::optional<int32_t> tabValue) const;
-  // The editor on a new task. OK: the task joins the store with the next id and its
-  // association icon is cached; answered. Cancel: the store keeps it as an undo copy, as
-  // a deleted task, and null is answered.
-  TTdTodo* AddTask(TDateTime now, std::optional<int32_t> tabValue);
-  struct TEditResult {
-    bool Ok = false;
-    bool TabValueChanged = false;  // the attribute the tabs group by
-  };
-  TEditResult EditTask(TTdTodo& task);
+  // The editor on a new task. OK: the task joins the store with the next id, its
+  // association icon is cached, it counts as added and its row is to take the focus.
+  // Cancel: the store keeps it as an undo copy, as a deleted task, and nothing changed.
+  TMainChange AddTask(TDateTime now, std::optional<int32_t> tabValue);
+  // The editor on the task; OK answers what the editor changed.
+  TMainChange EditTask(TTdTodo& task);
+  // Asks (ConfirmDelete), then the task leaves the store with an undo copy kept.
+  TMainChange DeleteTask(TTdTodo& task);
+  // Asks (ConfirmUndoDelete), then the newest undo copy comes back; nothing without one.
+  TMainChange UndoDelete();
+  // Asks (ConfirmArchive), then the closed tasks move into archive.tbl; the list is made
+  // afresh.
+  TMainChange ArchiveClosed();
+  // The archive viewer; the tasks it restored joined the store at its end.
+  TMainChange ViewArchive();
+  // The check box: OK when checked, Open when not; the row is to take the focus.
+  TMainChange SetTaskDone(TTdTodo& task, bool done);
+  // The title edited in its cell: a leading "[TEMPLATE]" goes, and the blanks around it.
+  TMainChange RenameTask(TTdTodo& task, const QString& text);
+  TMainChange ToggleFlag(TTdTodo& task);
+  // The notes pane wrote the task's notes.
+  TMainChange SetNotes(TTdTodo& task, const QString& notes);
+
+  // This run's counters, shown in the status bar.
+  int AddedCount() const { return addedCount_; }
+  int DeletedCount() const { return deletedCount_; }
+  int ArchivedCount() const { return archivedCount_; }
 
   // ---- The program's web page: opened in the browser, or the user is told there is none
   void VisitWebPage(const QString& address) const;
@@ -93,4 +94,7 @@ public:
 private:
   TTodoAppHandler& app_;
   TMainDialogs& dialogs_;
+  int addedCount_ = 0;
+  int deletedCount_ = 0;
+  int archivedCount_ = 0;
 };

@@ -15,13 +15,26 @@
 
 void TTodoMainForm::BindTaskList() {
   view_ = std::make_unique<TTaskTreeView>(handler_, TaskTree_, tabControl_, meNotes_, CommonModule());
+  // What the user does in the list is a command like any other: the model carries it
+  // out, the refresh follows.
+  TTaskTreeView::TRequests& requests = view_->Requests;
   // Enter and a double-click edit the task as the menu does: not while a cell is edited.
-  view_->OnEditTask = [this] { Action("acEditTodo")->trigger(); };
-  view_->OnStatusChanged = [this] { UpdateStatusAndActions(); };
+  requests.EditTask = [this] { Action("acEditTodo")->trigger(); };
+  requests.Check = [this](TTdTodo& task, bool done) { Refresh(model_->SetTaskDone(task, done)); };
+  requests.Rename = [this](TTdTodo& task, const QString& text) { Refresh(model_->RenameTask(task, text)); };
+  requests.ToggleFlag = [this](TTdTodo& task) { Refresh(model_->ToggleFlag(task)); };
+  requests.WriteNotes = [this](TTdTodo& task, const QString& notes) { Refresh(model_->SetNotes(task, notes)); };
+  requests.Refresh = [this](TMainChange change) { Refresh(std::move(change)); };
   view_->Setup();
   // The tree reports a new focus before it selects the row: the actions that need a
-  // selected task follow the selection itself, or they would lag one click behind.
-  TaskTree_->OnChange = GuardedHandler([this](TBaseLazyTree*, PLazyNode) { UpdateStatusAndActions(); });
+  // selected task follow the selection itself, or they would lag one click behind. A
+  // refresh brings them up to date once, at its end.
+  TaskTree_->OnChange = GuardedHandler([this](TBaseLazyTree*, PLazyNode) {
+    if (refreshing_) return;
+    TMainChange selected;
+    selected.Status = true;
+    Refresh(std::move(selected));
+  });
   // Where the tree asks: at the pointer for a click, on the focused row for the menu key.
   TaskTree_->OnGetPopupMenu = [this](TBaseLazyTree*, PLazyNode, int, QPoint position, bool& askParent, QMenu*&) {
     askParent = false;
@@ -32,17 +45,11 @@ void TTodoMainForm::BindTaskList() {
 
 void TTodoMainForm::ResetTaskNodes() { view_->ResetNodes(); }
 
-void TTodoMainForm::BuildQuickFilterTabs(bool reset) { view_->BuildQuickFilterTabs(reset); }
-
-void TTodoMainForm::FocusNode(PLazyNode node) { ::FocusNode(TaskTree_, node); }
-
-void TTodoMainForm::FitColumns() { view_->FitColumnWidths(); }
-
-bool TTodoMainForm::FindNextTask(const QString& text) { return view_->FindNextTask(text); }
-
-void TTodoMainForm::RefilterKeepingSelection() { view_->RefilterKeepingSelection(); }
-
 void TTodoMainForm::SetNotes(TTdTodo* task) { view_->ShowNotes(task); }
+
+int TTodoMainForm::AddedCount() const { return model_->AddedCount(); }
+int TTodoMainForm::DeletedCount() const { return model_->DeletedCount(); }
+int TTodoMainForm::ArchivedCount() const { return model_->ArchivedCount(); }
 
 const std::array<int, TTodoMainForm::kColumnCount>& TTodoMainForm::ColumnMinWidths() const {
   return view_->ColumnMinWidths;

@@ -91,7 +91,7 @@ void TTodoMainForm::ApplyViewSettings() {
   Action("acViewTemplates")->setChecked(o.ViewTemplates);
   ApplyToolBarSettings(o);
   ApplyNotesPane(o);
-  UpdateStatusAndActions();
+  // The status bar and the actions' states follow as the refresh's last step.
 }
 
 void TTodoMainForm::ApplyToolBarSettings(const TTdAppOptions& o) {
@@ -158,7 +158,8 @@ void TTodoMainForm::UpdateFilterButton(bool on) {
 void TTodoMainForm::UpdateStatusAndActions() {
   const TTdAppOptions& o = handler_.Options();
   const TTdTodoHandler& todos = handler_.TodoHandler();
-  PLazyNode selected = TaskTree_->GetFirstSelectedNode();
+  // The list selects one row, the focused one: asked of the focus, not found by a walk.
+  PLazyNode selected = view_->SelectedNode();
   const bool selectedVisible = selected && TaskTree_->GetNodeVisible(selected);
   for (const char* onSelected : {"acDeleteTodo", "acEditDelete", "acEditTodo"})
     Action(onSelected)->setEnabled(selectedVisible);
@@ -178,52 +179,72 @@ void TTodoMainForm::UpdateStatusAndActions() {
   SetStatusText(tasks);
   statusPanels_[2]->setText(o.FilterOn ? QStringLiteral("Filter is ON") : QString());
   statusPanels_[3]->setText(QStringLiteral("Added: %1 Deleted: %2 Archived: %3")
-                                .arg(addedCount_)
-                                .arg(deletedCount_)
-                                .arg(archivedCount_));
+                                .arg(model_->AddedCount())
+                                .arg(model_->DeletedCount())
+                                .arg(model_->ArchivedCount()));
 }
 
-void TTodoMainForm::TasksAdded(int count) {
-  PLazyNode added = view_->TasksAdded(count);
-  // Without quick-filter tabs there is nothing to rebuild, and rebuilding would filter,
-  // sort and fit the whole list once more.
-  if (handler_.Options().QuickFilterMode != 0) BuildQuickFilterTabs(false);
-  ApplySorting(false);
-  // A window waiting in the tray is left alone; a shown one focuses the new task.
-  if (!(trayIcon_ && !isVisible()) && count > 0) {
-    TaskTree_->setFocus();
-    // The last task's node, as the view made it (sorting keeps nodes on their tasks).
-    FocusNode(added);
+void TTodoMainForm::TasksChanged(TTaskChange change) {
+  TMainChange changed(std::move(change));
+  // The last task a reminder pass made takes the focus, as a new task's does.
+  const TTdTodoHandler& todos = handler_.TodoHandler();
+  if (changed.Tasks.AppendedCount() > 0 && todos.TaskCount() > 0) changed.FocusTask = todos.GetTodo(todos.TaskCount() - 1);
+  Refresh(std::move(changed));
+}
+
+namespace {
+
+// The refresh's state is put back however it ends (a step may raise).
+class RefreshScope {
+public:
+  RefreshScope(TTaskTreeView& view, bool& refreshing, const TMainChange& change)
+      : view_(view), refreshing_(refreshing), was_(refreshing) {
+    refreshing_ = true;
+    view_.BeginRefresh(change);
   }
-  if (handler_.Options().AutoFitColumns) FitColumns();
-  UpdateStatusAndActions();
-}
+  ~RefreshScope() {
+    view_.EndRefresh();
+    refreshing_ = was_;
+  }
+  RefreshScope(const RefreshScope&) = delete;
+  RefreshScope& operator=(const RefreshScope&) = delete;
 
-void TTodoMainForm::ApplySorting(bool repaint) { view_->ApplySorting(repaint); }
+private:
+  TTaskTreeView& view_;
+  bool& refreshing_;
+  bool was_;
+};
 
-void TTodoMainForm::Refresh(TChangeGroups changed) {
-  const TRefreshSteps steps = RefreshSteps(changed, handler_.Options());
+}  // namespace
+
+void TTodoMainForm::Refresh(TMainChange change) {
+  if (change.Empty()) return;
+  // A window waiting in the tray is left alone; a shown one focuses the new task.
+  const bool shown = !(trayIcon_ && !isVisible());
+  if (change.Tasks.AppendedCount() > 0 && !shown) change.FocusTask = nullptr;
+  const TRefreshSteps steps = RefreshSteps(change, handler_.Options());
   // The view settings reach every node: the tree is laid out once, at the end.
   const bool bracket = std::find(steps.begin(), steps.end(), TRefreshStep::ViewSettings) != steps.end();
   if (bracket) TaskTree_->BeginTreeUpdate();
   bool status = false;
-  for (TRefreshStep step : steps) {
-    const TTdAppOptions& o = handler_.Options();
-    switch (step) {
-      case TRefreshStep::ViewSettings: ApplyViewSettings(); break;
-      case TRefreshStep::FilterButton: UpdateFilterButton(o.FilterOn); break;
-      case TRefreshStep::TemplatesCheck: Action("acViewTemplates")->setChecked(o.ViewTemplates); break;
-      case TRefreshStep::StayOnTop: ApplyAlwaysOnTop(); break;
-      case TRefreshStep::Tray: ApplyTrayOptions(false); break;
-      case TRefreshStep::LookupNames: view_->LookupListChanged(); break;
-      case TRefreshStep::Refilter: RefilterKeepingSelection(); break;
-      case TRefreshStep::Tabs: BuildQuickFilterTabs(false); break;
-      case TRefreshStep::Sort: ApplySorting(true); break;
-      case TRefreshStep::FitColumns: FitColumns(); break;
-      case TRefreshStep::Status: status = true; break;
+  {
+    const RefreshScope scope(*view_, refreshing_, change);
+    for (TRefreshStep step : steps) {
+      if (view_->RunRefreshStep(step, change)) continue;
+      const TTdAppOptions& o = handler_.Options();
+      switch (step) {
+        case TRefreshStep::ViewSettings: ApplyViewSettings(); break;
+        case TRefreshStep::FilterButton: UpdateFilterButton(o.FilterOn); break;
+        case TRefreshStep::TemplatesCheck: Action("acViewTemplates")->setChecked(o.ViewTemplates); break;
+        case TRefreshStep::StayOnTop: ApplyAlwaysOnTop(); break;
+        case TRefreshStep::Tray: ApplyTrayOptions(false); break;
+        case TRefreshStep::Status: status = true; break;
+        default: break;  // the list's
+      }
     }
   }
   if (bracket) TaskTree_->EndTreeUpdate();
+  if (change.Tasks.AppendedCount() > 0 && change.FocusTask) TaskTree_->setFocus();
   if (status) UpdateStatusAndActions();
 }
 

@@ -30,13 +30,7 @@
 
 namespace {
 
-// A node's data: its task for life, and the task's title order number written before a
-// sort (or when its title changes), so the sort compares two numbers in the nodes
-// instead of looking up tasks.
-struct TTaskNode {
-  TTdTodo* Task;
-  int64_t TitleOrder;
-};
+using TTaskNode = TTaskTreeView::TTaskNode;
 
 // A node's data at the offset the tree keeps it at: sorts read every node's, and a call
 // to the tree per node would cost as much as the comparison.
@@ -111,10 +105,6 @@ const TTaskViewContext& TTaskTreeView::Context() const {
   }
   context_.Now = CurrentNow();
   return context_;
-}
-
-void TTaskTreeView::StatusChanged() {
-  if (OnStatusChanged) OnStatusChanged();
 }
 
 void TTaskTreeView::RepaintNode(PLazyNode node) {
@@ -253,7 +243,7 @@ void TTaskTreeView::ConnectNotesAndTabs() {
   }
   if (tabs_bar_)
     ConnectGuarded(tabs_bar_.get(), &TTabRowBar::currentChanged, this, [this] {
-      if (!building_ && tree_) TabControlChange();
+      if (!building_ && tree_ && Requests.Refresh) Requests.Refresh(TMainChange(TListEvent::TabSwitched));
     });
 }
 
@@ -297,6 +287,7 @@ void TTaskTreeView::ApplyViewSettings() {
   if (measureAside_.Running() && !measureAside_.Measures(o)) measureAside_.Cancel();
   measurer_->Reset(o);
   fitter_->ForgetAll();
+  asideMeasured_ = 0;
   InvalidateSortKeys();
   ReinitAll();
 }
@@ -318,13 +309,6 @@ TTdTodo* TTaskTreeView::TaskOfNode(TLazyStringTree& tree, PLazyNode node) {
     data = tree.GetNodeData<TTaskNode>(node);
   }
   return data ? data->Task : nullptr;
-}
-
-PLazyNode TTaskTreeView::NodeOf(const TTdTodo* task) const {
-  if (!task) return nullptr;
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node))
-    if (TaskOf(node) == task) return node;
-  return nullptr;
 }
 
 PLazyNode TTaskTreeView::SelectedNode() const {
@@ -459,6 +443,7 @@ void TTaskTreeView::AdoptTitleKeys() {
   // Tasks added, retitled or deleted since the titles were taken are collated anew or
   // dropped in the adoption; the nodes take the new order numbers at the next sort.
   comparer_->AdoptTitleKeys(*keys, handler_.TodoHandler().Todos());
+  if (asideStarted_) PrepareAside();
 }
 
 int TTaskTreeView::TaskTreeCompareNodes(PLazyNode a, PLazyNode b, int) {
@@ -515,11 +500,16 @@ std::array<int, 4> TTaskTreeView::SortSignature() const {
   return {o.SortElement1, o.SortElement2, o.SortElement3, int(o.SortAsc1)};
 }
 
-bool TTaskTreeView::InOptionsOrder() const { return sortedBy_ == SortSignature() && !keysDirty_; }
+bool TTaskTreeView::InOptionsOrder() const {
+  // Another hand on the order (the print wizard's own sort) leaves the rows in none the
+  // view knows.
+  return sortedBy_ == SortSignature() && !keysDirty_ && sortedStamp_ == tree_->SiblingOrderStamp();
+}
 
 void TTaskTreeView::ApplySorting(bool repaint) {
   const TTdAppOptions& o = Options();
   if (o.SortElement1 == kNoSortElement) {
+    sortedBy_.reset();
     if (repaint) tree_->InvalidateTree();
     return;
   }
@@ -539,6 +529,7 @@ void TTaskTreeView::ApplySorting(bool repaint) {
   }
   SortNodes(NoColumn, o.SortAsc1);
   sortedBy_ = SortSignature();
+  sortedStamp_ = tree_->SiblingOrderStamp();
 }
 
 void TTaskTreeView::TaskTreeHeaderClick(int column, Qt::MouseButton button) {
@@ -557,6 +548,8 @@ void TTaskTreeView::TaskTreeHeaderClick(int column, Qt::MouseButton button) {
   o.SortAsc2 = o.SortAsc3 = true;
   // One column alone orders the rows as the options' first key alone does.
   sortedBy_ = SortSignature();
+  sortedStamp_ = tree_->SiblingOrderStamp();
+  if (asideStarted_) PrepareAside();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -566,78 +559,39 @@ bool TTaskTreeView::TaskTreeEditing(PLazyNode node, int column) { return TaskOf(
 
 void TTaskTreeView::TaskTreeNewText(PLazyNode node, int column, const QString& text) {
   TTdTodo* task = TaskOf(node);
-  if (!task || column != tcTitle) return;
-  task->Title = StripTemplatePrefix(text).trimmed();
-  handler_.TodoHandler().SetModified(true);
-  TaskChanged(task, node);
-  // The tree is still closing its editor and sorts nothing until it has: the rest
-  // follows on the next turn of the event loop.
+  if (!task || column != tcTitle || !Requests.Rename) return;
+  // The tree is still closing its editor and moves no row until it has: the rename and
+  // what follows it come on the next turn of the event loop, if the task is still there.
   QMetaObject::invokeMethod(
       this,
-      GuardedHandler([this] {
-        if (!tree_) return;
-        ApplySorting(false);
-        if (Options().AutoFitColumns) FitColumnWidths();
-        StatusChanged();
+      GuardedHandler([this, task, text] {
+        if (tree_ && NodeOf(task)) Requests.Rename(*task, text);
       }),
       Qt::QueuedConnection);
 }
 
 void TTaskTreeView::TaskTreeChecked(PLazyNode node) {
   TTdTodo* task = TaskOf(node);
-  if (!task) return;
-  const bool checked = node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed;
-  task->SetStatus(checked ? tsOK : tsOpen);
-  sortedBy_.reset();
-  handler_.TodoHandler().SetModified(true);
-  Fitter().TaskChanged(task);
-  if (handler_.OptionsHandler().StatusFilterExcludesDone() && Options().FilterOn) {
-    // The row may go: the neighbour keeps the selection.
-    PLazyNode neighbour = tree_->GetNextVisible(node);
-    if (!neighbour) neighbour = tree_->GetPreviousVisibleNode(node);
-    TTdTodo* keep = TaskOf(neighbour);
-    ReinitAll();
-    SelectTask(keep);
-    TaskTreeFocusChanged(tree_->FocusedNode());
-  } else {
-    const bool wasVisible = tree_->GetNodeVisible(node);
-    tree_->ReinitializeNode(node, false);  // the row's state and font follow the status
-    if (tree_->GetNodeVisible(node) != wasVisible) fitter_->VisibleRowsChanged();
-    FocusNode(tree_, node);
-    RepaintNode(node);
-  }
-  // With a tab per status the task has moved to another tab: the tabs and their counts
-  // follow, or a checked task would vanish with no tab to find it in.
-  if (Options().QuickFilterMode == 1) BuildQuickFilterTabs(false);
-  ApplySorting(false);
-  if (Options().AutoFitColumns) FitColumnWidths();
-  StatusChanged();
+  if (!task || !Requests.Check) return;
+  Requests.Check(*task, node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed);
 }
 
 void TTaskTreeView::TaskTreeDblClick(int column) {
   if (tree_->IsEditing()) return;
-  PLazyNode node = SelectedNode();
-  TTdTodo* task = TaskOf(node);
+  TTdTodo* task = TaskOf(SelectedNode());
   if (!task) return;
   if (column == tcFlag) {
-    task->SetFlagged(!task->Flagged());
-    sortedBy_.reset();
-    handler_.TodoHandler().SetModified(true);
-    Fitter().TaskChanged(task);
-    if (Options().FilterOn) ReinitAll();
-    else RepaintNode(node);
-    ApplySorting(false);
-    if (Options().AutoFitColumns) FitColumnWidths();
+    if (Requests.ToggleFlag) Requests.ToggleFlag(*task);
   } else if (column == tcLink) {
     OpenDocument(task->Association);
-  } else if (OnEditTask) {
-    OnEditTask();
+  } else if (Requests.EditTask) {
+    Requests.EditTask();
   }
 }
 
 bool TTaskTreeView::TaskTreeKeyDown(int key) {
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !tree_->IsEditing()) {
-    if (OnEditTask) OnEditTask();
+    if (Requests.EditTask) Requests.EditTask();
     return false;
   }
   return true;
@@ -645,17 +599,16 @@ bool TTaskTreeView::TaskTreeKeyDown(int key) {
 
 int TTaskTreeView::TaskTreeIncrementalSearch(PLazyNode node, const QString& text) {
   const TTdTodo* task = TaskOf(node);
+  // The search may pass many rows: only as much of each title as was typed is read.
   const bool match = task && !task->Title.isEmpty() && !text.isEmpty() &&
-                     task->Title.startsWith(text, Qt::CaseInsensitive);
-  if (match) StatusChanged();
+                     task->Title.left(text.size()).compare(text, Qt::CaseInsensitive) == 0;
   return match ? 0 : 1;
 }
 
-void TTaskTreeView::TaskTreeFocusChanged(PLazyNode node) {
-  TTdTodo* task = node && tree_->GetNodeVisible(node) ? TaskOf(node) : nullptr;
-  ShowNotes(task);
-  if (Options().AutoFitColumns) FitColumnWidths();
-  StatusChanged();
+void TTaskTreeView::TaskTreeFocusChanged(PLazyNode) {
+  // A refresh settles the focus and its follow-ups itself.
+  if (refresh_.Active || building_) return;
+  if (Requests.Refresh) Requests.Refresh(TMainChange(TListEvent::FocusMoved));
 }
 
 void TTaskTreeView::ShowNotes(TTdTodo* task) {
@@ -671,12 +624,8 @@ void TTaskTreeView::ShowNotes(TTdTodo* task) {
 }
 
 void TTaskTreeView::meNotesChange() {
-  if (NotesChangeGuard || !MemoTask || !notes_ || !notesWhole_) return;
-  MemoTask->Notes = notes_->toPlainText();
-  handler_.TodoHandler().SetModified(true);
-  Fitter().TaskChanged(MemoTask);
-  if (Options().DisplayNotes) RepaintNode(SelectedNode());
-  StatusChanged();
+  if (NotesChangeGuard || !MemoTask || !notes_ || !notesWhole_ || !Requests.WriteNotes) return;
+  Requests.WriteNotes(*MemoTask, notes_->toPlainText());
 }
 
 void TTaskTreeView::meNotesEnter() {
@@ -703,133 +652,20 @@ bool TTaskTreeView::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::Paint && !titleKeysAsked_ && !treeViewport_.isNull() &&
              watched == treeViewport_.get()) {
-    // The list is on the screen: the title keys are made now, beside the window's thread.
+    // The list is on the screen: the title keys are made now, beside the window's thread,
+    // and what the first changes need between the user's actions.
     titleKeysAsked_ = true;
     QMetaObject::invokeMethod(
-        this, [this] { if (tree_) RunGuarded([this] { PrepareTitleKeysAside(); }); }, Qt::QueuedConnection);
+        this,
+        [this] {
+          if (tree_) RunGuarded([this] { PrepareTitleKeysAside(); });
+          if (tree_) PrepareAside();
+        },
+        Qt::QueuedConnection);
   } else if (event->type() == QEvent::FocusIn && !tree_.isNull() && !notes_.isNull() && watched == notes_.get()) {
     RunGuarded([this] { meNotesEnter(); });
   }
   return QObject::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------------------
-// Filtering and tabs
-
-bool TTaskTreeView::IsTaskVisible(const TTdTodo& task) const {
-  TTabFilter tab;
-  tab.Ignore = IgnoreTabFilter;
-  const int selected = tabs_bar_ ? tabs_bar_->currentIndex() : -1;
-  tab.Active = selected >= 0 && static_cast<size_t>(selected) < tabs_.size();
-  if (tab.Active) tab.Value = tabs_[static_cast<size_t>(selected)].Value;
-  return ::IsTaskVisible(task, Options(), tab, DateTime::DateOf(CurrentNow()));
-}
-
-void TTaskTreeView::BuildQuickFilterTabs(bool reset) {
-  if (!tabs_bar_) return;
-  const TTdAppOptions& o = Options();
-  const int previous = tabs_bar_->currentIndex();
-  building_ = true;
-  while (tabs_bar_->count() > 0) tabs_bar_->removeTab(tabs_bar_->count() - 1);
-  static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
-                                              QTabBar::RoundedEast};
-  // The shape also puts the bar on its side of the list (the window's TTabBarLayout).
-  tabs_bar_->setShape(shapes[o.TabPosition < 4 ? o.TabPosition : 0]);
-  tabs_bar_->SetMultiLine(o.MultiTabLines);
-  tabs_bar_->SetHotTrack(o.TabHotTrack);
-  tabs_ = BuildQuickFilterTabList({&handler_.TodoHandler(), &handler_.CategoryHandler(), &handler_.ResourceHandler(),
-                                   &handler_.TypeHandler()},
-                                  o, FormatSettings(), DateTime::DateOf(CurrentNow()));
-  for (size_t i = 0; i < tabs_.size(); ++i) {
-    const int index = tabs_bar_->addTab(tabs_[i].Text);
-    tabs_bar_->setTabData(index, tabs_[i].Value);
-    const int image = TabControlGetImageIndex(index);
-    if (image >= 0) tabs_bar_->setTabIcon(index, common_.TaskTreeIcon(image));
-  }
-  tabs_bar_->setCurrentIndex(ReselectTab(previous, static_cast<int>(tabs_.size()), reset));
-  building_ = false;
-  TabControlChange();
-}
-
-int TTaskTreeView::TabControlGetImageIndex(int tab) const {
-  if (!TabsUseImages(Options()) || tab < 0 || static_cast<size_t>(tab) >= tabs_.size()) return -1;
-  return tabs_[static_cast<size_t>(tab)].Image;
-}
-
-void TTaskTreeView::TabControlChange() {
-  tree_->BeginTreeUpdate();
-  Refilter();
-  // The widths do not depend on the order: fitted first, they give title keys made
-  // aside the time to be ready for the sort.
-  if (Options().AutoFitColumns) FitColumnWidths();
-  ApplySorting(false);
-  tree_->EndTreeUpdate();
-  PLazyNode selected = SelectedNode();
-  if (!selected || !tree_->GetNodeVisible(selected)) {
-    // The selected task is not on this tab: the tab's first row takes the focus, so the
-    // commands on a task have one to work on.
-    FocusNode(tree_, tree_->GetFirstVisible());
-    selected = SelectedNode();
-  }
-  TaskTreeFocusChanged(selected && tree_->GetNodeVisible(selected) ? selected : nullptr);
-  StatusChanged();
-}
-
-void TTaskTreeView::Refilter() {
-  TTabFilter tab;
-  tab.Ignore = IgnoreTabFilter;
-  const int selected = tabs_bar_ ? tabs_bar_->currentIndex() : -1;
-  tab.Active = selected >= 0 && static_cast<size_t>(selected) < tabs_.size();
-  if (tab.Active) tab.Value = tabs_[static_cast<size_t>(selected)].Value;
-  const TTdAppOptions& options = Options();
-  const TDateTime today = DateTime::DateOf(CurrentNow());
-  // Visibility does not depend on the order of the rows: after a sort the sibling order
-  // jumps around memory, so the rows are tested in the order their nodes lie in memory,
-  // which is also the order of their tasks.
-  std::vector<PLazyNode> nodes;
-  nodes.reserve(tree_->RootNodeCount());
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) nodes.push_back(node);
-  std::sort(nodes.begin(), nodes.end(), std::less<PLazyNode>());
-  tree_->BeginTreeUpdate();
-  for (PLazyNode node : nodes) {
-    if (!node->Has(nsInitialized)) {
-      tree_->InitializeNode(node);
-      continue;
-    }
-    const TTdTodo* task = TaskOf(node);
-    tree_->SetNodeVisible(node, task && ::IsTaskVisible(*task, options, tab, today));
-  }
-  tree_->EndTreeUpdate();
-  fitter_->VisibleRowsChanged();
-}
-
-void TTaskTreeView::ReinitAll() {
-  tree_->BeginTreeUpdate();
-  tree_->ReinitializeChildren(nullptr, false);
-  tree_->EndTreeUpdate();
-  fitter_->VisibleRowsChanged();
-}
-
-void TTaskTreeView::RefilterKeepingSelection() {
-  // Nodes outlive a re-filter, so the selected node itself is kept.
-  PLazyNode keep = SelectedNode();
-  Refilter();
-  if (keep && tree_->GetNodeVisible(keep)) {
-    if (tree_->FocusedNode() != keep) FocusNode(tree_, keep);
-  }
-  ApplySorting(false);
-  FitColumnWidths();
-  PLazyNode selected = SelectedNode();
-  TaskTreeFocusChanged(selected && tree_->GetNodeVisible(selected) ? selected : nullptr);
-  StatusChanged();
-}
-
-void TTaskTreeView::SelectTask(TTdTodo* task) {
-  PLazyNode node = NodeOf(task);
-  if (node && tree_->GetNodeVisible(node)) {
-    tree_->UnselectAll();
-    FocusNode(tree_, node);
-  }
 }
 
 bool TTaskTreeView::OrderFollowsClock() const {
@@ -837,127 +673,6 @@ bool TTaskTreeView::OrderFollowsClock() const {
   for (int key : {o.SortElement1, o.SortElement2, o.SortElement3})
     if (key == tcDaysGone || key == tcDaysLeft) return true;
   return false;
-}
-
-void TTaskTreeView::RefreshRowsInOrder() {
-  rows_.clear();
-  rows_.reserve(tree_->RootNodeCount() + 64);
-  for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) rows_.push_back(node);
-  rowsStamp_ = tree_->SiblingOrderStamp();
-}
-
-std::optional<size_t> TTaskTreeView::PlaceInOrder(const TTdTodo& task) const {
-  // Where a stable sort puts a task that comes after every row: behind the rows equal
-  // to it, before the first row it goes strictly before. Any change of the rows' order
-  // but the adds made here (the tree sorted itself, say) leaves the kept list out of date.
-  if (rows_.size() != tree_->RootNodeCount() || rowsStamp_ != tree_->SiblingOrderStamp()) return std::nullopt;
-  const bool ascending = Options().SortAsc1;
-  // A binary search: O(log n) comparisons.
-  size_t low = 0, high = rows_.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    PLazyNode row = rows_[middle];
-    const TTdTodo* other = TaskOf(row);
-    // A row without a task compares below any task, as in a sort.
-    const int result = other ? comparer_->CompareForSort(NoColumn, *other, task) : -1;
-    if (ascending ? result > 0 : result < 0) high = middle;
-    else low = middle + 1;
-  }
-  return low;
-}
-
-PLazyNode TTaskTreeView::TasksAdded(int count) {
-  if (count <= 0) return nullptr;
-  const TTdTodoList& list = handler_.TodoHandler().Todos();
-  const int total = list.TaskCount();
-  count = std::min(count, total);
-  // The keys learn the new titles alone; the rows, when they are in the order of the
-  // options' keys, take the new tasks at their places instead of being sorted again.
-  if (!comparer_ || !comparer_->TasksAppended(list)) keysDirty_ = true;
-  const bool inPlace = count <= kTasksPlacedOneByOne && comparer_ && InOptionsOrder() && !OrderFollowsClock();
-  if (!inPlace) sortedBy_.reset();
-  const TTaskViewContext& context = Context();
-  if (inPlace) comparer_->SetNow(context.Now);
-  else rows_.clear();
-  PLazyNode last = nullptr;
-  tree_->BeginTreeUpdate();
-  for (int i = total - count; i < total; ++i) {
-    TTdTodo* task = list.GetItem(i);
-    size_t at = rows_.size();
-    if (inPlace) {
-      std::optional<size_t> place = PlaceInOrder(*task);
-      if (!place) {
-        RefreshRowsInOrder();
-        place = PlaceInOrder(*task);
-      }
-      at = place.value_or(rows_.size());
-    }
-    PLazyNode node = at < rows_.size() ? tree_->InsertNode(rows_[at], amInsertBefore) : tree_->AddChild(nullptr);
-    if (!node) continue;
-    const std::uint64_t stampOfTheAdd = tree_->SiblingOrderStamp();
-    tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
-    nodeRanksFilled_ = false;
-    tree_->InitializeNode(node);
-    if (inPlace) {
-      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
-      rowsStamp_ = stampOfTheAdd;
-    }
-    if (tree_->GetNodeVisible(node)) Fitter().RowShown(*task, context);
-    last = node;
-  }
-  tree_->EndTreeUpdate();
-  return last;
-}
-
-void TTaskTreeView::TaskChanged(TTdTodo* task, PLazyNode node) {
-  Fitter().TaskChanged(task);
-  sortedBy_.reset();
-  const bool ranked = comparer_ && comparer_->TitleChanged(*task);
-  if (!ranked) keysDirty_ = true;
-  if (!node || TaskOf(node) != task) node = NodeOf(task);
-  if (node) {
-    // The other nodes keep their order numbers: this one takes its new one.
-    if (ranked) tree_->GetNodeData<TTaskNode>(node)->TitleOrder = comparer_->TitleOrder(*task);
-    const bool wasVisible = tree_->GetNodeVisible(node);
-    tree_->ReinitializeNode(node, false);
-    if (tree_->GetNodeVisible(node) != wasVisible) fitter_->VisibleRowsChanged();
-    RepaintNode(node);
-  }
-}
-
-void TTaskTreeView::DeleteTask(PLazyNode node) {
-  TTdTodo* task = TaskOf(node);
-  if (!task) return;
-  if (MemoTask == task) {
-    ShowNotes(nullptr);
-  }
-  if (lastFound_ == task) lastFound_ = nullptr;
-  PLazyNode next = tree_->GetNextVisible(node);
-  if (!next) next = tree_->GetPreviousVisibleNode(node);
-  // The other rows keep their order, their keys and their widths.
-  Fitter().TaskRemoved(task);
-  if (!comparer_ || !comparer_->TaskRemoving(*task)) keysDirty_ = true;
-  rows_.clear();
-  tree_->DeleteNode(node);
-  handler_.TodoHandler().Delete(task);
-  FocusNode(tree_, next);
-}
-
-void TTaskTreeView::ResetNodes() {
-  // The stores may be new ones (a database folder move reopens them): nothing read from
-  // the old ones is kept.
-  contextValid_ = false;
-  if (titleKeyWorker_) titleKeyWorker_->Cancel();
-  titleKeysAsked_ = false;
-  comparer_.reset();
-  rows_.clear();
-  measureAside_.Cancel();
-  tree_->Clear();
-  fitter_->ForgetAll();
-  lastFound_ = nullptr;
-  MemoTask = nullptr;
-  InvalidateSortKeys();
-  MakeNodes();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -985,8 +700,11 @@ int TTaskTreeView::MeasureColumnText(int column) {
   const TTaskViewContext& context = Context();
   const TColumnWidths& largest = Fitter().LargestTexts(
       [this](const std::function<void(const TTdTodo&)>& visit) {
-        for (PLazyNode node = tree_->GetFirstVisibleRaw(); node; node = tree_->GetNextVisibleRaw(node))
-          if (const TTdTodo* task = TaskOf(node)) visit(*task);
+        // The list is flat: a row is in view when its node is visible. The order of the
+        // visit does not matter, so the nodes are read in memory order.
+        for (PLazyNode node : NodesByAddress())
+          if (node->Has(nsVisible))
+            if (const TTdTodo* task = TaskOf(node)) visit(*task);
       },
       context);
   return MeasuredColumnWidth(largest[static_cast<size_t>(column)], tree_->TextMargin());
@@ -1024,7 +742,7 @@ void TTaskTreeView::FitColumnWidths() {
 
 void TTaskTreeView::FocusFirst() { FocusNode(tree_, tree_->GetFirstVisible()); }
 
-bool TTaskTreeView::FindNextTask(const QString& text) {
+TTdTodo* TTaskTreeView::FindNextTask(const QString& text) {
   PLazyNode start;
   if (lastFound_) {
     PLazyNode from = tree_->FocusedNode() ? tree_->FocusedNode() : NodeOf(lastFound_);
@@ -1033,7 +751,7 @@ bool TTaskTreeView::FindNextTask(const QString& text) {
     start = tree_->GetFirstRaw();
   }
   const QString wanted = text.toUpper();
-  bool found = false;
+  TTdTodo* found = nullptr;
   for (PLazyNode node = start; node && !wanted.isEmpty(); node = tree_->GetNextRaw(node)) {
     TTdTodo* task = TaskOf(node);
     // Hidden rows are skipped: a hit there could not be shown, and the next search
@@ -1041,9 +759,7 @@ bool TTaskTreeView::FindNextTask(const QString& text) {
     if (!task || !tree_->GetNodeVisible(node)) continue;
     if (task->Title.toUpper().contains(wanted) || task->Notes.toUpper().contains(wanted)) {
       lastFound_ = task;
-      FocusNode(tree_, node);
-      if (Options().AutoFitColumns) FitColumnWidths();
-      found = true;
+      found = task;
       break;
     }
   }

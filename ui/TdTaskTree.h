@@ -4,25 +4,29 @@
 // window makes one after its controls and calls it; every handler of the tree is here.
 //
 //   TTaskTreeView view(handler, taskTree, tabBar, notesEdit, CommonModule(), window);
-//   view.OnEditTask = [..] { acEditTodo };          // Enter, double-click on a cell
-//   view.OnStatusChanged = [..] { UpdateStatusAndActions(); };
+//   view.Requests.EditTask = [..] { acEditTodo };   // Enter, double-click on a cell
+//   view.Requests.Check = [..](task, done) { Refresh(model.SetTaskDone(task, done)); };
+//   ...                                            // Rename, ToggleFlag, WriteNotes, Refresh
 //   view.Setup();                 // columns, fixed options, events; one node per task
 //   view.ApplyViewSettings();     // captions, visibility, fonts, grid, header, notes pane
-//   view.BuildQuickFilterTabs(true);
-//   view.ApplySorting(false); view.FocusFirst(); view.FitColumnWidths();
 //
-// Afterwards the window reports what it changed:
-//   TasksAdded(n)               the store grew by n tasks at its end (add, undo, reminders,
-//                               archive viewer): the tree grows by n nodes
-//   TaskChanged(task)           after the task editor's OK: widths, sort and row refreshed
-//   DeleteTask(node)            deletes the node and its task (undo copy kept), focuses
-//                               the next row, else the previous
-//   ResetNodes()                after archiving or reopening the stores: one node per
-//                               task again
-//   RefilterKeepingSelection()  after the filter or template switch or the filter dialog
-//   BuildQuickFilterTabs(false) after anything that changes the tabs
-//   InvalidateSortKeys()        after lookup names changed; ApplyViewSettings after options
-//   FindNextTask(text), ForgetLastFound()   the find dialog and F3
+// What the user does in the list (a check box, a title edited in place, the flag, the
+// notes, another tab, another row) goes out as a request; the window has its model carry
+// it out and refreshes. A refresh runs its steps (TdRefresh.h) between BeginRefresh and
+// EndRefresh; RunRefreshStep runs those of the list, each doing the work of the change:
+//   Rows       the task change (TTaskChange) on the rows: nodes made for appended tasks,
+//              dropped for removed ones, a changed task's row filtered again and moved to
+//              its place in the order by a binary search; O(log n) comparisons a task
+//   Tabs       the tabs counted afresh; TabCounts: the kept counts moved by the change
+//              and the captions with them; the rows are filtered again only when the
+//              selected tab's value changed
+//   Refilter   every row tested against the filter (a tab, the filter's criteria)
+//   Sort       the order of the options' sort keys; nothing to do when the rows are in it
+//   FitColumns the widest text of each column over the visible rows, kept between
+//              changes (ColumnFit): only changed rows are measured
+//   Focus      the change's row when it shows; else the focused row; else the row after
+//              it before the change, else the one before; else the first row
+//   Notes      the notes pane shows the focused task
 // and reads: SelectedTask(), SelectedNode(), TaskOf(node), NodeOf(task), QuickFilterTabs(),
 // IgnoreTabFilter (set by the print wizard), MemoTask, NotesChangeGuard, ColumnMinWidths.
 //
@@ -42,6 +46,7 @@
 #include "ui/TaskCompare.h"
 #include "ui/TaskFilter.h"
 #include "ui/TaskViewContext.h"
+#include "ui/TdRefresh.h"
 #include "ui/TextWidthBound.h"
 #include "ui/TitleKeyWorker.h"
 
@@ -69,9 +74,17 @@ public:
                 TCommonModule& common, QObject* parent = nullptr);
   ~TTaskTreeView() override;
 
-  // What the window does for the list.
-  std::function<void()> OnEditTask;       // the Edit Task action
-  std::function<void()> OnStatusChanged;  // refresh the status bar and the actions
+  // What the user asks of the list; the window carries it out and refreshes.
+  struct TRequests {
+    std::function<void()> EditTask;  // the Edit Task action
+    std::function<void(TTdTodo& task, bool done)> Check;
+    std::function<void(TTdTodo& task, const QString& text)> Rename;
+    std::function<void(TTdTodo& task)> ToggleFlag;
+    std::function<void(TTdTodo& task, const QString& notes)> WriteNotes;
+    // Another tab, another focused row: nothing but the list changed.
+    std::function<void(TMainChange change)> Refresh;
+  };
+  TRequests Requests;
   // The moment "now" for due states and day counts; the clock of the context by default.
   std::function<TDateTime()> Now;
 
@@ -95,9 +108,9 @@ public:
   void TaskTreeNewText(PLazyNode node, int column, const QString& text);
   void TaskTreeChecked(PLazyNode node);
   // With a selected node and no edit: the flag column toggles the flag, the link column
-  // opens the association, any other runs OnEditTask.
+  // opens the association, any other asks to edit the task.
   void TaskTreeDblClick(int column);
-  // Enter runs OnEditTask; false when the key was taken.
+  // Enter asks to edit the task; false when the key was taken.
   bool TaskTreeKeyDown(int key);
   // 0 when the title starts with the typed text, ignoring case; an empty title never matches.
   int TaskTreeIncrementalSearch(PLazyNode node, const QString& text);
@@ -108,10 +121,21 @@ public:
   void meNotesChange();
   void meNotesEnter();
 
+  // ---- Refreshing ------------------------------------------------------------------
+  // Around the steps of one refresh: the tree's own reports (a new focus) wait for the
+  // steps, and what the focus rule needs is remembered first.
+  void BeginRefresh(const TMainChange& change);
+  void EndRefresh();
+  bool Refreshing() const { return refresh_.Active; }
+  // Runs a step of the list; false for a step that is not the list's.
+  bool RunRefreshStep(TRefreshStep step, const TMainChange& change);
+
   // ---- Filtering and tabs ----------------------------------------------------------
   bool IsTaskVisible(const TTdTodo& task) const;
-  void BuildQuickFilterTabs(bool reset);
-  void TabControlChange();
+  // The tabs built again (counted afresh with `recount`, else from the kept counts), the
+  // tab kept by its index; the rows are filtered again when the selected tab's value
+  // changed. The first tab is selected with `reset`.
+  void UpdateTabs(bool recount, bool reset = false);
   int TabControlGetImageIndex(int tab) const;
   // The tabs as built (text, value, image), in tab order.
   const std::vector<TQuickFilterTab>& QuickFilterTabs() const { return tabs_; }
@@ -140,12 +164,20 @@ public:
   // The worker of PrepareTitleKeysAside: tests drive it to decide when it collates.
   void SetTitleKeyRunner(std::function<void(std::function<void()>)> runner);
 
+  // Between the user's actions, a few milliseconds a turn of the event loop, the view
+  // makes ready what the first change of a kind would otherwise pay for: the rows in their
+  // order, the title keys' ranks, the widths of rows not in view. Starts once the list is
+  // first painted and after every refresh; stops when all is ready.
+  void PrepareAside();
+  bool PreparedAside() const { return !asideScheduled_ && asideReady_; }
+
   // A lookup list was edited: names the rows show changed, so their order and the widths
   // measured for them are out of date.
   void LookupListChanged() {
     InvalidateSortKeys();
     measureAside_.Cancel();
     fitter_->ForgetAll();
+    asideMeasured_ = 0;
   }
 
   // ---- Columns ---------------------------------------------------------------------
@@ -166,8 +198,9 @@ public:
   // ---- Focus, find, notes ----------------------------------------------------------
   void FocusFirst();
   // Searches from after the focused node (or the first node for a new search) for the
-  // text in titles, then notes, ignoring case; hidden nodes are skipped. True on a hit.
-  bool FindNextTask(const QString& text);
+  // text in titles, then notes, ignoring case; hidden nodes are skipped. The task found
+  // (its row is to take the focus), or none.
+  TTdTodo* FindNextTask(const QString& text);
   // A new search starts at the first node.
   void ForgetLastFound() { lastFound_ = nullptr; }
   TTdTodo* MemoTask = nullptr;
@@ -178,33 +211,38 @@ public:
   // The task a node of a tree set up by a view holds; a node not yet initialised is
   // initialised first. For those that have the tree but not the view (the print wizard).
   static TTdTodo* TaskOfNode(TLazyStringTree& tree, PLazyNode node);
-  // O(n): the node of a task, or none.
+  // The node of a task, or none: O(1) for the focused row, else O(n). The task is
+  // compared by its address only, so it may have left the store.
   PLazyNode NodeOf(const TTdTodo* task) const;
   TTdTodo* SelectedTask() const;
   PLazyNode SelectedNode() const;
-  // The store grew by `count` tasks at its end: a node each, in the order of the rows
-  // when they are sorted by the options' keys. Answers the last task's node.
-  PLazyNode TasksAdded(int count);
-  // A task's texts changed: its widths are measured again, its row repainted. `node`,
-  // when known, saves looking for the task's node.
-  void TaskChanged(TTdTodo* task, PLazyNode node = nullptr);
-  // Deletes the node and its task (the store keeps an undo copy); the next node, else the
-  // previous, is focused.
-  void DeleteTask(PLazyNode node);
-  // The tree gets one node per task again (after archiving, or over reopened stores).
-  void ResetNodes();
-  // Re-initialises every node (so re-filters), keeping the selected task selected.
-  void RefilterKeepingSelection();
-  void ReinitAll();
-  // Only the visibility of every node is decided again (the tasks did not change): what
-  // a tab change or a filter switch needs, without re-initialising the nodes.
+  // The rows follow the change (the Rows step).
+  void ApplyTaskChange(const TTaskChange& change);
+  // The tree gets one node per task again (after archiving, or over reopened stores:
+  // `otherStores`, then nothing kept about the old tasks holds).
+  void ResetNodes(bool otherStores = true);
+  // Every row tested against the filter again: only the visibility of each node is
+  // decided again (the tasks did not change).
   void Refilter();
-  void SelectTask(TTdTodo* task);
+  void ReinitAll();
+  // The focus rule of a refresh (the Focus step): the change's FocusTask when its row
+  // shows; else the focused row when it shows; else, when the change took the focused
+  // task's row away, the row after it before the change, else the one before it; else
+  // the first row.
+  void SettleFocus(const TMainChange& change);
 
   TTabRowBar* TabControl() const { return tabs_bar_.data(); }
   // The view context of this moment (the clock read at most every 50 ms).
   const TTaskViewContext& Context() const;
   TDateTime CurrentNow() const;
+
+  // A node's data: its task for life, and the task's title order number written before a
+  // sort (or when its title changes), so the sort compares two numbers in the nodes
+  // instead of looking up tasks.
+  struct TTaskNode {
+    TTdTodo* Task;
+    int64_t TitleOrder;
+  };
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -223,7 +261,6 @@ private:
   void SyncComparer(int column);
   bool SortComparesTitles(int column) const;
   void AdoptTitleKeys();
-  void StatusChanged();
   void RepaintNode(PLazyNode node);
   // Sorts by a column (NoColumn: the options' keys) with the title order in the nodes.
   void SortNodes(int column, bool ascending);
@@ -232,12 +269,65 @@ private:
   bool InOptionsOrder() const;
   // Whether the order of the options' keys moves with the clock (days gone or left).
   bool OrderFollowsClock() const;
-  // The rows in their order, kept between adds (an add at 100,000 rows must not walk
-  // them all); none when the kept list is out of date.
-  void RefreshRowsInOrder();
-  std::optional<size_t> PlaceInOrder(const TTdTodo& task) const;
-  // More tasks at once are sorted in with the rest.
-  static constexpr int kTasksPlacedOneByOne = 8;
+  // ---- The rows of a refresh (TdTaskTreeRows.cpp) ----------------------------------
+  // The rows in their order, kept between changes (a change at 100,000 rows must not walk
+  // them all); walked again when the tree's sibling order changed otherwise.
+  void EnsureRowsInOrder();
+  // Where a stable sort of the kept rows puts a task that stood at `from` among them
+  // before (the rows hold it no more): behind the rows that go before it, and among the
+  // rows equal to it where it stood. O(log n) comparisons.
+  size_t PlaceInOrder(const TTdTodo& task, size_t from) const;
+  // Whether a change keeps the order of the options' keys by placing its rows one by
+  // one, or leaves the rows to a whole sort.
+  bool PlacesRowsOneByOne(const TTaskChange& change) const;
+  void AppendRows(int count, bool inPlace);
+  void RemoveRow(const TRemovedTask& removed);
+  void ChangeRow(const TChangedTask& edit, bool inPlace);
+  // The kept rows that compare equal to the task: [first, last).
+  std::pair<size_t, size_t> EqualRows(const TTdTodo& task) const;
+  // The node of a task that was `before` moved to its place in the order.
+  void PlaceRow(PLazyNode node, const TTdTodo& task, const TTdTodo& before);
+  // The fitter and the tab counts learn that a row came into view or left it.
+  void VisibilityChanged(PLazyNode node, bool wasVisible);
+  void Forget(const TTdTodo* task);
+  std::optional<int> SelectedTabValue() const;
+  void RebuildTabBar(int index);
+  // The tabs at the start: the first one selected, then the one of the last run.
+  void StartTabs();
+  TTabFilter CurrentTabFilter() const;
+  void ShowFocusedNotes(const TMainChange& change);
+  // Marks the rows as not in any order and drops the rows kept in it.
+  void OrderLost() {
+    sortedBy_.reset();
+    rows_.clear();
+  }
+
+  // One turn's share of PrepareAside; true when more is left.
+  bool PrepareAsideTurn();
+  bool asideScheduled_ = false;
+  bool asideReady_ = false;
+  bool asideStarted_ = false;  // the list has been painted
+  std::vector<PLazyNode> asideRows_;  // the rows in order, walked so far
+  PLazyNode asideNext_ = nullptr;     // ... and the next one to walk
+  std::uint64_t asideStamp_ = 0;      // the sibling order that walk is of
+  size_t asideMeasured_ = 0;          // of NodesByAddress, the tasks measured aside so far
+
+  // What a refresh remembers before its steps run: the row the focus rule starts from
+  // and its visible neighbours, as nodes and as tasks (for a refresh that makes every
+  // row afresh).
+  struct TRefreshState {
+    bool Active = false;
+    bool Filtered = false;        // every row tested again in this refresh
+    bool AnchorIsTarget = false;  // the anchor is the change's FocusTask, not the focused row
+    PLazyNode Anchor = nullptr;
+    PLazyNode After = nullptr;
+    PLazyNode Before = nullptr;
+    const TTdTodo* AnchorTask = nullptr;
+    const TTdTodo* AfterTask = nullptr;
+    const TTdTodo* BeforeTask = nullptr;
+    PLazyNode Added = nullptr;  // the last row made for an appended task
+  };
+  TRefreshState refresh_;
 
   TTodoAppHandler& handler_;
   // The window owns the controls and may take them down before the view.
@@ -272,8 +362,19 @@ private:
   // The options' keys and direction the rows are in the order of; none when tasks
   // changed since.
   std::optional<std::array<int, 4>> sortedBy_;
-  std::vector<PLazyNode> rows_;  // the rows in order as the last add left them
+  std::uint64_t sortedStamp_ = 0;  // the tree's sibling order stamp the rows were in that order at
+  // After a change of the rows of ours that keeps their order (`before`: the stamp before it).
+  void OrderKept(std::uint64_t before) {
+    if (sortedStamp_ == before) sortedStamp_ = tree_->SiblingOrderStamp();
+  }
+  // Every node, by address: a pass over all rows reads their nodes (and, as nodes and
+  // tasks are made in the same order, their tasks) in memory order, not in the jumps of a
+  // sorted list's links. Kept as nodes come and go.
+  std::vector<PLazyNode> nodesByAddress_;
+  const std::vector<PLazyNode>& NodesByAddress();
+  std::vector<PLazyNode> rows_;  // the rows in the tree's order as the last change left them
   std::uint64_t rowsStamp_ = 0;  // the tree's sibling order stamp rows_ was in order at
+  TQuickFilterCounts tabCounts_;  // the tasks per tab value, kept through changes
   std::unique_ptr<TRowStateMeasurer> measurer_;
   std::unique_ptr<TColumnFitter> fitter_;
   TTdTodo* lastFound_ = nullptr;

@@ -3,6 +3,7 @@
 // writes down what the handler asked of it.
 #include "core/TdDataFolder.h"
 #include "core/TdMainLink.h"
+#include "core/TdTaskChange.h"
 #include "support/ContextPins.h"
 #include "support/TempDir.h"
 #include "support/XdgHome.h"
@@ -53,10 +54,14 @@ private:
   DataFolderScope scope_;
 };
 
-// Records, in call order: "added:<n>", "status?", "status=<text>", "bounds?", "image".
+// Records, in call order: "added:<n>" (and "changed:<title>" for each task a reminder
+// window changed), "status?", "status=<text>", "bounds?", "image".
 class FakeMainLink : public TTdMainLink {
 public:
-  void TasksAdded(int count) override { log << QStringLiteral("added:%1").arg(count); }
+  void TasksChanged(TTaskChange change) override {
+    for (const TChangedTask& edit : change.Changed()) log << QStringLiteral("changed:") + edit.Task->Title;
+    if (change.AppendedCount() > 0) log << QStringLiteral("added:%1").arg(change.AppendedCount());
+  }
   QString StatusText() const override {
     log << QStringLiteral("status?");
     return status;

@@ -245,6 +245,11 @@ focus_window() {
   local id="$1"
   xdotool windowactivate "$id" 2>/dev/null || true
   wait_for "window $id to take the focus" sh -c "[ \"\$(xdotool getactivewindow)\" = $id ] && [ \"\$(xdotool getwindowfocus -f)\" = $id ] || { xdotool windowactivate $id; false; }"
+  # Now and then (a few runs in a hundred on a busy machine) the first key combination
+  # after a window took the focus went past the window manager: Alt+F4 reached the
+  # program as two plain keys and nothing closed, though the same keys a moment later
+  # did. A lone Shift first, which no window acts on, has made every next binding hold.
+  xdotool key --clearmodifiers shift
 }
 
 # Sends keys to the active window, e.g. keys F4, keys ctrl+z, keys Return.

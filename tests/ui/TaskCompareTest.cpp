@@ -110,8 +110,8 @@ TEST_F(TaskCompareTest, KeysKeptUpToDateTaskByTaskOrderAsFreshKeys) {
     EXPECT_TRUE(kept.TitleChanged(*store.GetTodo(index)));
   };
   const auto remove = [&](int index) {
-    EXPECT_TRUE(kept.TaskRemoving(*store.GetTodo(index)));
-    store.Delete(store.GetTodo(index));
+    const std::unique_ptr<TTdTodo> gone = store.Take(store.GetTodo(index));
+    EXPECT_TRUE(kept.TaskRemoved(*gone, index));
   };
   struct Step {
     const char* name;
@@ -208,8 +208,8 @@ TEST_F(TaskCompareTest, KeysOfTitlesThatWentAreDroppedWithoutLosingTheOthers) {
     // One title changed alone, then its task removed: its rank keeps its key.
     store.GetTodo(round)->Title = longTitle(round, round + 1) + QLatin1Char('x');
     ASSERT_TRUE(kept.TitleChanged(*store.GetTodo(round)));
-    ASSERT_TRUE(kept.TaskRemoving(*store.GetTodo(round)));
-    store.Delete(store.GetTodo(round));
+    const std::unique_ptr<TTdTodo> gone = store.Take(store.GetTodo(round));
+    ASSERT_TRUE(kept.TaskRemoved(*gone, round));
     AddTask(longTitle(round, round));
     ASSERT_TRUE(kept.TasksAppended(store.Todos()));
   }

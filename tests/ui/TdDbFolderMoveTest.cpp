@@ -185,7 +185,7 @@ protected:
 TEST_F(OptionsFolderMoveTest, MovesTheFilesAndGoesOnWithTheUnsavedTasks) {
   handler->TodoHandler().AddTodo()->Title = QStringLiteral("Not saved yet");
   handler->TodoHandler().SetModified(true);
-  form->TasksAdded(1);
+  form->TasksChanged(TTaskChange::Appended(1));
   ChooseFolder(Target());
 
   EXPECT_TRUE(desktop.Calls(QStringLiteral("message:")).isEmpty());
@@ -275,7 +275,7 @@ TEST_F(OptionsFolderMoveTest, AMoveKilledAfterCopyingLeavesNothingALaterMoveTake
 
   handler->TodoHandler().AddTodo()->Title = QStringLiteral("Added after the crash");
   handler->TodoHandler().SetModified(true);
-  form->TasksAdded(1);
+  form->TasksChanged(TTaskChange::Appended(1));
   ChooseFolder(Target());
 
   EXPECT_TRUE(desktop.Messages().empty()) << "nothing in the new folder was taken as held";
@@ -342,7 +342,7 @@ TEST_F(OptionsFolderMoveTest, AMoveAskedDuringAReminderPassIsRefusedAndTheOldFol
   due.Title = QStringLiteral("Call back");
   due.SetReminderActivated(true);
   due.ReminderDateTime = DateTime::Now() - 1;
-  form->TasksAdded(1);
+  form->TasksChanged(TTaskChange::Appended(1));
   const auto before = data.Snapshot();
   bool asked = false;
   handler->SetShowReminder([&](TTdTodoHandler&, TTdTodo& task, int) {

@@ -13,9 +13,9 @@
 #include <ostream>
 
 void PrintTo(TRefreshStep step, std::ostream* os) {
-  static const char* const names[] = {"ViewSettings", "FilterButton", "TemplatesCheck", "StayOnTop",
-                                      "Tray",         "LookupNames",  "Refilter",       "Tabs",
-                                      "Sort",         "FitColumns",   "Status"};
+  static const char* const names[] = {"ViewSettings", "FilterButton", "TemplatesCheck", "StayOnTop", "Tray",
+                                      "LookupNames",  "Rows",         "Tabs",           "TabCounts", "Refilter",
+                                      "Sort",         "FitColumns",   "Focus",          "Notes",     "Status"};
   *os << names[static_cast<size_t>(step)];
 }
 
@@ -35,6 +35,7 @@ using LookupEditor::TLookupKind;
 class MainModelTest : public ::testing::Test {
 protected:
   TMainWindowModel& Start(const std::function<void(TTdAppOptions&)>& change) {
+    desktop.messageResult = Msg::Yes;  // every question
     handler = std::make_unique<TTodoAppHandler>();
     handler->EditOptions([&](TTdAppOptions& o) {
       o.QuickFilterMode = 0;
@@ -53,7 +54,7 @@ protected:
 };
 
 using OptionsChange = std::function<void(TTdAppOptions&)>;
-using ModelCommand = std::function<TChangeGroups(TMainWindowModel&, FakeMainDialogs&)>;
+using ModelCommand = std::function<TMainChange(TMainWindowModel&, FakeMainDialogs&)>;
 
 // The options dialog answering OK after the change.
 ModelCommand WithOptionsDialog(OptionsChange change) {
@@ -76,6 +77,24 @@ ModelCommand WithFilterDialog(OptionsChange change) {
   };
 }
 
+// A new task's editor answering OK.
+ModelCommand Confirmed(std::function<TMainChange(TMainWindowModel&)> command) {
+  return [command](TMainWindowModel& m, FakeMainDialogs& d) {
+    d.onEditTodo = [](TTdTodo&, bool) { return true; };
+    return command(m);
+  };
+}
+
+// A command on an open task of the store.
+ModelCommand OnATask(std::function<TMainChange(TMainWindowModel&, FakeMainDialogs&, TTdTodo&)> command) {
+  return [command](TMainWindowModel& m, FakeMainDialogs& d) {
+    d.onEditTodo = [](TTdTodo&, bool) { return true; };
+    const TMainChange added = m.AddTask(0, std::nullopt);
+    d.onEditTodo = nullptr;
+    return command(m, d, *const_cast<TTdTodo*>(added.FocusTask));
+  };
+}
+
 ModelCommand WithListEditor(TLookupKind kind, std::function<void(int32_t&, TIdArray&)> change) {
   return [kind, change](TMainWindowModel& m, FakeMainDialogs& d) {
     d.onLookup = [change](int32_t& id, TIdArray& include, TIdArray&) {
@@ -87,6 +106,12 @@ ModelCommand WithListEditor(TLookupKind kind, std::function<void(int32_t&, TIdAr
 }
 
 TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
+  // The list shown afresh after a change of the filter or the tabs.
+  const TRefreshSteps afresh = {S::Refilter, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status};
+  const auto with = [](TRefreshSteps before, const TRefreshSteps& after) {
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+  };
   const struct {
     const char* change;
     OptionsChange before;
@@ -95,12 +120,12 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
     TRefreshSteps steps;
   } rows[] = {
       {"templates shown, no tabs", {}, [](TMainWindowModel& m, FakeMainDialogs&) { return m.ToggleTemplates(); },
-       {G::Templates}, {S::TemplatesCheck, S::Refilter, S::Status}},
+       {G::Templates}, with({S::TemplatesCheck}, afresh)},
       {"templates shown, the tabs count them", [](TTdAppOptions& o) { o.QuickFilterMode = 1; },
        [](TMainWindowModel& m, FakeMainDialogs&) { return m.ToggleTemplates(); }, {G::Templates},
-       {S::TemplatesCheck, S::Refilter, S::Tabs, S::Status}},
+       with({S::TemplatesCheck, S::Tabs}, afresh)},
       {"filter switched", {}, [](TMainWindowModel& m, FakeMainDialogs&) { return m.ToggleFilter(); },
-       {G::FilterSwitch}, {S::FilterButton, S::Refilter, S::Status}},
+       {G::FilterSwitch}, with({S::FilterButton}, afresh)},
       {"filter criteria while the filter is off", {}, WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus = {1}; }),
        {G::Filter}, {S::Status}},
       {"filter criteria while the filter is on",
@@ -108,14 +133,14 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
          o.FilterOn = true;
          o.FilterStatus = {1};
        },
-       WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus = {2}; }), {G::Filter}, {S::Refilter, S::Status}},
+       WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus = {2}; }), {G::Filter}, afresh},
       {"the filter left without criteria goes off",
        [](TTdAppOptions& o) {
          o.FilterOn = true;
          o.FilterStatus = {1};
        },
        WithFilterDialog([](TTdAppOptions& o) { o.FilterStatus.clear(); }), {G::FilterSwitch, G::Filter},
-       {S::FilterButton, S::Refilter, S::Status}},
+       with({S::FilterButton}, afresh)},
       {"sort keys",
        {},
        [](TMainWindowModel& m, FakeMainDialogs& d) {
@@ -127,18 +152,18 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
        },
        {G::Sort}, {S::Sort, S::Status}},
       {"grid lines", {}, WithOptionsDialog([](TTdAppOptions& o) { o.ShowHorzGridLines = !o.ShowHorzGridLines; }),
-       {G::View}, {S::ViewSettings, S::Tabs, S::Status}},
+       {G::View}, with({S::ViewSettings, S::Tabs}, afresh)},
       {"tool bar captions", {}, WithOptionsDialog([](TTdAppOptions& o) { o.ButtonText = !o.ButtonText; }),
-       {G::Toolbar}, {S::ViewSettings, S::Tabs, S::Status}},
+       {G::Toolbar}, with({S::ViewSettings, S::Tabs}, afresh)},
       {"a column shown and the header font",
        {},
        WithOptionsDialog([](TTdAppOptions& o) {
          o.DisplayID = !o.DisplayID;
          o.ColHeaderFont.Size += 2;
        }),
-       {G::Fields, G::Fonts}, {S::ViewSettings, S::Tabs, S::Status}},
+       {G::Fields, G::Fonts}, with({S::ViewSettings, S::Tabs}, afresh)},
       {"tab mode", {}, WithOptionsDialog([](TTdAppOptions& o) { o.QuickFilterMode = 2; }), {G::Tabs},
-       {S::Tabs, S::Status}},
+       with({S::Tabs}, afresh)},
       {"tray", {}, WithOptionsDialog([](TTdAppOptions& o) { o.UseSystemTray = !o.UseSystemTray; }), {G::Tray},
        {S::Tray, S::Status}},
       {"stay on top", {}, WithOptionsDialog([](TTdAppOptions& o) { o.AlwaysOnTop = !o.AlwaysOnTop; }),
@@ -155,7 +180,7 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
          o.SpecialDbLocation = true;
          o.DatabaseFolder = QStringLiteral("/elsewhere/");
        }),
-       {G::DataFolder}, {S::LookupNames, S::Tabs, S::Status}},
+       {G::DataFolder}, with({S::LookupNames, S::Tabs}, afresh)},
       {"tabs by the status the filter held: the filter left without criteria goes off",
        [](TTdAppOptions& o) {
          o.FilterOn = true;
@@ -165,36 +190,82 @@ TEST_F(MainModelTest, EachChangeReportsItsGroupsAndTheWindowRefreshesByThem) {
          o.QuickFilterMode = 1;
          o.FilterStatus.clear();
        }),
-       {G::Tabs, G::FilterSwitch, G::Filter}, {S::FilterButton, S::Refilter, S::Tabs, S::Status}},
+       {G::Tabs, G::FilterSwitch, G::Filter}, with({S::FilterButton, S::Tabs}, afresh)},
       {"options dialog cancelled", {}, [](TMainWindowModel& m, FakeMainDialogs&) {
          return m.EditOptions([](const QString&, const QString&) { return true; });
        }, {}, {}},
-      {"categories renamed, tabs by category", [](TTdAppOptions& o) { o.QuickFilterMode = 3; },
+      // A list editor may have deleted entries the tasks used: every row is made afresh.
+      {"categories edited", [](TTdAppOptions& o) { o.QuickFilterMode = 3; },
        WithListEditor(TLookupKind::Category, [](int32_t&, TIdArray&) {}), {G::Categories},
-       {S::LookupNames, S::Tabs, S::Sort, S::FitColumns, S::Status}},
-      {"categories renamed, tabs by priority", [](TTdAppOptions& o) { o.QuickFilterMode = 2; },
-       WithListEditor(TLookupKind::Category, [](int32_t&, TIdArray&) {}), {G::Categories},
-       {S::LookupNames, S::Sort, S::FitColumns, S::Status}},
+       {S::LookupNames, S::Rows, S::Tabs, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status}},
       {"resource default changed, no column fitting", [](TTdAppOptions& o) { o.AutoFitColumns = false; },
        WithListEditor(TLookupKind::Resource, [](int32_t& id, TIdArray&) { id = 2; }), {G::Defaults, G::Resources},
-       {S::LookupNames, S::Sort, S::Status}},
+       {S::LookupNames, S::Rows, S::Tabs, S::Sort, S::Focus, S::Notes, S::Status}},
       {"a type gone from the filter while it is on",
        [](TTdAppOptions& o) {
          o.FilterOn = true;
          o.FilterType = {1, 2};
        },
        WithListEditor(TLookupKind::Type, [](int32_t&, TIdArray& include) { include = {1}; }), {G::Filter, G::Types},
-       {S::LookupNames, S::Refilter, S::Sort, S::FitColumns, S::Status}},
+       with({S::LookupNames, S::Rows, S::Tabs}, afresh)},
       {"lookup editor closed without a change", {},
        [](TMainWindowModel& m, FakeMainDialogs&) { return m.EditLookupList(TLookupKind::Resource); }, {}, {}},
+
+      // Tasks: the rows follow the change; the tabs count, the order and the widths follow
+      // what the change can move.
+      {"new task confirmed", {}, Confirmed([](TMainWindowModel& m) { return m.AddTask(0, std::nullopt); }), {},
+       {S::Rows, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status}},
+      {"new task confirmed, tabs by priority", [](TTdAppOptions& o) { o.QuickFilterMode = 2; },
+       Confirmed([](TMainWindowModel& m) { return m.AddTask(0, std::nullopt); }), {},
+       {S::Rows, S::TabCounts, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status}},
+      {"new task cancelled: Undo Delete offers it", {},
+       [](TMainWindowModel& m, FakeMainDialogs&) { return m.AddTask(0, std::nullopt); }, {}, {S::Status}},
+      {"priority edited, tabs by status", [](TTdAppOptions& o) { o.QuickFilterMode = 1; },
+       OnATask([](TMainWindowModel& m, FakeMainDialogs& d, TTdTodo& t) {
+         d.onEditTodo = [](TTdTodo& edited, bool) {
+           // Options saved by an earlier row may have made 4 the new task's priority.
+           edited.Priority = edited.Priority == 4 ? 3 : 4;
+           return true;
+         };
+         return m.EditTask(t);
+       }),
+       {}, {S::Rows, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status}},
+      {"checked off, tabs by due day", [](TTdAppOptions& o) { o.QuickFilterMode = 6; },
+       OnATask([](TMainWindowModel& m, FakeMainDialogs&, TTdTodo& t) { return m.SetTaskDone(t, true); }), {},
+       {S::Rows, S::TabCounts, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status}},
+      {"edited without a change", {},
+       OnATask([](TMainWindowModel& m, FakeMainDialogs& d, TTdTodo& t) {
+         d.onEditTodo = [](TTdTodo&, bool) { return true; };
+         return m.EditTask(t);
+       }),
+       {}, {S::Status}},
+      {"deleted", {}, OnATask([](TMainWindowModel& m, FakeMainDialogs&, TTdTodo& t) { return m.DeleteTask(t); }), {},
+       {S::Rows, S::FitColumns, S::Focus, S::Notes, S::Status}},
+      {"notes typed, no column fitting", [](TTdAppOptions& o) { o.AutoFitColumns = false; },
+       OnATask([](TMainWindowModel& m, FakeMainDialogs&, TTdTodo& t) { return m.SetNotes(t, QStringLiteral("n")); }),
+       {}, {S::Rows, S::Status}},
+      {"closed tasks archived", {},
+       OnATask([](TMainWindowModel& m, FakeMainDialogs&, TTdTodo& t) {
+         t.SetStatus(tsOK);
+         return m.ArchiveClosed();
+       }),
+       {}, {S::Rows, S::Tabs, S::Sort, S::FitColumns, S::Focus, S::Notes, S::Status}},
+
+      // What the user moved in the list.
+      {"another tab", {}, [](TMainWindowModel&, FakeMainDialogs&) { return TMainChange(TListEvent::TabSwitched); },
+       {}, afresh},
+      {"another row", {}, [](TMainWindowModel&, FakeMainDialogs&) { return TMainChange(TListEvent::FocusMoved); },
+       {}, {S::FitColumns, S::Notes, S::Status}},
+      {"the start", {}, [](TMainWindowModel&, FakeMainDialogs&) { return TMainChange(TListEvent::Started); }, {},
+       with({S::Tabs}, afresh)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.change);
     dialogs = FakeMainDialogs();
     TMainWindowModel& m = Start(row.before);
-    const TChangeGroups groups = row.command(m, dialogs);
-    EXPECT_EQ(groups, row.groups);
-    EXPECT_EQ(RefreshSteps(groups, handler->Options()), row.steps);
+    const TMainChange change = row.command(m, dialogs);
+    EXPECT_EQ(change.Options, row.groups);
+    EXPECT_EQ(RefreshSteps(change, handler->Options()), row.steps);
   }
 }
 

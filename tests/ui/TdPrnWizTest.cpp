@@ -92,10 +92,7 @@ TEST_F(PrintWizardTest, AllTasksModePrintsEveryTaskAndRestoresTheTree) {
   o.SortElement1 = 2;     // by title
   o.SortAsc1 = false;
   o.AllTasks = true;
-  handler.PutOptions(o);
-  form->ApplyViewSettings();
-  form->TaskView().BuildQuickFilterTabs(true);
-  form->ApplySorting(false);
+  form->Refresh(handler.PutOptions(o));
   TTabRowBar* tabs = form->TabControl();
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->tabText(i).startsWith(QLatin1String("OK"))) tabs->setCurrentIndex(i);

@@ -2,6 +2,8 @@
 // quick-filter tabs, on the offscreen platform.
 #include "core/TdAppTestSupport.h"
 
+#include "FakeMainDialogs.h"
+#include "ViewRefresh.h"
 #include "controls/TabRowBar.h"
 #include "core/BTodo.h"
 #include "core/TdApp.h"
@@ -9,6 +11,7 @@
 #include "treeview/LazyTreeHeader.h"
 #include "ui/TaskCellTexts.h"
 #include "ui/TdCommon.h"
+#include "ui/TdMainModel.h"
 #include "ui/TdTaskTree.h"
 #include "ui/TdTreeHelpers.h"
 
@@ -38,10 +41,15 @@ protected:
   TLazyStringTree* tree = nullptr;
   QPlainTextEdit* notes = nullptr;
   std::unique_ptr<TTaskTreeView> view;
+  FakeMainDialogs dialogs;
+  std::unique_ptr<TMainWindowModel> model;
   int edits = 0;
-  int statusRefreshes = 0;
 
-  void SetUp() override { handler = std::make_unique<TTodoAppHandler>(nullptr, TTodoAppTimings{25000, 0}); }
+  void SetUp() override {
+    desktop.messageResult = Msg::Yes;  // every question
+    handler = std::make_unique<TTodoAppHandler>(nullptr, TTodoAppTimings{25000, 0});
+    model = std::make_unique<TMainWindowModel>(*handler, dialogs);
+  }
 
   TTdAppOptions& Options() { return handler->OptionsHandler().Options(); }
   TTdTodoHandler& Store() { return handler->TodoHandler(); }
@@ -70,17 +78,35 @@ protected:
     layout->addWidget(notes, 1);
     view = std::make_unique<TTaskTreeView>(*handler, tree, tabs, notes, CommonModule());
     view->Now = [this] { return now; };
-    view->OnEditTask = [this] { ++edits; };
-    view->OnStatusChanged = [this] { ++statusRefreshes; };
+    // What the window does with the list's requests: the model's command, then the refresh.
+    TTaskTreeView::TRequests& requests = view->Requests;
+    requests.EditTask = [this] { ++edits; };
+    requests.Check = [this](TTdTodo& task, bool done) { Refresh(model->SetTaskDone(task, done)); };
+    requests.Rename = [this](TTdTodo& task, const QString& text) { Refresh(model->RenameTask(task, text)); };
+    requests.ToggleFlag = [this](TTdTodo& task) { Refresh(model->ToggleFlag(task)); };
+    requests.WriteNotes = [this](TTdTodo& task, const QString& text) { Refresh(model->SetNotes(task, text)); };
+    requests.Refresh = [this](TMainChange change) { Refresh(std::move(change)); };
     view->Setup();
     view->ApplyViewSettings();
-    view->BuildQuickFilterTabs(true);
-    view->ApplySorting(false);
-    view->FocusFirst();
-    view->FitColumnWidths();
+    Refresh(TMainChange(TListEvent::Started));
     window.resize(900, 700);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  void Refresh(TMainChange change) { RefreshView(*view, Options(), std::move(change)); }
+  // An edit of a task as a command makes it.
+  void Edit(TTdTodo& task, const std::function<void(TTdTodo&)>& edit) {
+    Refresh(handler->EditTask(task, [&edit](TTdTodo& t) {
+      edit(t);
+      return true;
+    }));
+  }
+  // The find dialog's search: the hit takes the focus.
+  TTdTodo* Find(const QString& text) {
+    TTdTodo* hit = view->FindNextTask(text);
+    Refresh(TMainChange(TListEvent::FocusMoved, hit));
+    return hit;
   }
 
   QStringList VisibleTitles() {
@@ -145,8 +171,7 @@ TEST_F(TaskTreeViewTest, AThousandTasksSortCheckEditAndFilterByTab) {
   EXPECT_EQ(tree->GetCheckState(open), csCheckedNormal);
 
   // The title edited in place: a template's prefix is not stored.
-  task->SetIsTemplate(true);
-  view->TaskChanged(task);
+  Edit(*task, [](TTdTodo& t) { t.SetIsTemplate(true); });
   PLazyNode node = view->NodeOf(task);
   tree->setFocus();
   FocusNode(tree, node);
@@ -156,8 +181,8 @@ TEST_F(TaskTreeViewTest, AThousandTasksSortCheckEditAndFilterByTab) {
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, QStringLiteral("[TEMPLATE]  aaa first of all "));
   QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the rename follows once the editor has closed
   EXPECT_EQ(task->Title, QStringLiteral("aaa first of all"));
-  QCoreApplication::processEvents();  // the sort follows once the editor has closed
   EXPECT_EQ(VisibleTitles().first(), QStringLiteral("[TEMPLATE] aaa first of all")) << "sorted again";
 
   // Another tab filters the rows to its priority.
@@ -233,17 +258,17 @@ TEST_F(TaskTreeViewTest, FindMovesOnPastHiddenRowsAndSearchesNotes) {
   Options().FilterPriority = {0, 1, 2, 3};  // hides the task with the second hit
   Show();
 
-  EXPECT_TRUE(view->FindNextTask(QStringLiteral("plumber")));
+  EXPECT_TRUE(Find(QStringLiteral("plumber")));
   TTdTodo* first = view->TaskOf(tree->FocusedNode());
   EXPECT_TRUE(first == Store().GetTodo(3) || first == Store().GetTodo(7));
-  EXPECT_TRUE(view->FindNextTask(QStringLiteral("plumber"))) << "F3 goes on";
+  EXPECT_TRUE(Find(QStringLiteral("plumber"))) << "F3 goes on";
   TTdTodo* second = view->TaskOf(tree->FocusedNode());
   EXPECT_NE(second, first);
   EXPECT_NE(second, Store().GetTodo(5)) << "the hidden task is skipped";
-  EXPECT_FALSE(view->FindNextTask(QStringLiteral("plumber"))) << "nothing after the last visible hit";
+  EXPECT_FALSE(Find(QStringLiteral("plumber"))) << "nothing after the last visible hit";
   EXPECT_EQ(view->TaskOf(tree->FocusedNode()), second) << "a miss changes nothing";
   view->ForgetLastFound();
-  EXPECT_TRUE(view->FindNextTask(QStringLiteral("PLUMB")));
+  EXPECT_TRUE(Find(QStringLiteral("PLUMB")));
   EXPECT_EQ(view->TaskOf(tree->FocusedNode()), first) << "a new search starts at the top";
 }
 
@@ -313,16 +338,14 @@ TEST_F(TaskTreeViewTest, DeletingANodeKeepsEveryOtherNodeOnItsTask) {
   Options().SortElement1 = tcID;
   Options().SortAsc1 = false;
   Show();
-  PLazyNode node = view->NodeOf(Store().GetTodo(2));
-  view->DeleteTask(node);
+  Refresh(handler->DeleteTask(*Store().GetTodo(2)));
   EXPECT_EQ(Store().TaskCount(), 5);
   view->ReinitAll();
   QList<int> ids;
   for (PLazyNode n = tree->GetFirstVisible(); n; n = tree->GetNextVisible(n)) ids << view->TaskOf(n)->ID;
   EXPECT_EQ(ids, (QList<int>{6, 5, 4, 2, 1}));
   Store().AddTodo()->ID = 7;
-  view->TasksAdded(1);
-  view->ApplySorting(false);
+  Refresh(TTaskChange::Appended(1));
   EXPECT_EQ(view->TaskOf(tree->GetFirstVisible())->ID, 7);
 }
 
@@ -346,7 +369,7 @@ TEST_F(TaskTreeViewTest, AddedTasksTakeThePlacesASortGivesThem) {
   for (const Case& c : cases) {
     Options().SortElement1 = tcTitle;
     Options().SortAsc1 = c.ascending;
-    view->ApplySorting(false);
+    Refresh(TChangeGroups{TChangeGroup::Sort});
     std::vector<TTdTodo*> want = tasksInOrder();
     TTdTodo* task = Store().AddTodo();
     task->Title = QString::fromUtf8(c.title);
@@ -357,8 +380,10 @@ TEST_F(TaskTreeViewTest, AddedTasksTakeThePlacesASortGivesThem) {
       const int order = titles.CompareForSort(NoColumn, *a, *b);  // ties go to the further keys
       return c.ascending ? order < 0 : order > 0;
     });
-    EXPECT_EQ(view->TaskOf(view->TasksAdded(1)), task) << c.title;
-    view->ApplySorting(false);
+    TMainChange added(TTaskChange::Appended(1));
+    added.FocusTask = task;
+    Refresh(std::move(added));
+    EXPECT_EQ(view->SelectedTask(), task) << c.title;
     EXPECT_EQ(tasksInOrder(), want) << c.title << (c.ascending ? " ascending" : " descending");
   }
 }
@@ -371,30 +396,71 @@ TEST_F(TaskTreeViewTest, SwitchingTheFilterHidesRowsAndKeepsTheSelection) {
   TTdTodo* kept = Store().GetTodo(3);  // open
   FocusNode(tree, view->NodeOf(kept));
   Options().FilterOn = true;
-  view->RefilterKeepingSelection();
+  Refresh(TChangeGroups{TChangeGroup::FilterSwitch});
   EXPECT_EQ(tree->VisibleCount(), 17u) << "tasks 1, 8 and 15 are done";
   EXPECT_EQ(view->SelectedTask(), kept);
   EXPECT_EQ(view->MemoTask, kept);
   Options().FilterOn = false;
-  view->RefilterKeepingSelection();
+  Refresh(TChangeGroups{TChangeGroup::FilterSwitch});
   EXPECT_EQ(tree->VisibleCount(), 20u);
   EXPECT_EQ(view->SelectedTask(), kept);
 }
 
-TEST_F(TaskTreeViewTest, CheckingOffUnderAFilterOfOpenTasksSelectsTheNeighbour) {
+// Tasks 1..5 by ID, all open, priority 1: a change that hides the focused row's task, by
+// the filter or by the tab, leaves the focus on the next row, or at the end the one before.
+enum class HiddenBy { Filter, StatusTab, PriorityTab };
+struct HidingChange {
+  const char* name;
+  HiddenBy by;
+  int focused;
+  bool byEditor;  // the task editor's change, else the check box
+  int expected;
+};
+void PrintTo(const HidingChange& change, std::ostream* os) { *os << change.name; }
+
+class RowTakenAwayTest : public TaskTreeViewTest, public ::testing::WithParamInterface<HidingChange> {};
+
+TEST_P(RowTakenAwayTest, SelectsTheNeighbour) {
+  const HidingChange& row = GetParam();
   AddTasks(5);
-  Options().FilterOn = true;
-  Options().FilterStatus = {tsOpen};
+  for (const auto& task : Store().Todos()) {
+    task->Status = tsOpen;
+    task->Priority = 1;
+  }
   Options().SortElement1 = tcID;
+  Options().FilterOn = row.by == HiddenBy::Filter;
+  Options().FilterStatus = {tsOpen};
+  Options().QuickFilterMode = row.by == HiddenBy::StatusTab ? 1 : row.by == HiddenBy::PriorityTab ? 2 : 0;
   Show();
-  PLazyNode node = view->NodeOf(Store().GetTodo(2));
+  TTdTodo* task = Store().GetTodo(row.focused);
+  PLazyNode node = view->NodeOf(task);
   FocusNode(tree, node);
-  tree->SetNodeCheckState(node, csCheckedNormal);
-  EXPECT_EQ(Store().GetTodo(2)->Status, tsOK);
-  EXPECT_FALSE(tree->GetNodeVisible(node));
-  EXPECT_EQ(view->SelectedTask(), Store().GetTodo(3));
-  tree->SetNodeCheckState(view->NodeOf(Store().GetTodo(3)), csUncheckedNormal);
-  EXPECT_EQ(Store().GetTodo(3)->Status, tsOpen) << "unchecking opens, whatever the status was";
+  if (row.by == HiddenBy::PriorityTab) Edit(*task, [](TTdTodo& t) { t.Priority = 3; });
+  else if (row.byEditor) Edit(*task, [](TTdTodo& t) { t.SetStatus(tsOK); });
+  else tree->SetNodeCheckState(node, csCheckedNormal);
+  EXPECT_FALSE(tree->GetNodeVisible(view->NodeOf(task)));
+  EXPECT_EQ(view->SelectedTask(), Store().GetTodo(row.expected));
+  EXPECT_EQ(view->MemoTask, Store().GetTodo(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RowTakenAwayTest,
+    ::testing::Values(HidingChange{"checked off under a filter of open tasks", HiddenBy::Filter, 2, false, 3},
+                      HidingChange{"checked off on the tab of open tasks", HiddenBy::StatusTab, 2, false, 3},
+                      HidingChange{"the last row checked off on the tab of open tasks", HiddenBy::StatusTab, 4,
+                                   false, 3},
+                      HidingChange{"edited to done on the tab of open tasks", HiddenBy::StatusTab, 1, true, 2},
+                      HidingChange{"edited to another priority's tab", HiddenBy::PriorityTab, 2, true, 3}),
+    [](const ::testing::TestParamInfo<HidingChange>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(TaskTreeViewTest, CheckingClosesAndUncheckingOpens) {
+  AddTasks(5);
+  Show();
+  TTdTodo* task = Store().GetTodo(3);
+  tree->SetNodeCheckState(view->NodeOf(task), csCheckedNormal);
+  EXPECT_EQ(task->Status, tsOK);
+  tree->SetNodeCheckState(view->NodeOf(task), csUncheckedNormal);
+  EXPECT_EQ(task->Status, tsOpen);
 }
 
 TEST_F(TaskTreeViewTest, SortingFollowsChangedKeysAndChangedTasks) {
@@ -403,11 +469,9 @@ TEST_F(TaskTreeViewTest, SortingFollowsChangedKeysAndChangedTasks) {
   Show();
   EXPECT_EQ(view->TaskOf(tree->GetFirstVisible())->ID, 1);
   Options().SortAsc1 = false;
-  view->ApplySorting(true);
+  Refresh(TChangeGroups{TChangeGroup::Sort});
   EXPECT_EQ(view->TaskOf(tree->GetFirstVisible())->ID, 10) << "a changed direction sorts again";
-  Store().GetTodo(0)->ID = 99;
-  view->TaskChanged(Store().GetTodo(0));
-  view->ApplySorting(false);
+  Edit(*Store().GetTodo(0), [](TTdTodo& t) { t.ID = 99; });
   EXPECT_EQ(view->TaskOf(tree->GetFirstVisible())->ID, 99) << "a changed task sorts again";
 }
 
@@ -419,8 +483,7 @@ TEST_F(TaskTreeViewTest, TitleClicksFollowTitlesAndTasksChangedBetweenThem) {
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   const auto task = [&](int index) { return Store().GetTodo(index); };
   const auto retitle = [&](int index, const QString& title) {
-    task(index)->Title = title;
-    view->TaskChanged(task(index));
+    Edit(*task(index), [&title](TTdTodo& t) { t.Title = title; });
   };
   struct Step {
     const char* name;
@@ -439,9 +502,9 @@ TEST_F(TaskTreeViewTest, TitleClicksFollowTitlesAndTasksChangedBetweenThem) {
          added.ID = 41;
          added.Title = QStringLiteral("0 before all");
          added.Due = now + 1;
-         view->TasksAdded(1);
+         Refresh(TTaskChange::Appended(1));
        }},
-      {"a task deleted", [&] { view->DeleteTask(view->NodeOf(task(8))); }},
+      {"a task deleted", [&] { Refresh(handler->DeleteTask(*task(8))); }},
       {"lookup names changed", [&] { view->InvalidateSortKeys(); }},
       {"the stores reopened", [&] { view->ResetNodes(); }},
   };
@@ -466,10 +529,10 @@ TEST_F(TaskTreeViewTest, TabsKeepTheirTabAndFallBackToTheFirst) {
   ASSERT_EQ(tabs->count(), 2);
   tabs->setCurrentIndex(1);
   EXPECT_EQ(tree->VisibleCount(), 2u);
-  view->BuildQuickFilterTabs(false);
+  Refresh(TChangeGroups{TChangeGroup::Tabs});
   EXPECT_EQ(tabs->currentIndex(), 1) << "kept";
   for (const auto& task : Store().Todos()) task->SetStatus(tsOpen);
-  view->BuildQuickFilterTabs(false);
+  Refresh(TChangeGroups{TChangeGroup::Tabs});
   ASSERT_EQ(tabs->count(), 1);
   EXPECT_EQ(tabs->currentIndex(), 0) << "the OK tab went";
   EXPECT_EQ(tree->VisibleCount(), 10u);

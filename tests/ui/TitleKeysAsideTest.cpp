@@ -13,6 +13,7 @@
 #include "ui/TdCommon.h"
 #include "ui/TdTaskTree.h"
 #include "ui/TitleKeyWorker.h"
+#include "ViewRefresh.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -112,8 +113,8 @@ TEST_F(TitleKeysAsideTest, AdoptedKeysOrderAsKeysMadeWholeWhateverChangedMeanwhi
     Retitle(0, QStringLiteral("charlie"));
     EXPECT_TRUE(kept.TitleChanged(*store.GetTodo(0))) << c.name;
     if (store.TaskCount() > 2) {
-      EXPECT_TRUE(kept.TaskRemoving(*store.GetTodo(1))) << c.name;
-      store.Delete(store.GetTodo(1));
+      const std::unique_ptr<TTdTodo> gone = store.Take(store.GetTodo(1));
+      EXPECT_TRUE(kept.TaskRemoved(*gone, 1)) << c.name;
     }
     ExpectOrderOfKeysMadeWhole(kept, std::string(c.name) + ", then kept task by task");
   }
@@ -260,6 +261,14 @@ protected:
     for (int turn = 0; turn < 100 && !view->TitleKeysReady(); ++turn) QCoreApplication::processEvents();
   }
 
+  void Refresh(TMainChange change) { RefreshView(*view, Options(), std::move(change)); }
+  TTaskChange Retitled(TTdTodo& task, const QString& title) {
+    return handler->EditTask(task, [&title](TTdTodo& t) {
+      t.Title = title;
+      return true;
+    });
+  }
+
   std::vector<const TTdTodo*> Shown() {
     std::vector<const TTdTodo*> shown;
     for (PLazyNode n = tree->GetFirstVisible(); n; n = tree->GetNextVisible(n)) shown.push_back(view->TaskOf(n));
@@ -317,21 +326,14 @@ TEST_F(TitleKeysAsideViewTest, TitleClicksOrderAsKeysMadeWholeWhateverCameBefore
       {"tasks added", [&] {
          AddTask(QStringLiteral("0 before all"), 1);
          AddTask(QStringLiteral("TASK 0003"), 2);
-         view->TasksAdded(2);
+         Refresh(TTaskChange::Appended(2));
        }},
-      {"a title edited", [&] {
-         task(5)->Title = QStringLiteral("aaa");
-         view->TaskChanged(task(5));
-       }},
-      {"a title edited to another's", [&] {
-         task(6)->Title = task(30)->Title;
-         view->TaskChanged(task(6));
-       }},
-      {"a task deleted", [&] { view->DeleteTask(view->NodeOf(task(7))); }},
+      {"a title edited", [&] { Refresh(Retitled(*task(5), QStringLiteral("aaa"))); }},
+      {"a title edited to another's", [&] { Refresh(Retitled(*task(6), task(30)->Title)); }},
+      {"a task deleted", [&] { Refresh(handler->DeleteTask(*task(7))); }},
       {"a deletion undone", [&] {
-         view->DeleteTask(view->NodeOf(task(8)));
-         Store().Undo();
-         view->TasksAdded(1);
+         Refresh(handler->DeleteTask(*task(8)));
+         Refresh(handler->UndoDelete());
        }},
       {"a sort by another column", [&] { view->TaskTreeHeaderClick(tcPriority, Qt::LeftButton); }},
       {"the stores reopened", [&] { view->ResetNodes(); }},

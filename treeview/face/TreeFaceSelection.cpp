@@ -158,11 +158,14 @@ void TBaseLazyTree::SetNodeVisible(PLazyNode node, bool value) {
     if (parentShows) store_.AddVisibleRows(-1 - std::int64_t(store_.CountVisibleChildren(node)));
     if (parent->Has(nsExpanded)) store_.UpdateTotalHeight(parent, -static_cast<int>(node->TotalHeight), true);
     node->Exclude(nsVisible);
-    // Inside an update the flags are recomputed once at its end, not once per hidden node.
-    if (view_.updateCount > 0)
-      DoStateChange({tsUpdateHiddenChildrenNeeded});
-    else
-      store_.UpdateHiddenChildren(parent);
+    // Inside an update the flags are recomputed once at its end, not once per hidden node;
+    // the hidden root keeps none, so hiding a top-level node asks for nothing.
+    if (parent != RootNode()) {
+      if (view_.updateCount > 0)
+        DoStateChange({tsUpdateHiddenChildrenNeeded});
+      else
+        store_.UpdateHiddenChildren(parent);
+    }
     if (parentShows) layouter_.AdjustCache(node, -std::int64_t(node->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
   }
   if (view_.updateCount > 0) return;
