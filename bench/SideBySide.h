@@ -14,6 +14,17 @@
 #include <string>
 #include <vector>
 
+// The two sides of a round, ours first in even rounds and the peer first in odd ones.
+inline void InTurn(int round, const std::function<void()>& ours, const std::function<void()>& peer) {
+  if (round % 2 == 0) {
+    ours();
+    peer();
+  } else {
+    peer();
+    ours();
+  }
+}
+
 // "--rounds=N" (at least five) and the list sizes the command line names, else the
 // defaults given.
 struct TBenchArguments {

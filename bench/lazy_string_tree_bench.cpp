@@ -150,16 +150,6 @@ void Print(const char* what, int nodes, const std::vector<double>& ours, const s
   std::printf("   load %s\n", LoadAverage().c_str());
 }
 
-// The two sides of a round, ours first in even rounds and the peer first in odd ones.
-void InTurn(int round, const std::function<void()>& ours, const std::function<void()>& peer) {
-  if (round % 2 == 0) {
-    ours();
-    peer();
-  } else {
-    peer();
-    ours();
-  }
-}
 
 bool InCollationOrder(TLazyStringTree& tree, const QCollator& collator) {
   for (PLazyNode n = tree.GetFirst(); n && tree.GetNextSiblingNode(n); n = tree.GetNextSiblingNode(n))

@@ -205,16 +205,6 @@ Figure Summary(const std::vector<double>& values) {
   return {s.median, s.p95, s.high};
 }
 
-// Runs the two sides of a round, ours first in even rounds and the peer first in odd ones.
-void InTurn(int round, const std::function<void()>& ours, const std::function<void()>& peer) {
-  if (round % 2 == 0) {
-    ours();
-    peer();
-  } else {
-    peer();
-    ours();
-  }
-}
 
 struct Row {
   Figure ours, peer;

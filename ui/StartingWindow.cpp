@@ -1,7 +1,7 @@
 #include "ui/StartingWindow.h"
 
 #include "core/TdOption.h"
-#include "platform/Desktop.h"
+#include "ui/SavedBounds.h"
 
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -33,14 +33,7 @@ std::unique_ptr<TStartingWindow> TStartingWindow::ForLongStart(const QString& se
 TStartingWindow::TStartingWindow(const TTdAppOptions& o) {
   setObjectName(QStringLiteral("StartingWindow"));
   setWindowTitle(QStringLiteral("Velmora"));
-  // Where the main window will stand, as it places itself.
-  resize(o.Width, o.Height);
-  if (o.Left == -1 || o.Top == -1) {
-    const QSize screen = Desktop().ScreenSize();
-    move((screen.width() - o.Width) / 2, (screen.height() - o.Height) / 2);
-  } else {
-    move(o.Left, o.Top);
-  }
+  PlaceAtSavedBounds(*this, o);
 }
 
 void TStartingWindow::ShowAndPaint() {

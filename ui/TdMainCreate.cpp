@@ -6,10 +6,10 @@
 #include "controls/TabRowBar.h"
 #include "controls/UtTrIcon.h"
 #include "core/BTodo.h"
-#include "platform/Desktop.h"
 #include "platform/GuardedHandler.h"
 #include "platform/HelpRequest.h"
 #include "treeview/LazyStringTree.h"
+#include "ui/SavedBounds.h"
 #include "ui/TdCommon.h"
 #include "ui/TdFindDlg.h"
 #include "ui/TdHelpContexts.h"
@@ -377,16 +377,7 @@ void TTodoMainForm::ApplyTrayOptions(bool atStart) {
   if (atStart && o.MinimizeOnStart) setWindowState(windowState() | Qt::WindowMinimized);
 }
 
-void TTodoMainForm::ApplyBounds() {
-  const TTdAppOptions& o = handler_.Options();
-  resize(o.Width, o.Height);
-  if (o.Left == -1 || o.Top == -1) {
-    const QSize screen = Desktop().ScreenSize();
-    move((screen.width() - o.Width) / 2, (screen.height() - o.Height) / 2);
-  } else {
-    move(o.Left, o.Top);
-  }
-}
+void TTodoMainForm::ApplyBounds() { PlaceAtSavedBounds(*this, handler_.Options()); }
 
 bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event) {
   // Tool tips of the tool bar follow ShowToolTips.

@@ -29,16 +29,6 @@ QByteArray ResourceFile(const QString& name) {
   return store.SaveToBytes();
 }
 
-QByteArray TodoFile(const QStringList& titles) {
-  TTdTodoHandler store(QStringLiteral("/x/todo.tbl"));
-  for (const QString& title : titles) {
-    TTdTodo* t = store.AddTodo();
-    t->ID = ++store.LastId;
-    t->Title = title;
-  }
-  return store.SaveToBytes();
-}
-
 // Every store has something to write.
 void ModifyAll(TTodoAppHandler& app) {
   app.TodoHandler().AddTodo()->Title = QStringLiteral("new");
@@ -127,7 +117,7 @@ TEST_P(StartFailureTest, TheFirstDamagedFileStopsTheStartAndNothingIsWritten) {
   bool damaged = false;
   for (const QString& name : kLoadOrder) {
     damaged = damaged || name == QLatin1String(c.firstDamaged);
-    if (name == QLatin1String("todo.tbl")) data.Write(name, damaged ? kWrongVersion : TodoFile({"a", "b"}));
+    if (name == QLatin1String("todo.tbl")) data.Write(name, damaged ? kWrongVersion : TaskFileWith({"a", "b"}));
     else if (name == QLatin1String("res.tbl")) data.Write(name, damaged ? kWrongVersion : ResourceFile(QStringLiteral("x")));
     else data.Write(name, damaged ? kWrongVersion : CategoryFile(QStringLiteral("x")));
   }
@@ -158,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppHandlerTest, ATaskFileCutShortStopsTheStart) {
-  const QByteArray whole = TodoFile({"first", "second"});
+  const QByteArray whole = TaskFileWith({"first", "second"});
   data.Write(QStringLiteral("todo.tbl"), whole.left(whole.size() - 7));
   EXPECT_THROW(TTodoAppHandler app(&link), Exception);
   EXPECT_FALSE(QFileInfo::exists(data.File(QStringLiteral("cat.tbl")))) << "the lists' defaults are not written";

@@ -1,6 +1,7 @@
 #pragma once
 // A data folder of its own for each application-handler test and a main window that
 // writes down what the handler asked of it.
+#include "core/BTodo.h"
 #include "core/TdDataFolder.h"
 #include "core/TdMainLink.h"
 #include "core/TdTaskChange.h"
@@ -16,6 +17,17 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+// A task file's bytes with a task of each title, numbered from 1.
+inline QByteArray TaskFileWith(const QStringList& titles) {
+  TTdTodoHandler store(QStringLiteral("/x/todo.tbl"));
+  for (const QString& title : titles) {
+    TTdTodo* t = store.AddTodo();
+    t->ID = ++store.LastId;
+    t->Title = title;
+  }
+  return store.SaveToBytes();
+}
 
 // The default data folder points into a fresh temporary folder, which does not exist yet.
 class DataFolderPin {

@@ -23,16 +23,6 @@ QByteArray ListWith(const QString& name) {
   return store.SaveToBytes();
 }
 
-QByteArray TasksNamed(const QStringList& titles) {
-  TTdTodoHandler store(QStringLiteral("/x/todo.tbl"));
-  for (const QString& title : titles) {
-    TTdTodo* t = store.AddTodo();
-    t->ID = ++store.LastId;
-    t->Title = title;
-  }
-  return store.SaveToBytes();
-}
-
 struct TableFile {
   const char* name;
   std::function<QByteArray()> saved;                   // what the safety copy holds
@@ -47,7 +37,7 @@ const TableFile kTables[] = {
      [](TTodoAppHandler& app) { return app.ResourceHandler().NameOf(app.ResourceHandler().Count() - 1); }, "Ann"},
     {"type.tbl", [] { return ListWith<TTdTypeHandler>(QStringLiteral("Plant")); },
      [](TTodoAppHandler& app) { return app.TypeHandler().NameOf(app.TypeHandler().Count() - 1); }, "Plant"},
-    {"todo.tbl", [] { return TasksNamed({QStringLiteral("Water the plants"), QStringLiteral("Buy milk")}); },
+    {"todo.tbl", [] { return TaskFileWith({QStringLiteral("Water the plants"), QStringLiteral("Buy milk")}); },
      [](TTodoAppHandler& app) { return app.TodoHandler().GetTodo(app.TodoHandler().TaskCount() - 1)->Title; },
      "Buy milk"},
 };
@@ -109,7 +99,7 @@ TEST_F(StartTablesTest, ADamagedTableIsReplacedByItsSafetyCopyWhenTheUserAgrees)
 }
 
 TEST_F(StartTablesTest, DecliningTheSafetyCopyEndsTheStartAndChangesNothing) {
-  const QByteArray saved = TasksNamed({QStringLiteral("Water the plants")});
+  const QByteArray saved = TaskFileWith({QStringLiteral("Water the plants")});
   data.Write(QStringLiteral("todo.tbl"), QByteArray());
   data.Write(QStringLiteral("todo.~tbl"), saved);
   const auto before = data.Snapshot();
@@ -129,7 +119,7 @@ TEST_F(StartTablesTest, WithoutAUsableSafetyCopyTheStartEndsAndSaysWhereTheFileI
     const char* told;
   } cases[] = {
       {"NoCopy", {}, "There is no safety copy (todo.~tbl)"},
-      {"ACopyCutShortToo", TasksNamed({QStringLiteral("Water the plants")}).chopped(2), "cannot be read either"},
+      {"ACopyCutShortToo", TaskFileWith({QStringLiteral("Water the plants")}).chopped(2), "cannot be read either"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +147,7 @@ TEST_F(StartTablesTest, WithoutAUsableSafetyCopyTheStartEndsAndSaysWhereTheFileI
 TEST_F(StartTablesTest, AnEarlierDamagedFileKeepsItsName) {
   data.Write(QStringLiteral("todo.tbl.damaged"), "from before");
   data.Write(QStringLiteral("todo.tbl"), QByteArray());
-  data.Write(QStringLiteral("todo.~tbl"), TasksNamed({QStringLiteral("Water the plants")}));
+  data.Write(QStringLiteral("todo.~tbl"), TaskFileWith({QStringLiteral("Water the plants")}));
   desktop.messageResult = Msg::Yes;
 
   TTodoAppHandler app(&link);

@@ -59,9 +59,5 @@ done
 
 keys Escape
 wait_for "the help to close" sh -c "! xwininfo -id $help 2>/dev/null | grep -q IsViewable"
-focus_window "$main"
-keys alt+F4
-code="$(wait_exit)"
-[ "$code" = 0 ] || desktop_fail "exit code $code"
-[ ! -s "$VELMORA_RUN.err" ] || desktop_fail "the program wrote to standard error: $(head -c 400 "$VELMORA_RUN.err")"
+close_quietly "$main"
 echo PASS

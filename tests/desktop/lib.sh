@@ -271,6 +271,17 @@ wait_exit() {
   cat "$run.code"
 }
 
+# Closes the main window with Alt+F4 and checks the program ended with exit code 0 and
+# wrote nothing to standard error.
+close_quietly() {
+  focus_window "$1"
+  keys alt+F4
+  local code
+  code="$(wait_exit)"
+  [ "$code" = 0 ] || desktop_fail "exit code $code"
+  [ ! -s "$VELMORA_RUN.err" ] || desktop_fail "the program wrote to standard error: $(head -c 400 "$VELMORA_RUN.err")"
+}
+
 # Saves a screenshot of the whole screen (or of one window) as $DT/NAME.png and prints
 # the path; kept in DESKTOP_ARTIFACTS when that is set.
 screenshot() {
