@@ -119,6 +119,38 @@ QString CompactText::left(qsizetype n) const {
   return text;
 }
 
+namespace {
+
+char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+
+// The prefix against units read one at a time; no answer at the first unit of either
+// that is not ASCII.
+template <typename Unit>
+std::optional<bool> AsciiBeginning(QStringView prefix, qsizetype available, const Unit& unitAt) {
+  for (qsizetype i = 0; i < prefix.size(); ++i) {
+    const char16_t wanted = prefix[i].unicode();
+    if (wanted >= 0x80) return std::nullopt;
+    if (i >= available) return false;
+    const char16_t unit = unitAt(i);
+    if (unit >= 0x80) return std::nullopt;
+    if (FoldAscii(unit) != FoldAscii(wanted)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<bool> CompactText::BeginsWithAsciiNoCase(QStringView prefix) const noexcept {
+  if (Tag() == kOwnedUtf16) {
+    const QString& text = *reinterpret_cast<const QString*>(Entry());
+    return AsciiBeginning(prefix, text.size(), [&text](qsizetype i) { return text[i].unicode(); });
+  }
+  // Up to the first byte that is not ASCII, bytes and units are one.
+  const QByteArrayView bytes = Utf8();
+  return AsciiBeginning(prefix, bytes.size(),
+                        [&bytes](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(bytes[i])); });
+}
+
 qsizetype CompactText::size() const noexcept {
   if (Tag() == kOwnedUtf16) return reinterpret_cast<const QString*>(Entry())->size();
   // Every byte that is not a continuation begins a unit; a four-byte sequence gives two.

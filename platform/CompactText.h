@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
   bool startsWith(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const {
     return toString().startsWith(s, cs);
   }
+  // Whether the text begins with the prefix, ASCII letters compared without regard to
+  // case, read in place; no answer where a character compared is not plain ASCII, which
+  // the caller compares by the full rules.
+  std::optional<bool> BeginsWithAsciiNoCase(QStringView prefix) const noexcept;
   bool endsWith(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return toString().endsWith(s, cs); }
   bool endsWith(QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const {
     return toString().endsWith(s, cs);

@@ -599,10 +599,11 @@ bool TTaskTreeView::TaskTreeKeyDown(int key) {
 
 int TTaskTreeView::TaskTreeIncrementalSearch(PLazyNode node, const QString& text) {
   const TTdTodo* task = TaskOf(node);
-  // The search may pass many rows: only as much of each title as was typed is read.
-  const bool match = task && !task->Title.isEmpty() && !text.isEmpty() &&
-                     task->Title.left(text.size()).compare(text, Qt::CaseInsensitive) == 0;
-  return match ? 0 : 1;
+  if (!task || task->Title.isEmpty() || text.isEmpty()) return 1;
+  // The search may pass many rows: only as much of each title as was typed is read, and
+  // a plain-ASCII beginning is compared in place, with nothing decoded or copied.
+  if (const std::optional<bool> same = task->Title.BeginsWithAsciiNoCase(text)) return *same ? 0 : 1;
+  return task->Title.left(text.size()).compare(text, Qt::CaseInsensitive) == 0 ? 0 : 1;
 }
 
 void TTaskTreeView::TaskTreeFocusChanged(PLazyNode) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <QStringList>
 
 #include <memory>
@@ -148,6 +151,32 @@ TEST(CompactText, ReadsAsTheStringWould) {
   EXPECT_EQ(grown, QStringLiteral("Call the bank"));
   grown.clear();
   EXPECT_TRUE(grown.isEmpty());
+}
+
+TEST(CompactText, AnAsciiBeginningIsAnsweredAsTheStringWouldAnswerIt) {
+  // Prefixes of every sample, as typed and in the other case, and a few that are not.
+  const QStringList samples = SampleStrings() + UnpairedSurrogates();
+  QStringList prefixes = {QStringLiteral("x"), QStringLiteral("Call the bankX"), QStringLiteral("ü")};
+  for (const QString& text : samples)
+    for (qsizetype n = 1; n <= std::min<qsizetype>(text.size(), 6); ++n)
+      prefixes << text.left(n) << text.left(n).toUpper() << text.left(n).toLower();
+  for (const QString& text : samples) {
+    const CompactText compact(text);
+    for (const QString& prefix : prefixes) {
+      const std::optional<bool> answer = compact.BeginsWithAsciiNoCase(prefix);
+      const bool asciiOnly = std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+                             std::all_of(text.begin(), text.begin() + std::min(text.size(), prefix.size()),
+                                         [](QChar c) { return c.unicode() < 0x80; });
+      if (asciiOnly) {
+        EXPECT_TRUE(answer.has_value()) << text.left(40).toStdString() << " / " << prefix.toStdString();
+      }
+      if (answer) {
+        EXPECT_EQ(*answer, text.startsWith(prefix, Qt::CaseInsensitive))
+            << text.left(40).toStdString() << " / " << prefix.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(CompactText().BeginsWithAsciiNoCase(u"a"), false);
 }
 
 TEST(CompactTextArena, PlacesWhatTheFileDecoderReads) {
