@@ -83,7 +83,11 @@ struct TKeyedNode {
 // tens of megabytes, which the system would hand out as fresh pages, each zeroed and
 // faulted in, at every sort.
 struct TLazyTreeSortBuffers {
+  // The children of orderParent in their order while the store's sibling stamp is still
+  // orderStamp: the last sort's result, or what an owner said it keeps.
   std::vector<PLazyNode> nodes;
+  PLazyNode orderParent = nullptr;
+  std::uint64_t orderStamp = 0;
   std::vector<TKeyedNode> keyed;
   std::vector<TKeyedNode> radix;
   std::vector<std::size_t> starts;
@@ -156,9 +160,15 @@ TLazyTreeSorter::~TLazyTreeSorter() = default;
 void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
   if (!buffers_) buffers_ = std::make_unique<TLazyTreeSortBuffers>();
   std::vector<PLazyNode>& nodes = buffers_->nodes;
-  nodes.clear();
-  nodes.reserve(node->ChildCount);
-  for (PLazyNode run = node->FirstChild; run; run = run->NextSibling) nodes.push_back(run);
+  const bool known = buffers_->orderParent == node && buffers_->orderStamp == store_.SiblingOrderStamp() &&
+                     nodes.size() == node->ChildCount && !nodes.empty() && nodes.front() == node->FirstChild &&
+                     nodes.back() == node->LastChild;
+  if (!known) {
+    nodes.clear();
+    nodes.reserve(node->ChildCount);
+    for (PLazyNode run = node->FirstChild; run; run = run->NextSibling) nodes.push_back(run);
+  }
+  buffers_->orderParent = nullptr;  // the nodes move now
   auto takeSecond = [this, column, ascending](PLazyNode a, PLazyNode b) {
     const int result = owner_.DoCompare(a, b, column);
     return ascending ? result > 0 : result < 0;  // only when strictly before
@@ -189,6 +199,25 @@ void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
   node->FirstChild = nodes.empty() ? nullptr : nodes.front();
   node->LastChild = previous;
   store_.ChildrenRenumbered(node);
+  buffers_->orderParent = node;
+  buffers_->orderStamp = store_.SiblingOrderStamp();
+}
+
+const std::vector<PLazyNode>* TLazyTreeSorter::KnownChildOrder(PLazyNode parent) const {
+  if (!parent) parent = store_.Root();
+  if (!buffers_ || buffers_->orderParent != parent || buffers_->orderStamp != store_.SiblingOrderStamp() ||
+      buffers_->nodes.size() != parent->ChildCount)
+    return nullptr;
+  return &buffers_->nodes;
+}
+
+void TLazyTreeSorter::KnowChildOrder(PLazyNode parent, const std::vector<PLazyNode>& children) {
+  if (!parent) parent = store_.Root();
+  if (children.size() != parent->ChildCount) return;
+  if (!buffers_) buffers_ = std::make_unique<TLazyTreeSortBuffers>();
+  buffers_->nodes = children;
+  buffers_->orderParent = parent;
+  buffers_->orderStamp = store_.SiblingOrderStamp();
 }
 
 void TLazyTreeSorter::SortChildren(PLazyNode node, int column, bool ascending, bool doInit) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TLazyNodeStore;
 struct TLazyTreeSortBuffers;
@@ -59,6 +60,13 @@ public:
   void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
   // Sorts every initialised level; Column -2 and below leave the order alone.
   void SortTree(int Column, bool Ascending, bool DoInit);
+  // Parent's children in their order, as an owner keeps them: the next sort of Parent
+  // takes them instead of following the sibling links, a cache miss a node once an
+  // earlier sort scattered them over the pool. Taken only while no sibling list changed.
+  void KnowChildOrder(PLazyNode Parent, const std::vector<PLazyNode>& Children);
+  // Parent's children in their order as the last sort left them, while no sibling list
+  // changed since; nil otherwise.
+  const std::vector<PLazyNode>* KnownChildOrder(PLazyNode Parent) const;
 
 private:
   // One sibling chain in the owner's order, relinked and renumbered.

@@ -135,6 +135,10 @@ public:
   // Sorting and the tree stream: see LazyTreeSorting.h and LazyTreeStreaming.h.
   virtual void SortChildren(PLazyNode Node, int Column, bool Ascending, bool DoInit);
   virtual void SortTree(int Column, bool Ascending, bool DoInit);
+  // The children of Parent (nil = the root) in their order, for the next sort to take
+  // instead of walking the links; see TLazyTreeSorter::KnowChildOrder.
+  void KnowChildOrder(PLazyNode Parent, const std::vector<PLazyNode>& Children) { sorter_.KnowChildOrder(Parent, Children); }
+  const std::vector<PLazyNode>* KnownChildOrder(PLazyNode Parent) const { return sorter_.KnownChildOrder(Parent); }
   virtual void WriteTreeStream(TLazyTreeStream& Stream, PLazyNode Node = nullptr);
   virtual void ReadTreeStream(TLazyTreeStream& Stream);
   virtual void ReadTreeFile(const QString& FileName);

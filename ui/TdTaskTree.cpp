@@ -469,14 +469,21 @@ void TTaskTreeView::SortNodes(int column, bool ascending) {
   SyncComparer(column);
   // Walking every node costs about as much as the sort itself: the order numbers they
   // hold are copied again only when the numbers changed or a node came since.
+  // The rows listed between actions are in the tree's order still when no sibling list
+  // changed since: the sort takes them instead of following the links through the pool.
+  const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
+                        rowsStamp_ == tree_->SiblingOrderStamp();
   if (!nodeRanksFilled_ || nodeRanksVersion_ != comparer_->OrderVersion()) {
     // Looking up a task's number reads the task, a cache miss of its own: the nodes are
     // listed first and looked up on several threads.
     const std::ptrdiff_t offset = tree_->NodeDataOffset();
     std::vector<TTaskNode*> nodes;
     nodes.reserve(tree_->TotalCount());
-    for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node))
-      nodes.push_back(TaskNodeAt(node, offset));
+    if (rowsKept)
+      for (PLazyNode node : rows_) nodes.push_back(TaskNodeAt(node, offset));
+    else
+      for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node))
+        nodes.push_back(TaskNodeAt(node, offset));
     const TTaskComparer& comparer = *comparer_;
     ForRangesInParallel(nodes.size(), [&nodes, &comparer](size_t from, size_t to) {
       for (size_t i = from; i < to; ++i)
@@ -488,11 +495,17 @@ void TTaskTreeView::SortNodes(int column, bool ascending) {
   sortColumn_ = column;
   titleSort_ = column == tcTitle || (column < 0 && Options().SortElement1 == tcTitle);
   ranksReady_ = true;
+  if (rowsKept) tree_->KnowChildOrder(nullptr, rows_);
   rows_.clear();
   sortDataOffset_ = tree_->NodeDataOffset();
   tree_->SortTree(column, ascending, false);
   sortDataOffset_ = 0;
   ranksReady_ = false;
+  // The sort's own list of the rows is their order now: nothing is left to walk aside.
+  if (const std::vector<PLazyNode>* sorted = tree_->KnownChildOrder(nullptr)) {
+    rows_ = *sorted;
+    rowsStamp_ = tree_->SiblingOrderStamp();
+  }
 }
 
 std::array<int, 4> TTaskTreeView::SortSignature() const {

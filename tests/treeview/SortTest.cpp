@@ -2,6 +2,9 @@
 // initialised level, and automatically after updates.
 #include "TreeFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Three levels of three children each; a node's key repeats every five ids, so every
@@ -54,6 +57,37 @@ TEST_F(Sorting, WholeTreeIsStableInBothDirections) {
     EXPECT_EQ(lastColumn, 3);
     EXPECT_TOTALS_AGREE(tree);
   }
+}
+
+TEST_F(Sorting, AKnownChildOrderServesOnlyWhileNoSiblingListChanged) {
+  PLazyNode root = tree.RootNode();
+  const auto linked = [root] {
+    std::vector<PLazyNode> order;
+    for (PLazyNode run = root->FirstChild; run; run = run->NextSibling) order.push_back(run);
+    return order;
+  };
+  tree.SortTree(3, true, true);
+  EXPECT_EQ(tree.KnownChildOrder(nullptr), nullptr) << "a deeper level was sorted last";
+  tree.SortChildren(root, 3, true, true);
+  const std::vector<PLazyNode>* sorted = tree.KnownChildOrder(nullptr);
+  ASSERT_NE(sorted, nullptr) << "the root was sorted last";
+  EXPECT_EQ(*sorted, linked());
+
+  // Kept by its owner and handed back: the next sort takes it and sorts as well.
+  tree.KnowChildOrder(nullptr, linked());
+  tree.SortTree(3, false, true);
+  ExpectSorted(root, false);
+
+  // A sibling list changed since: the known order would miss the new node.
+  tree.KnowChildOrder(nullptr, linked());
+  PLazyNode added = tree.AddChild(root);
+  EXPECT_EQ(tree.KnownChildOrder(nullptr), nullptr);
+  tree.SortTree(3, true, true);
+  ExpectSorted(root, true);
+  const std::vector<PLazyNode> after = linked();
+  EXPECT_EQ(after.size(), 4u);
+  EXPECT_NE(std::find(after.begin(), after.end(), added), after.end());
+  EXPECT_TOTALS_AGREE(tree);
 }
 
 TEST_F(Sorting, OneChildOrColumnMinusTwoComparesNothing) {
