@@ -178,7 +178,12 @@ void TLazyNodePool::AddChunk() {
   // Each chunk adds an eighth of what is held already: few allocations for a large tree,
   // and at most an eighth left unused at any size.
   const std::size_t held = reserved_ / blockSize_;
-  const std::size_t blocks = std::clamp(held / 8, kSmallestChunkBlocks, kLargestChunkBlocks);
+  std::size_t blocks = std::clamp(held / 8, kSmallestChunkBlocks, kLargestChunkBlocks);
+  // From half a large page on, a chunk is a whole number of large pages: the nodes of a
+  // long list then lie on a few of them, and a walk over nodes a sort has scattered does
+  // not miss the address translation cache at nearly every node (at 100,000 tasks that
+  // miss cost a header click tens of milliseconds).
+  if (blockSize_ * blocks >= kLargePage / 2) blocks = (blockSize_ * blocks + kLargePage - 1) / kLargePage * kLargePage / blockSize_;
   // A spare chunk has been written before: its blocks are zeroed as they go out, like
   // those of a kept chunk.
   Chunk chunk;
