@@ -66,6 +66,20 @@ wait_gone() {
   wait_for "window $1 to go" sh -c "! xwininfo -id $1 2>/dev/null | grep -q IsViewable"
 }
 
+# Opens a dialog of the preview by its keys, checks it stands over the preview, keeps a
+# screenshot and closes it with Escape: dialog_over_preview KEYS TITLE SCREENSHOT
+dialog_over_preview() {
+  focus_window "$PREVIEW"
+  keys "$1"
+  local dialog
+  dialog="$(wait_window "^$2\$")"
+  check_over_preview "$2" "$dialog"
+  screenshot "$3" >/dev/null
+  focus_window "$dialog"
+  keys Escape
+  wait_gone "$dialog"
+}
+
 velmora_start
 MAIN="$(wait_window '^Velmora$')"
 focus_window "$MAIN"
@@ -81,13 +95,7 @@ read -r fx fy fw fh < <(frame_geometry "$PREVIEW")
   desktop_fail "the preview with its frame at $fx,$fy ${fw}x$fh is not wholly on the ${screen_w}x$screen_h screen"
 echo "preview with its frame: $fx,$fy ${fw}x$fh on ${screen_w}x$screen_h" >>"$DT/positions.out"
 
-keys ctrl+f
-find="$(wait_window '^Find text$')"
-check_over_preview "Find text" "$find"
-screenshot print-find-text >/dev/null
-focus_window "$find"
-keys Escape
-wait_gone "$find"
+dialog_over_preview ctrl+f "Find text" print-find-text
 
 focus_window "$PREVIEW"
 keys ctrl+p
@@ -105,23 +113,9 @@ keys Return  # the name proposed
 wait_gone "$name"
 wait_for "the PDF file proposed, in the home folder" test -s "$HOME/Velmora.pdf"
 
-focus_window "$PREVIEW"
-keys ctrl+s
-save="$(wait_window '^Save report$')"
-check_over_preview "Save report" "$save"
-screenshot print-save-report >/dev/null
-focus_window "$save"
-keys Escape
-wait_gone "$save"
+dialog_over_preview ctrl+s "Save report" print-save-report
 
-focus_window "$PREVIEW"
-keys ctrl+o
-open="$(wait_window '^Open report$')"
-check_over_preview "Open report" "$open"
-screenshot print-open-report >/dev/null
-focus_window "$open"
-keys Escape
-wait_gone "$open"
+dialog_over_preview ctrl+o "Open report" print-open-report
 
 focus_window "$PREVIEW"
 keys alt+F4
