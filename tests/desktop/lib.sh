@@ -153,7 +153,13 @@ x_server_stop() {
   XVFB_PID=""
 }
 
-window_manager_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# The window manager names itself on the root window early in its start, before it has
+# set up the desktops and starts managing windows; the client list comes last. A tray
+# host started in between read a half-made desktop now and then and never showed.
+window_manager_up() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"
+}
 
 window_manager_up_or_ended() { window_manager_up || ! kill -0 "$OPENBOX_PID" 2>/dev/null; }
 
