@@ -1,6 +1,7 @@
 #pragma once
 // The task record, its vocabularies and caption tables, and the task store bound to one
 // task file (todo.tbl, or archive.tbl for the archive).
+#include "platform/LargePageBlock.h"
 #include "platform/FormatSettings.h"
 #include "core/StringList.h"
 #include "platform/CompactText.h"
@@ -395,7 +396,7 @@ private:
 
   // Both before the tasks, which they hold.
   CompactTextArena textArena_;
-  std::vector<std::unique_ptr<std::byte[]>> taskBlocks_;
+  std::vector<TLargePageBlock> taskBlocks_;
   std::byte* blockFree_ = nullptr;
   std::byte* blockEnd_ = nullptr;
   std::vector<std::unique_ptr<TTdTodo>> items_;  // nullptr where a task was removed

@@ -13,7 +13,8 @@ namespace {
 
 size_t LowBit(size_t i) { return i & (~i + 1); }
 
-constexpr size_t kTasksPerBlock = 1024;
+// Two large pages of tasks a block (see TLargePageBlock): a sorted list reads them at random.
+constexpr size_t kTasksPerBlock = 2 * TLargePageBlock::kLargePage / sizeof(TTdTodo);
 
 }  // namespace
 
@@ -22,9 +23,9 @@ std::unique_ptr<TTdTodo> TTdTodoList::MakeInBlock(TDateTime now) {
     // Sized by the tasks still expected (Reserve), so a short file takes a short block.
     const size_t expected = items_.capacity() > items_.size() ? items_.capacity() - items_.size() : 1;
     const size_t bytes = std::min(expected, kTasksPerBlock) * sizeof(TTdTodo);
-    taskBlocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[bytes]));
-    blockFree_ = taskBlocks_.back().get();
-    blockEnd_ = blockFree_ + bytes;
+    taskBlocks_.emplace_back(bytes);
+    blockFree_ = taskBlocks_.back().data();
+    blockEnd_ = blockFree_ + taskBlocks_.back().size();
   }
   auto* task = new (blockFree_) TTdTodo(now);
   task->slot_.inBlock = true;

@@ -14,7 +14,8 @@ namespace {
 constexpr qsizetype kCountSize = sizeof(uint32_t);
 // Large enough that a block serves a thousand tasks or so, small enough that a few texts
 // left of a short file do not hold much.
-constexpr qsizetype kBlockSize = 256 * 1024;
+// Two large pages a block (see TLargePageBlock): a sorted list reads its titles at random.
+constexpr qsizetype kBlockSize = 2 * TLargePageBlock::kLargePage;
 
 uint32_t EntrySize(const char* entry) {
   uint32_t size;
@@ -237,11 +238,12 @@ char* CompactTextArena::Take(qsizetype size) {
     // A long text gets a block of its own, and the block being filled stays open.
     const bool alone = room > kBlockSize / 4;
     const qsizetype capacity = alone ? room : std::clamp(expected_ < 0 ? kBlockSize : expected_ + room, room, kBlockSize);
-    blocks_.push_back(std::unique_ptr<char[]>(new char[static_cast<size_t>(capacity)]));
-    reserved_ += capacity;
-    if (alone) return blocks_.back().get();
-    free_ = blocks_.back().get();
-    end_ = free_ + capacity;
+    blocks_.emplace_back(static_cast<size_t>(capacity));
+    char* block = reinterpret_cast<char*>(blocks_.back().data());
+    reserved_ += static_cast<qsizetype>(blocks_.back().size());
+    if (alone) return block;
+    free_ = block;
+    end_ = free_ + blocks_.back().size();
   }
   char* entry = free_;
   free_ += room;

@@ -3,6 +3,8 @@
 // only when read. A store of 100,000 tasks held some 150,000 texts as UTF-16 strings: twice
 // their bytes, with a string per text to build and free. Loaded texts share the arena of
 // the store that read them; a text set or copied afterwards owns its bytes.
+#include "platform/LargePageBlock.h"
+
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
@@ -59,6 +61,9 @@ public:
   bool HoldsUtf8() const noexcept { return (bits_ & kTagMask) != kOwnedUtf16; }
   // The bytes as a table file stores them, without a copy.
   QByteArrayView Utf8() const noexcept;
+  // Asks the processor for the first bytes ahead of a read: a walk over many texts
+  // scattered in memory then waits for several at once instead of one after the other.
+  void Prefetch() const noexcept { __builtin_prefetch(reinterpret_cast<const void*>(bits_ & ~kTagMask)); }
   // Where an arena holds the text, else nil. An arena never moves, changes or reuses
   // its bytes while it lives, so two texts of one arena with the same address are the
   // same text: a caller that keeps the address learns "unchanged" without reading it.
@@ -109,7 +114,7 @@ public:
 private:
   char* Take(qsizetype size);
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<TLargePageBlock> blocks_;
   char* free_ = nullptr;
   char* end_ = nullptr;
   qsizetype expected_ = -1;

@@ -1,13 +1,13 @@
 #include "treeview/LazyNodePool.h"
 
+#include "platform/LargePageBlock.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
-
-#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAZY_POOL_ASAN 1
@@ -31,40 +31,17 @@ namespace {
 constexpr std::size_t kAlignment = alignof(void*);
 constexpr std::size_t kSmallestChunkBlocks = 64;
 constexpr std::size_t kLargestChunkBlocks = 65536;
-// Chunks of this size or more are mapped on their own at a large-page boundary.
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
+constexpr std::size_t kLargePage = TLargePageBlock::kLargePage;
 }  // namespace
 
 TLazyNodePool::Chunk TLazyNodePool::AllocateChunk(std::size_t bytes) {
-  if (bytes >= kLargePage) {
-    // A fresh mapping reads as zeros, so nothing fills it: each page is first touched
-    // when a node is made in it. Mapped one large page longer, then trimmed to start on
-    // a large-page boundary, so the advice can take effect from the first byte.
-    bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* mapping = ::mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) throw std::bad_alloc();
-    auto* start = static_cast<std::byte*>(mapping);
-    auto* aligned = reinterpret_cast<std::byte*>(
-        (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) / kLargePage * kLargePage);
-    if (aligned > start) ::munmap(start, static_cast<std::size_t>(aligned - start));
-    if (const std::size_t tail = static_cast<std::size_t>(start + bytes + kLargePage - (aligned + bytes)); tail > 0)
-      ::munmap(aligned + bytes, tail);
-    // Only advice: without large pages the chunk works the same with small ones.
-    ::madvise(aligned, bytes, MADV_HUGEPAGE);
-    return {aligned, bytes, true};
-  }
-  // calloc hands back pages the system has already zeroed, so a fresh chunk costs no fill.
-  void* memory = std::calloc(1, bytes);
-  if (!memory) throw std::bad_alloc();
-  return {static_cast<std::byte*>(memory), bytes, false};
+  TLargePageBlock block(bytes);
+  const Chunk chunk{block.data(), block.size(), block.Mapped()};
+  block.Leak();
+  return chunk;
 }
 
-void TLazyNodePool::ReleaseChunk(const Chunk& chunk) {
-  if (chunk.mapped)
-    ::munmap(chunk.memory, chunk.bytes);
-  else
-    std::free(chunk.memory);
-}
+void TLazyNodePool::ReleaseChunk(const Chunk& chunk) { TLargePageBlock::Free(chunk.memory, chunk.bytes, chunk.mapped); }
 
 // The chunks reset pools left for the next one. A store can live without its widget on
 // any thread, so the chunks are shared under a lock; a pool comes here only once per

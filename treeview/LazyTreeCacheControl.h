@@ -40,6 +40,7 @@ protected:
   virtual void InvalidateCache() { cacheLayouter_->InvalidateCache(); }
   virtual void StopValidation() { cacheLayouter_->HaltCacheValidation(); }
   virtual void RestartValidation() { cacheLayouter_->RestartCacheValidation(); }
+  void AdoptPositionCache(TCache Entries) { cacheLayouter_->AdoptPositionCache(std::move(Entries)); }
 
   // The layouter's cache, for descendants that drive a build themselves.
   TPositionCache* cache_ = nullptr;

@@ -100,6 +100,12 @@ struct TLazyTreeEvents {
   std::function<void(Tree*, int Column)> OnEditCancelled;
   std::function<void(Tree*, PLazyNode Node, int Column)> OnEdited;
   std::function<void(Tree*, PLazyNode Node, const QString& SearchText, int& Result)> OnIncrementalSearch;
+  // An owner that holds its nodes' texts in the order of the isAll search can answer a
+  // whole search without the walk: Handled, and Found the first node from Node on
+  // (Node included, wrapping round once) that OnIncrementalSearch would match, or nil.
+  std::function<void(Tree*, PLazyNode Node, const QString& SearchText, bool Forward, bool& Handled,
+                     PLazyNode& Found)>
+      OnIncrementalSearchSeek;
   std::function<void(Tree*, PLazyNode Node, int Column, bool& IsEmpty)> OnGetCellIsEmpty;
 
   // Input and scrolling

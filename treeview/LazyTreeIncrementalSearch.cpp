@@ -46,6 +46,10 @@ PLazyNode TLazyTreeIncrementalSearch::FindFrom(PLazyNode node, const QString& te
                                                const TWalk& walk) const {
   // The walk ends where it began; a begin that the walk cannot reach again (a node that
   // left the walk's order) ends it after one full round.
+  if (mode_ == isAll && node && walk.Seek) {
+    PLazyNode found = nullptr;
+    if (walk.Seek(node, text, forward, found)) return found;
+  }
   const PLazyNode first = node;
   const PLazyNode wrapPoint = walk.Step(nullptr, forward);
   int wraps = 0;

@@ -22,6 +22,9 @@ public:
     std::function<int(PLazyNode Node, const QString& Text)> Match;
     // Node is shown: every ancestor expanded and visible.
     std::function<bool(PLazyNode Node)> InView;
+    // Optional, for the isAll order: the owner's answer to a whole FindFrom (true), or
+    // false when the walk is to be taken.
+    std::function<bool(PLazyNode Node, const QString& Text, bool Forward, PLazyNode& Found)> Seek;
   };
   // What a typed character did.
   struct TOutcome {

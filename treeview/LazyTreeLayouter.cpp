@@ -206,6 +206,19 @@ void TLazyTreeLayouter::InvalidateCache() {
   host_.ChangeLayoutStates({tsValidationNeeded}, {tsUseCache});
 }
 
+void TLazyTreeLayouter::AdoptPositionCache(TCache entries) {
+  HaltCacheValidation();
+  if (closing_ || entries.empty()) {
+    InvalidateCache();
+    return;
+  }
+  cache_.entries = std::move(entries);
+  untold_ = false;
+  cache_.complete = true;
+  cache_.drift = 0;
+  host_.ChangeLayoutStates({tsUseCache}, {tsValidationNeeded, tsStopValidation});
+}
+
 void TLazyTreeLayouter::AdjustCache(PLazyNode node, std::int64_t heightDelta, TRowsGone gone, unsigned addedRows) {
   HaltCacheValidation();
   // Only a complete build that nothing has changed since describes the rows as they were.

@@ -93,6 +93,11 @@ public:
   // rows, and the next restart (or adjustment) invalidates it. Costs nothing else, for
   // the many links of a load.
   void MarkUntold() { untold_ = true; }
+  // Entries made on the tree's thread by a pass that had every row in hand anyway (a sort
+  // relinking the top level), as the worker would have built them: taken as a complete
+  // build, so the rows are found without a walk from the first one while the worker
+  // would still be at it. Halts first; no entries invalidate instead.
+  void AdoptPositionCache(TCache Entries);
   // The control is going away: nothing is queued or reported from here on.
   void Close() { closing_ = true; }
   // The worker's build step over the rows in view, without initialising nodes; true

@@ -68,6 +68,8 @@ protected:
   virtual bool DoEndEdit();
   virtual void DoEdit();
   virtual int DoIncrementalSearch(PLazyNode Node, const QString& Text);
+  // True when the owner answered a whole search (OnIncrementalSearchSeek).
+  virtual bool DoIncrementalSearchSeek(PLazyNode Node, const QString& Text, bool Forward, PLazyNode& Found);
   virtual bool DoGetCellIsEmpty(PLazyNode Node, int Column);
   virtual bool DoKeyAction(int& Key, TShiftState& Shift);
   virtual void DoScroll(int DeltaX, int DeltaY);

@@ -9,7 +9,10 @@ TLazyTreeSearchController::TLazyTreeSearchController(TLazyTreeSearchHost& host, 
       // Made once: the walk costs no allocation per key.
       walk_{[this](PLazyNode node, bool forward) { return Step(node, forward); },
             [this](PLazyNode node, const QString& text) { return host_.MatchNode(node, text); },
-            [this](PLazyNode node) { return host_.IsNodeInView(node); }} {}
+            [this](PLazyNode node) { return host_.IsNodeInView(node); },
+            [this](PLazyNode node, const QString& text, bool forward, PLazyNode& found) {
+              return host_.SeekMatch(node, text, forward, found);
+            }} {}
 
 void TLazyTreeSearchController::SetMode(TLTIncrementalSearch v) {
   if (v == search_.Mode()) return;

@@ -16,6 +16,9 @@ public:
   virtual PLazyNode Neighbour(PLazyNode Node, bool Forward, TLTIncrementalSearch Mode) = 0;
   // Node is shown: every ancestor expanded and visible.
   virtual bool IsNodeInView(PLazyNode Node) = 0;
+  // A whole search in isAll order answered at once, without the walk (true; Found: the
+  // first match from Node on, once round, or nil); false leaves it to the walk.
+  virtual bool SeekMatch(PLazyNode, const QString&, bool, PLazyNode&) { return false; }
   // What a hit does: the selection goes, the focus moves when the owner lets it (true),
   // the owner hears of a moved focus, and the hit is selected.
   virtual void ClearSelection() = 0;

@@ -91,6 +91,10 @@ struct TLazyTreeSortBuffers {
   std::vector<TKeyedNode> keyed;
   std::vector<TKeyedNode> radix;
   std::vector<std::size_t> starts;
+  // The position cache's entries of the top level, made as it was relinked; `rowTops`
+  // holds them only when the level was flat and long enough to have a cache.
+  TCache rowTops;
+  bool topLevelTops = false;
 };
 
 namespace {
@@ -184,6 +188,14 @@ void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
   }
   // One pass relinks and renumbers the nodes and lists those to descend into; the nodes
   // a little ahead are fetched meanwhile, as they lie scattered over the pool.
+  // Relinking a top level without open children passes its rows in display order: the
+  // position cache's entries are made on the way, instead of by a second walk over nodes
+  // that lie scattered once sorted.
+  TCache& rowTops = buffers_->rowTops;
+  rowTops.clear();
+  bool flat = node == store_.Root();
+  std::uint64_t top = 0;
+  unsigned rows = 0;
   PLazyNode previous = nullptr;
   std::uint32_t index = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -194,7 +206,16 @@ void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
     if (previous) previous->NextSibling = run;
     previous = run;
     if (descend_ && run->Has(nsInitialized) && run->Has(nsHasChildren)) descend_->append(run);
+    if (!flat) continue;
+    if (run->Has(nsExpanded) && run->ChildCount > 0) {
+      flat = false;
+    } else if (run->Has(nsVisible)) {
+      if (rows % kCacheThreshold == 0) rowTops.push_back({run, static_cast<std::uint32_t>(top)});
+      top += run->NodeHeight;
+      ++rows;
+    }
   }
+  buffers_->topLevelTops = flat && CacheEntryCount(rows) > 0;
   if (previous) previous->NextSibling = nullptr;
   node->FirstChild = nodes.empty() ? nullptr : nodes.front();
   node->LastChild = previous;
@@ -234,7 +255,11 @@ void TLazyTreeSorter::SortChildren(PLazyNode node, int column, bool ascending, b
   host_.StopValidation();  // initialising may have restarted the cache's worker; the links change now
   if (node->ChildCount > 1) {
     SortSiblings(node, column, ascending);
-    host_.InvalidateCache();
+    topLevelAdopted_ = buffers_->topLevelTops;
+    if (topLevelAdopted_)
+      host_.AdoptPositionCache(std::move(buffers_->rowTops));
+    else
+      host_.InvalidateCache();
   } else if (node->ChildCount == 1 && descend_) {
     SortSiblings(node, column, ascending);  // compares nothing, only lists the child to descend into
   }
@@ -248,6 +273,7 @@ void TLazyTreeSorter::SortTree(int column, bool ascending, bool doInit) {
   // Sorting is an update of its own: nested sorts of the levels repaint once at the end,
   // and the auto-sort at the end of an update does not start it again.
   ++view_.updateCount;
+  topLevelAdopted_ = false;
   if (column >= -1) {
     // An explicit stack keeps deep trees off the call stack.
     QVector<PLazyNode> pending{store_.Root()};
@@ -261,7 +287,8 @@ void TLazyTreeSorter::SortTree(int column, bool ascending, bool doInit) {
       for (qsizetype i = descend.size() - 1; i >= 0; --i) pending.append(descend[i]);
     }
   }
-  host_.InvalidateCache();
+  // A top level that made its cache entries and had no level below it sorted keeps them.
+  if (!topLevelAdopted_) host_.InvalidateCache();
   --view_.updateCount;
   if (view_.updateCount == 0) {
     host_.RestartValidation();

@@ -5,6 +5,7 @@
 // owner operations (DoCompare, DoGetSortKey), so a comparison is one virtual call; it asks
 // the tree for the rest through TLazyTreeSortHost. A whole-tree sort is an update of its
 // own: it moves the update depth in the view state record.
+#include "treeview/LazyTreeCache.h"
 #include "treeview/LazyTreeTypes.h"
 
 #include <QVector>
@@ -40,6 +41,12 @@ public:
   virtual void StopValidation() = 0;
   virtual void RestartValidation() = 0;
   virtual void InvalidateCache() = 0;
+  // The position cache of rows relinked in display order (see TLazyTreeLayouter); a host
+  // without one invalidates.
+  virtual void AdoptPositionCache(TCache Entries) {
+    (void)Entries;
+    InvalidateCache();
+  }
   // The rows are repainted once the tree is outside any update.
   virtual void InvalidateTree() = 0;
 
@@ -78,4 +85,6 @@ private:
   TLazyTreeViewState& view_;
   QVector<PLazyNode>* descend_ = nullptr;  // where a whole-tree sort collects subtrees
   std::unique_ptr<TLazyTreeSortBuffers> buffers_;  // kept for the next sort
+  // The last level sorted was the top level and its cache entries were adopted.
+  bool topLevelAdopted_ = false;
 };

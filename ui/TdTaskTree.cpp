@@ -215,6 +215,9 @@ void TTaskTreeView::ConnectTreeEvents() {
       GuardedHandler(perRow, [this](TBaseLazyTree*, PLazyNode node, const QString& text, int& result) {
         result = TaskTreeIncrementalSearch(node, text);
       });
+  tree_->OnIncrementalSearchSeek = GuardedHandler(
+      perRow, [this](TBaseLazyTree*, PLazyNode node, const QString& text, bool forward, bool& handled,
+                     PLazyNode& found) { handled = SeekTitle(node, text, forward, found); });
   tree_->OnHeaderClick = GuardedHandler(
       [this](TBaseLazyTree*, TColumnIndex column, Qt::MouseButton button, TShiftState, int, int) {
         TaskTreeHeaderClick(column, button);
@@ -613,11 +616,15 @@ bool TTaskTreeView::TaskTreeKeyDown(int key) {
 
 int TTaskTreeView::TaskTreeIncrementalSearch(PLazyNode node, const QString& text) {
   const TTdTodo* task = TaskOf(node);
-  if (!task || task->Title.isEmpty() || text.isEmpty()) return 1;
+  return task && TitleBeginsWith(*task, text) ? 0 : 1;
+}
+
+bool TTaskTreeView::TitleBeginsWith(const TTdTodo& task, const QString& text) {
+  if (task.Title.isEmpty() || text.isEmpty()) return false;
   // The search may pass many rows: only as much of each title as was typed is read, and
   // a plain-ASCII beginning is compared in place, with nothing decoded or copied.
-  if (const std::optional<bool> same = task->Title.BeginsWithAsciiNoCase(text)) return *same ? 0 : 1;
-  return task->Title.left(text.size()).compare(text, Qt::CaseInsensitive) == 0 ? 0 : 1;
+  if (const std::optional<bool> same = task.Title.BeginsWithAsciiNoCase(text)) return *same;
+  return task.Title.left(text.size()).compare(text, Qt::CaseInsensitive) == 0;
 }
 
 void TTaskTreeView::TaskTreeFocusChanged(PLazyNode) {

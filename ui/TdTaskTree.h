@@ -114,6 +114,12 @@ public:
   bool TaskTreeKeyDown(int key);
   // 0 when the title starts with the typed text, ignoring case; an empty title never matches.
   int TaskTreeIncrementalSearch(PLazyNode node, const QString& text);
+  static bool TitleBeginsWith(const TTdTodo& task, const QString& text);
+  // The whole search from `node` on (once round, in the rows' order) over the kept rows,
+  // the next rows' nodes, tasks and titles fetched while one is compared: the rows of a
+  // sorted list lie scattered in memory, and a search that reads them one after the
+  // other waits for each. False when the rows are not at hand (the tree walks instead).
+  bool SeekTitle(PLazyNode node, const QString& text, bool forward, PLazyNode& found);
   void TaskTreeFocusChanged(PLazyNode node);
   // Shows the task's notes in the pane (none: empty) with the guard on; MemoTask := task.
   // Very long notes are shown in part, read-only (NotesPaneText).

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -415,6 +416,17 @@ INSTANTIATE_TEST_SUITE_P(
                    for (int i = 0; i < 10; ++i) t.InsertNode(row, amInsertBefore);
                  },
                  true},
+        KeepCase{"moveARowDown", [](TBaseLazyTree& t) { t.MoveNode(RowAt(t, 1500), RowAt(t, 6100), amInsertAfter, false); },
+                 true},
+        KeepCase{"moveAnEntryRowUp",
+                 [](TBaseLazyTree& t) { t.MoveNode(RowAt(t, 4000), RowAt(t, 10), amInsertBefore, false); }, true},
+        KeepCase{"moveARowIntoAClosedParent",
+                 [](TBaseLazyTree& t) { t.MoveNode(RowAt(t, 3000), Child(t, 2, 7), amInsertBefore, false); }, true},
+        KeepCase{"moveManyRows",
+                 [](TBaseLazyTree& t) {
+                   for (int i = 0; i < 60; ++i) t.MoveNode(RowAt(t, 100 + 97 * i), RowAt(t, 7000 - 13 * i), amInsertAfter, false);
+                 },
+                 false},
         KeepCase{"deleteARow", [](TBaseLazyTree& t) { t.DeleteNode(RowAt(t, 3000)); }, true},
         KeepCase{"deleteAnEntryRow", [](TBaseLazyTree& t) { t.DeleteNode(RowAt(t, 2000)); }, true},
         KeepCase{"deleteTwoEntryRows",
@@ -650,3 +662,43 @@ TEST(CacheWorker, LivesFromTheFirstTreeToTheLast) {
 }
 
 }  // namespace
+
+// ---- A sort of the top level ----------------------------------------------------------
+
+// A sort that relinks a flat top level leaves a cache of the new order at once, taken
+// with the rows it relinks; with an open child under it, the worker builds it as before.
+TEST(PositionCache, ASortOfAFlatTopLevelLeavesTheCacheOfTheNewOrder) {
+  struct Case {
+    const char* name;
+    unsigned rows;
+    bool openChild;
+  };
+  const Case cases[] = {{"flat", 9000, false}, {"flat, one entry short of two", 4001, false},
+                        {"an open child", 9000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlatTree tree(c.rows);
+    std::map<PLazyNode, unsigned> keys;
+    unsigned i = 0;
+    for (PLazyNode node = tree.GetFirstRaw(); node; node = tree.GetNextRaw(node), ++i) {
+      keys[node] = (i * 7919u) % c.rows;
+      if (i % 5 == 0) tree.SetNodeVisible(node, false);
+      if (i % 7 == 0) tree.SetNodeHeight(node, 30);
+    }
+    if (c.openChild) {
+      tree.SetNodeChildCount(tree.GetFirstRaw(), 3);
+      tree.SetExpanded(tree.GetFirstRaw(), true);
+    }
+    tree.OnCompareNodes = [&keys](TBaseLazyTree*, PLazyNode a, PLazyNode b, int, int& result) {
+      result = int(keys[a] > keys[b]) - int(keys[a] < keys[b]);
+    };
+    ASSERT_TRUE(WaitForCache(tree));
+    tree.SortTree(0, true, false);
+    if (c.openChild) {
+      EXPECT_FALSE(tree.TreeStates().Contains(tsUseCache));
+      ASSERT_TRUE(WaitForCache(tree));
+    }
+    ExpectEntriesOnTheRows(tree);
+    ExpectLookupsAgree(tree, 97);
+  }
+}

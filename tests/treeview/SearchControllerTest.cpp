@@ -43,6 +43,7 @@ public:
   void StartTimer(int id, int ms) override { deadlines_[id] = now_ + ms; }
   void StopTimer(int id) override { deadlines_.erase(id); }
   int MatchNode(PLazyNode node, const QString& text) override {
+    ++matches;
     return Name(node).startsWith(text, Qt::CaseInsensitive) ? 0 : 1;
   }
   PLazyNode Neighbour(PLazyNode node, bool forward, TLTIncrementalSearch) override {
@@ -52,6 +53,9 @@ public:
     return next < 0 || next >= count ? nullptr : At(next);
   }
   bool IsNodeInView(PLazyNode) override { return true; }
+  bool SeekMatch(PLazyNode node, const QString& text, bool forward, PLazyNode& found) override {
+    return seek && seek(node, text, forward, found);
+  }
   void ClearSelection() override { log << "unselect"; }
   bool MoveFocus(PLazyNode node) override {
     if (refuseFocus) return false;
@@ -64,6 +68,8 @@ public:
 
   QStringList log;
   bool refuseFocus = false;
+  int matches = 0;
+  std::function<bool(PLazyNode, const QString&, bool, PLazyNode&)> seek;
 
 private:
   QStringList names_;
@@ -192,3 +198,39 @@ TEST_F(SearchController, AChangedSettingEndsTheRunningTimer) {
 }
 
 }  // namespace
+
+// An owner that answers a whole search in the isAll order is asked instead of the walk;
+// in any other order, or when it declines, the walk runs.
+TEST_F(SearchController, AnOwnersSeekStandsInForTheWalkOfTheWholeList) {
+  struct Case {
+    TLTIncrementalSearch mode;
+    bool answers;
+    const char* focused;
+    bool walked;
+  };
+  const Case cases[] = {
+      {isAll, true, "cherry", false},
+      {isAll, false, "banana", true},
+      {isVisibleOnly, true, "banana", true},
+      {isInitializedOnly, true, "banana", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode) * 2 + c.answers);
+    view = {};
+    search.TimedOut();
+    search.SetMode(c.mode);
+    host.matches = 0;
+    QString asked;
+    host.seek = [&](PLazyNode from, const QString& text, bool forward, PLazyNode& found) {
+      asked = host.Name(from) + " " + text + (forward ? " >" : " <");
+      found = host.At(4);
+      return c.answers;
+    };
+    Press("b");
+    EXPECT_EQ(Focused(), c.focused);
+    EXPECT_EQ(host.matches > 0, c.walked);
+    if (c.mode == isAll) {
+      EXPECT_EQ(asked, "apple b >");  // from the first node, forward
+    }
+  }
+}

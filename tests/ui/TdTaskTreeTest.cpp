@@ -299,6 +299,42 @@ TEST_F(TaskTreeViewTest, IncrementalSearchMatchesTitlePrefixes) {
   EXPECT_NE(view->TaskTreeIncrementalSearch(node, QStringLiteral("x")), 0);
 }
 
+// The search over the kept rows finds what a walk of the tree's nodes finds, from every
+// kind of start, both ways, over hidden rows, empty titles and titles that are not ASCII.
+TEST_F(TaskTreeViewTest, TypedSearchOverTheRowsFindsWhatTheWalkFinds) {
+  AddTasks(300);
+  const QStringList titles{QStringLiteral("Call Ann"), QStringLiteral("call back"), QStringLiteral("\u00c9clair"),
+                           QStringLiteral("\u00e9b\u00e8ne"), QString(), QStringLiteral("Stra\u00dfe"),
+                           QStringLiteral("zebra"), QStringLiteral("Cab")};
+  for (int i = 0; i < Store().TaskCount(); ++i) Store().GetTodo(i)->Title = titles[i % titles.size()];
+  Options().SortElement1 = tcPriority;
+  Show();
+  Refresh(TMainChange(TListEvent::TabSwitched));
+  std::vector<PLazyNode> order;  // the isAll search's order: every node, hidden ones too
+  for (PLazyNode node = tree->GetFirst(); node; node = tree->GetNext(node)) order.push_back(node);
+  const auto walk = [&](size_t from, const QString& text, bool forward) -> PLazyNode {
+    for (size_t k = 0; k < order.size(); ++k) {
+      PLazyNode node = order[forward ? (from + k) % order.size() : (from + order.size() - k) % order.size()];
+      if (view->TaskTreeIncrementalSearch(node, text) == 0) return node;
+    }
+    return nullptr;
+  };
+  for (const QString& text : {QStringLiteral("c"), QStringLiteral("CALL "), QStringLiteral("\u00e9"),
+                              QStringLiteral("stra\u00dfe"), QStringLiteral("q")})
+    for (size_t from : {size_t(0), size_t(1), order.size() / 2, order.size() - 1})
+      for (bool forward : {true, false}) {
+        PLazyNode found = nullptr;
+        ASSERT_TRUE(view->SeekTitle(order[from], text, forward, found));
+        EXPECT_EQ(found, walk(from, text, forward)) << text.toStdString() << " from " << from << " " << forward;
+      }
+  // Typed into the list, the letters reach the search over the rows.
+  tree->setFocus();
+  tree->SetFocusedNode(tree->GetFirstVisible());
+  QTest::keyClicks(tree, QStringLiteral("ze"));
+  ASSERT_NE(view->SelectedTask(), nullptr);
+  EXPECT_EQ(view->SelectedTask()->Title, QStringLiteral("zebra"));
+}
+
 TEST_F(TaskTreeViewTest, DoubleClicksFlagOpenLinksOrEdit) {
   AddTasks(3);
   Show();

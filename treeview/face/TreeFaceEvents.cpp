@@ -146,6 +146,15 @@ int TLazyTreeOwnerHooks::DoIncrementalSearch(PLazyNode node, const QString& text
   return result;
 }
 
+bool TLazyTreeOwnerHooks::DoIncrementalSearchSeek(PLazyNode node, const QString& text, bool forward,
+                                                  PLazyNode& found) {
+  bool handled = false;
+  found = nullptr;
+  if (OnIncrementalSearchSeek) OnIncrementalSearchSeek(Self(), node, text, forward, handled, found);
+  if (!handled) found = nullptr;
+  return handled;
+}
+
 bool TLazyTreeOwnerHooks::DoGetCellIsEmpty(PLazyNode node, int column) {
   bool empty = false;
   if (OnGetCellIsEmpty) OnGetCellIsEmpty(Self(), node, column, empty);

@@ -35,6 +35,10 @@ PLazyNode TBaseLazyTree::TInteractionHost::Neighbour(PLazyNode node, bool forwar
 
 bool TBaseLazyTree::TInteractionHost::IsNodeInView(PLazyNode node) { return tree_.IsNodeInView(node); }
 
+bool TBaseLazyTree::TInteractionHost::SeekMatch(PLazyNode node, const QString& text, bool forward, PLazyNode& found) {
+  return tree_.DoIncrementalSearchSeek(node, text, forward, found);
+}
+
 void TBaseLazyTree::TInteractionHost::ClearSelection() { tree_.UnselectAll(); }
 
 bool TBaseLazyTree::TInteractionHost::MoveFocus(PLazyNode node) { return tree_.ChangeFocus(node, true); }

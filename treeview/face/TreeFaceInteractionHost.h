@@ -17,6 +17,7 @@ public:
   int MatchNode(PLazyNode Node, const QString& Text) override;
   PLazyNode Neighbour(PLazyNode Node, bool Forward, TLTIncrementalSearch Mode) override;
   bool IsNodeInView(PLazyNode Node) override;
+  bool SeekMatch(PLazyNode Node, const QString& Text, bool Forward, PLazyNode& Found) override;
   void ClearSelection() override;
   bool MoveFocus(PLazyNode Node) override;
   void FocusChanged(PLazyNode Node, int Column) override;

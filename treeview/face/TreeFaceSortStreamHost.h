@@ -14,6 +14,7 @@ public:
   void StopValidation() override { t_.StopValidation(); }
   void RestartValidation() override { t_.RestartValidation(); }
   void InvalidateCache() override { t_.InvalidateCache(); }
+  void AdoptPositionCache(TCache entries) override { t_.AdoptPositionCache(std::move(entries)); }
 
   // Asked by the sorter.
   bool EndEditBeforeSort() override {

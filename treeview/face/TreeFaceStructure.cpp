@@ -386,6 +386,7 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
     if (mode == amInsertAfter) mode = amAddChildLast;
   }
   PLazyNode reportedTarget = target == targetTree->RootNode() ? nullptr : target;
+  bool cacheTold = false;  // a move of one row told the cache itself
   if (targetTree == this) {
     if (!DoNodeMoving(source, reportedTarget)) return false;
     const PLazyNode insertionParent = (mode == amAddChildFirst || mode == amAddChildLast) ? target : target->Parent;
@@ -410,6 +411,19 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
         moveOne(child);
         child = next;
       }
+    } else if (source->ChildCount == 0) {
+      // One row taken out and put back elsewhere, told to the cache as a delete and an
+      // insert: a sorted list moves an edited row so, and a cache built again would leave
+      // the next paint of a window far down the list to count every row above it.
+      if (IsNodeInView(source))
+        layouter_.AdjustCache(source, -std::int64_t(source->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
+      PLazyNode oldParent = source->Parent;
+      InternalDisconnectNode(source, true, true);
+      store_.Link(source, target, mode);
+      if (IsNodeInView(source)) layouter_.AdjustCache(source, source->TotalHeight, TLazyTreeLayouter::rgNone, 1);
+      cacheTold = true;
+      store_.UpdateHiddenChildren(oldParent);
+      DoNodeMoved(source);
     } else {
       moveOne(source);
     }
@@ -434,7 +448,7 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
       DeleteNode(source);
     return true;
   }
-  InvalidateCache();
+  if (!cacheTold) InvalidateCache();
   if (view_.updateCount == 0) {
     RestartValidation();
     UpdateScrollBars(true);
