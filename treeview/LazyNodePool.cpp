@@ -155,7 +155,8 @@ void TLazyNodePool::AddChunk() {
   // Each chunk adds an eighth of what is held already: few allocations for a large tree,
   // and at most an eighth left unused at any size.
   const std::size_t held = reserved_ / blockSize_;
-  std::size_t blocks = std::clamp(held / 8, kSmallestChunkBlocks, kLargestChunkBlocks);
+  std::size_t blocks = std::max(std::clamp(held / 8, kSmallestChunkBlocks, kLargestChunkBlocks), expected_);
+  expected_ = 0;
   // From half a large page on, a chunk is a whole number of large pages: the nodes of a
   // long list then lie on a few of them, and a walk over nodes a sort has scattered does
   // not miss the address translation cache at nearly every node (at 100,000 tasks that

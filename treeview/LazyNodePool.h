@@ -54,6 +54,13 @@ public:
   // O(1); when the last live block goes, the pool keeps chunks up to kKeptBytes and
   // returns the others to the system.
   void Free(void* block);
+  // Blocks about to be asked for one after the other (a tree given many children at
+  // once): the next chunk is made for all of them that the current one has no room for,
+  // on large pages, instead of growing by an eighth at a time on small ones.
+  void ExpectBlocks(std::size_t blocks) {
+    const std::size_t room = blockSize_ && !recycled_ ? static_cast<std::size_t>(end_ - next_) / blockSize_ : 0;
+    expected_ = blocks > room ? blocks - room : 0;
+  }
   // Forgets every block at once and gives up every chunk, to the spare chunks up to
   // their bound and to the system beyond it (the caller has already let go of the blocks).
   void Reset();
@@ -84,4 +91,5 @@ private:
   std::size_t live_ = 0;
   std::size_t reserved_ = 0;
   std::size_t spareTaken_ = 0;
+  std::size_t expected_ = 0;  // blocks the next chunk is to hold at least
 };

@@ -39,6 +39,11 @@ public:
   void SetDefaultNodeHeight(int Value);
   // A zero-filled, unlinked, visible node of the default height. The data size must be
   // known (not -1) by now.
+  // Count nodes are about to be made one after the other (see TLazyNodePool::ExpectBlocks).
+  void ExpectNodes(std::size_t Count) {
+    if (pool_.LiveBlocks() == 0) SizeBlocks();
+    pool_.ExpectBlocks(Count);
+  }
   PLazyNode NewNode() {
     if (pool_.LiveBlocks() == 0) SizeBlocks();
     auto* node = static_cast<PLazyNode>(pool_.Allocate());

@@ -82,6 +82,7 @@ void TBaseLazyTree::SetNodeChildCount(PLazyNode node, unsigned newCount) {
     PLazyNode last = node->LastChild;
     for (unsigned i = 0; i < added; ++i) {
       PLazyNode child = MakeNewNode();
+      if (i == 0) store_.ExpectNodes(added - 1);  // the first node has sized the blocks
       child->Index = index++;
       child->Parent = node;
       child->PrevSibling = last;

@@ -143,3 +143,24 @@ TEST(NodePool, FreedBlocksComeBackZeroedWhileOthersLive) {
 }
 
 }  // namespace
+
+// Blocks announced before they are asked for come from one chunk sized for them all (on
+// large pages, in whole ones), not from a chunk an eighth larger each time.
+TEST(NodePool, ExpectedBlocksComeFromOneChunkMadeForThemAll) {
+  constexpr std::size_t kLargePage = std::size_t(2) << 20;
+  for (std::size_t count : {std::size_t(1000), std::size_t(100000)}) {
+    SCOPED_TRACE(count);
+    TLazyNodePool::ReleaseSpareChunks();
+    TLazyNodePool pool;
+    pool.SetBlockSize(kBlock);
+    pool.ExpectBlocks(count);
+    const std::vector<void*> blocks = Fill(pool, count);
+    const auto [low, high] = std::minmax_element(blocks.begin(), blocks.end());
+    // One span of memory holds them all, nothing reserved beyond what rounding gives.
+    EXPECT_LT(static_cast<std::byte*>(*high) - static_cast<std::byte*>(*low),
+              static_cast<std::ptrdiff_t>(count * kBlock));
+    EXPECT_LE(pool.ReservedBytes(), count * kBlock + kLargePage);
+    for (void* block : blocks) pool.Free(block);
+    pool.Reset();
+  }
+}
