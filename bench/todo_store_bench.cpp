@@ -8,7 +8,7 @@
 // median and range of the rounds, the load average, and the goal (CPU within 2x the
 // raw read) with the ratio to it. Then the memory a loaded store holds: the growth of
 // the heap in use (glibc's mallinfo2: uordblks + hblkhd, so blocks taken straight from
-// the system count too) while the store lives, against the file's size (goal 1.5x).
+// the system count too, and the blocks mapped on large pages) while the store lives, against the file's size (goal 1.5x).
 //
 // Before those, through Google Benchmark: saving against a synced raw write (a save
 // flushes its file to disk; CPU beside wall time), the quick-filter tab builders, and
@@ -22,6 +22,7 @@
 // Arguments: "--rounds=N" (at least five; default 7) and the sizes to load, e.g.
 // "100000"; Google Benchmark's own flags (--benchmark_filter=NONE runs only the loads).
 #include "RawBaseline.h"
+#include "platform/LargePageBlock.h"
 #include "RealisticTasks.h"
 #include "SideBySide.h"
 #include "core/BTodo.h"
@@ -250,7 +251,7 @@ qsizetype ReadInto(const QString& file, QByteArray& buffer) {
 
 size_t HeapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + TLargePageBlock::MappedBytes();
 }
 
 struct TLoadFigures {

@@ -13,8 +13,10 @@ namespace {
 
 size_t LowBit(size_t i) { return i & (~i + 1); }
 
-// Two large pages of tasks a block (see TLargePageBlock): a sorted list reads them at random.
-constexpr size_t kTasksPerBlock = 2 * TLargePageBlock::kLargePage / sizeof(TTdTodo);
+constexpr size_t kTasksPerBlock = 1024;
+// A long list, which a sort reads at random, takes its tasks in blocks of two large pages
+// (see TLargePageBlock); a short one in small blocks, so it takes no more than it needs.
+constexpr size_t kTasksPerLargeBlock = 2 * TLargePageBlock::kLargePage / sizeof(TTdTodo);
 
 }  // namespace
 
@@ -22,7 +24,8 @@ std::unique_ptr<TTdTodo> TTdTodoList::MakeInBlock(TDateTime now) {
   if (static_cast<size_t>(blockEnd_ - blockFree_) < sizeof(TTdTodo)) {
     // Sized by the tasks still expected (Reserve), so a short file takes a short block.
     const size_t expected = items_.capacity() > items_.size() ? items_.capacity() - items_.size() : 1;
-    const size_t bytes = std::min(expected, kTasksPerBlock) * sizeof(TTdTodo);
+    const size_t bytes = std::min(expected, expected >= kTasksPerLargeBlock ? kTasksPerLargeBlock : kTasksPerBlock) *
+                         sizeof(TTdTodo);
     taskBlocks_.emplace_back(bytes);
     blockFree_ = taskBlocks_.back().data();
     blockEnd_ = blockFree_ + taskBlocks_.back().size();

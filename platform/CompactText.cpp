@@ -14,8 +14,10 @@ namespace {
 constexpr qsizetype kCountSize = sizeof(uint32_t);
 // Large enough that a block serves a thousand tasks or so, small enough that a few texts
 // left of a short file do not hold much.
-// Two large pages a block (see TLargePageBlock): a sorted list reads its titles at random.
-constexpr qsizetype kBlockSize = 2 * TLargePageBlock::kLargePage;
+constexpr qsizetype kBlockSize = 256 * 1024;
+// The texts of a long list, which a sort reads at random, go in blocks of a large page
+// (see TLargePageBlock); a short list's in small blocks, so it takes no more than it needs.
+constexpr qsizetype kLargeBlockSize = TLargePageBlock::kLargePage;
 
 uint32_t EntrySize(const char* entry) {
   uint32_t size;
@@ -236,8 +238,9 @@ char* CompactTextArena::Take(qsizetype size) {
   if (expected_ >= 0) expected_ = std::max<qsizetype>(0, expected_ - room);
   if (end_ - free_ < room) {
     // A long text gets a block of its own, and the block being filled stays open.
+    const qsizetype blockSize = expected_ >= 4 * kLargeBlockSize ? kLargeBlockSize : kBlockSize;
     const bool alone = room > kBlockSize / 4;
-    const qsizetype capacity = alone ? room : std::clamp(expected_ < 0 ? kBlockSize : expected_ + room, room, kBlockSize);
+    const qsizetype capacity = alone ? room : std::clamp(expected_ < 0 ? blockSize : expected_ + room, room, blockSize);
     blocks_.emplace_back(static_cast<size_t>(capacity));
     char* block = reinterpret_cast<char*>(blocks_.back().data());
     reserved_ += static_cast<qsizetype>(blocks_.back().size());

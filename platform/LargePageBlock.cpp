@@ -1,10 +1,17 @@
 #include "platform/LargePageBlock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
+
+namespace {
+std::atomic<std::size_t> mappedBytes{0};
+}  // namespace
+
+std::size_t TLargePageBlock::MappedBytes() noexcept { return mappedBytes.load(std::memory_order_relaxed); }
 
 TLargePageBlock::TLargePageBlock(std::size_t bytes) {
   if (bytes >= kLargePage / 2) {
@@ -25,6 +32,7 @@ TLargePageBlock::TLargePageBlock(std::size_t bytes) {
     memory_ = aligned;
     bytes_ = bytes;
     mapped_ = true;
+    mappedBytes.fetch_add(bytes, std::memory_order_relaxed);
     return;
   }
   // calloc hands back pages the system has already zeroed, so a fresh block costs no fill.
@@ -56,9 +64,10 @@ std::byte* TLargePageBlock::Leak() noexcept {
 
 void TLargePageBlock::Free(std::byte* memory, std::size_t bytes, bool mapped) noexcept {
   if (!memory) return;
-  if (mapped)
+  if (mapped) {
     ::munmap(memory, bytes);
-  else
+    mappedBytes.fetch_sub(bytes, std::memory_order_relaxed);
+  } else
     std::free(memory);
 }
 

@@ -25,6 +25,9 @@ public:
   std::size_t size() const noexcept { return bytes_; }
   bool Mapped() const noexcept { return mapped_; }
 
+  // Bytes of all mapped blocks alive in the process: the heap's own figures leave them out.
+  static std::size_t MappedBytes() noexcept;
+
   // The block's memory is the caller's from here on; it gives it back with Free.
   std::byte* Leak() noexcept;
   static void Free(std::byte* memory, std::size_t bytes, bool mapped) noexcept;
