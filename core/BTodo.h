@@ -1,10 +1,10 @@
 #pragma once
 // The task record, its vocabularies and caption tables, and the task store bound to one
 // task file (todo.tbl, or archive.tbl for the archive).
-#include "platform/LargePageBlock.h"
 #include "platform/FormatSettings.h"
 #include "core/StringList.h"
 #include "platform/CompactText.h"
+#include "platform/LargePageBlock.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 

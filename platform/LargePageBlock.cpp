@@ -67,8 +67,9 @@ void TLargePageBlock::Free(std::byte* memory, std::size_t bytes, bool mapped) no
   if (mapped) {
     ::munmap(memory, bytes);
     mappedBytes.fetch_sub(bytes, std::memory_order_relaxed);
-  } else
+  } else {
     std::free(memory);
+  }
 }
 
 void TLargePageBlock::Release() noexcept {

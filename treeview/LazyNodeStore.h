@@ -37,13 +37,13 @@ public:
   // The height new nodes and the hidden root get; changing it moves the root's totals.
   int DefaultNodeHeight() const { return defaultNodeHeight_; }
   void SetDefaultNodeHeight(int Value);
-  // A zero-filled, unlinked, visible node of the default height. The data size must be
-  // known (not -1) by now.
   // Count nodes are about to be made one after the other (see TLazyNodePool::ExpectBlocks).
   void ExpectNodes(std::size_t Count) {
     if (pool_.LiveBlocks() == 0) SizeBlocks();
     pool_.ExpectBlocks(Count);
   }
+  // A zero-filled, unlinked, visible node of the default height. The data size must be
+  // known (not -1) by now.
   PLazyNode NewNode() {
     if (pool_.LiveBlocks() == 0) SizeBlocks();
     auto* node = static_cast<PLazyNode>(pool_.Allocate());

@@ -44,12 +44,12 @@ PLazyNode TLazyTreeIncrementalSearch::StartNode(PLazyNode focused, const TWalk& 
 
 PLazyNode TLazyTreeIncrementalSearch::FindFrom(PLazyNode node, const QString& text, bool forward,
                                                const TWalk& walk) const {
-  // The walk ends where it began; a begin that the walk cannot reach again (a node that
-  // left the walk's order) ends it after one full round.
   if (mode_ == isAll && node && walk.Seek) {
     PLazyNode found = nullptr;
     if (walk.Seek(node, text, forward, found)) return found;
   }
+  // The walk ends where it began; a begin that the walk cannot reach again (a node that
+  // left the walk's order) ends it after one full round.
   const PLazyNode first = node;
   const PLazyNode wrapPoint = walk.Step(nullptr, forward);
   int wraps = 0;

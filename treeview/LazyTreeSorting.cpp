@@ -91,10 +91,8 @@ struct TLazyTreeSortBuffers {
   std::vector<TKeyedNode> keyed;
   std::vector<TKeyedNode> radix;
   std::vector<std::size_t> starts;
-  // The position cache's entries of the top level, made as it was relinked; `rowTops`
-  // holds them only when the level was flat and long enough to have a cache.
+  // The position cache's entries of the top level, made as it was relinked.
   TCache rowTops;
-  bool topLevelTops = false;
 };
 
 namespace {
@@ -161,7 +159,7 @@ TLazyTreeSorter::TLazyTreeSorter(TLazyTreeSortHost& Host, TLazyTreeSortOwner& Ow
 
 TLazyTreeSorter::~TLazyTreeSorter() = default;
 
-void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
+bool TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
   if (!buffers_) buffers_ = std::make_unique<TLazyTreeSortBuffers>();
   std::vector<PLazyNode>& nodes = buffers_->nodes;
   const bool known = buffers_->orderParent == node && buffers_->orderStamp == store_.SiblingOrderStamp() &&
@@ -187,10 +185,9 @@ void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
     sorter.Sort(0, nodes.size());
   }
   // One pass relinks and renumbers the nodes and lists those to descend into; the nodes
-  // a little ahead are fetched meanwhile, as they lie scattered over the pool.
-  // Relinking a top level without open children passes its rows in display order: the
-  // position cache's entries are made on the way, instead of by a second walk over nodes
-  // that lie scattered once sorted.
+  // a little ahead are fetched meanwhile, as they lie scattered over the pool. A top level
+  // without open children is passed in display order, so the position cache's entries are
+  // made on the way instead of by a second walk over the scattered nodes.
   TCache& rowTops = buffers_->rowTops;
   rowTops.clear();
   bool flat = node == store_.Root();
@@ -215,13 +212,13 @@ void TLazyTreeSorter::SortSiblings(PLazyNode node, int column, bool ascending) {
       ++rows;
     }
   }
-  buffers_->topLevelTops = flat && CacheEntryCount(rows) > 0;
   if (previous) previous->NextSibling = nullptr;
   node->FirstChild = nodes.empty() ? nullptr : nodes.front();
   node->LastChild = previous;
   store_.ChildrenRenumbered(node);
   buffers_->orderParent = node;
   buffers_->orderStamp = store_.SiblingOrderStamp();
+  return flat && CacheEntryCount(rows) > 0;
 }
 
 const std::vector<PLazyNode>* TLazyTreeSorter::KnownChildOrder(PLazyNode parent) const {
@@ -254,8 +251,7 @@ void TLazyTreeSorter::SortChildren(PLazyNode node, int column, bool ascending, b
   }
   host_.StopValidation();  // initialising may have restarted the cache's worker; the links change now
   if (node->ChildCount > 1) {
-    SortSiblings(node, column, ascending);
-    topLevelAdopted_ = buffers_->topLevelTops;
+    topLevelAdopted_ = SortSiblings(node, column, ascending);
     if (topLevelAdopted_)
       host_.AdoptPositionCache(std::move(buffers_->rowTops));
     else

@@ -76,8 +76,10 @@ public:
   const std::vector<PLazyNode>* KnownChildOrder(PLazyNode Parent) const;
 
 private:
-  // One sibling chain in the owner's order, relinked and renumbered.
-  void SortSiblings(PLazyNode Node, int Column, bool Ascending);
+  // One sibling chain in the owner's order, relinked and renumbered; true when it was a
+  // flat top level long enough for a position cache, whose entries were made on the way
+  // (buffers_->rowTops).
+  bool SortSiblings(PLazyNode Node, int Column, bool Ascending);
 
   TLazyTreeSortHost& host_;
   TLazyTreeSortOwner& owner_;

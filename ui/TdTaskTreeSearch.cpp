@@ -27,7 +27,7 @@ bool TTaskTreeView::SeekTitle(PLazyNode start, const QString& text, bool forward
   const std::ptrdiff_t offset = tree_->NodeDataOffset();
   // The k-th row of the search: from the start on, round past the end.
   const auto row = [&](size_t k) {
-    return rows_[forward ? (first + k) % count : (first + count - k % count) % count];
+    return rows_[forward ? (first + k) % count : (first + count - k) % count];
   };
   for (size_t k = 0; k < count; ++k) {
     if (k + kNodeAhead < count) __builtin_prefetch(&RowData(row(k + kNodeAhead), offset));

@@ -23,6 +23,11 @@ desktop_fail() {
 
 desktop_dump_logs() {
   local f
+  # What was on the screen tells a lost key from a window that came up in its way.
+  if [ -n "${XVFB_PID:-}" ]; then
+    echo "--- windows (the active one: $(xdotool getactivewindow getwindowname 2>/dev/null || echo none))" >&2
+    wmctrl -l >&2 2>/dev/null || true
+  fi
   for f in "$DT"/velmora*.err "$DT"/xvfb.err "$DT"/openbox.out "$DT"/openbox.err; do
     [ -s "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
   done

@@ -396,10 +396,19 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
       throw ELazyTreeError(QStringLiteral("Target node cannot be a child node of the node to be moved."),
                            hcTFCannotMoveToChild);
     StopValidation();
-    auto moveOne = [&](PLazyNode node) {
+    // With `tellCache`, the row is told to the cache as a delete and an insert instead of
+    // leaving it to be built again.
+    auto moveOne = [&](PLazyNode node, bool tellCache) {
       PLazyNode oldParent = node->Parent;
+      if (tellCache && IsNodeInView(node))
+        layouter_.AdjustCache(node, -std::int64_t(node->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
       InternalDisconnectNode(node, true, true);
-      InternalConnectNode(node, target, mode);
+      if (tellCache) {
+        store_.Link(node, target, mode);
+        if (IsNodeInView(node)) layouter_.AdjustCache(node, node->TotalHeight, TLazyTreeLayouter::rgNone, 1);
+      } else {
+        InternalConnectNode(node, target, mode);
+      }
       store_.UpdateHiddenChildren(oldParent);
       DoNodeMoved(node);
     };
@@ -409,24 +418,14 @@ bool TBaseLazyTree::MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMo
       PLazyNode child = backwards ? source->LastChild : source->FirstChild;
       while (child) {
         PLazyNode next = backwards ? child->PrevSibling : child->NextSibling;
-        moveOne(child);
+        moveOne(child, false);
         child = next;
       }
-    } else if (source->ChildCount == 0) {
-      // One row taken out and put back elsewhere, told to the cache as a delete and an
-      // insert: a sorted list moves an edited row so, and a cache built again would leave
-      // the next paint of a window far down the list to count every row above it.
-      if (IsNodeInView(source))
-        layouter_.AdjustCache(source, -std::int64_t(source->TotalHeight), TLazyTreeLayouter::rgSubtree, 0);
-      PLazyNode oldParent = source->Parent;
-      InternalDisconnectNode(source, true, true);
-      store_.Link(source, target, mode);
-      if (IsNodeInView(source)) layouter_.AdjustCache(source, source->TotalHeight, TLazyTreeLayouter::rgNone, 1);
-      cacheTold = true;
-      store_.UpdateHiddenChildren(oldParent);
-      DoNodeMoved(source);
     } else {
-      moveOne(source);
+      // A sorted list moves an edited row so: a cache built again would leave the next
+      // paint of a window far down the list to count every row above it.
+      cacheTold = source->ChildCount == 0;
+      moveOne(source, cacheTold);
     }
   } else {
     if (!DoNodeMoving(source, reportedTarget)) return false;
