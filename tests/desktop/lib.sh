@@ -293,6 +293,17 @@ close_quietly() {
   [ ! -s "$VELMORA_RUN.err" ] || desktop_fail "the program wrote to standard error: $(head -c 400 "$VELMORA_RUN.err")"
 }
 
+# Starts the program and opens File -> Print: MAIN is the main window, WIZARD the print
+# wizard's, which has the focus.
+open_print_wizard() {
+  velmora_start
+  MAIN="$(wait_window '^Velmora$')"
+  focus_window "$MAIN"
+  keys ctrl+p
+  WIZARD="$(wait_window '^Print To-Do list')"
+  focus_window "$WIZARD"
+}
+
 # Saves a screenshot of the whole screen (or of one window) as $DT/NAME.png and prints
 # the path; kept in DESKTOP_ARTIFACTS when that is set.
 screenshot() {

@@ -25,14 +25,9 @@ data="$(velmora_data)"
 # Far more than 24 KB of printed pages.
 "$DESKTOP_TASK_LIST" "$data" 400 >"$DT/tasks.out" || desktop_fail "the tasks could not be written"
 
-velmora_start
-main="$(wait_window '^Velmora$')"
-focus_window "$main"
-keys ctrl+p
-wizard="$(wait_window '^Print To-Do list')"
-focus_window "$wizard"
-click "$wizard" 48 63  # "PDF file" in the printer list
-click "$wizard" 237 361  # Preview
+open_print_wizard
+click "$WIZARD" 48 63  # "PDF file" in the printer list
+click "$WIZARD" 237 361  # Preview
 preview="$(wait_window '^Preview')"
 
 # The dialog that asks for the PDF file's name: titled like the print form, which is
@@ -86,10 +81,10 @@ done
 focus_window "$preview"
 keys alt+F4
 wait_window_gone '^Preview'
-focus_window "$wizard"
-click "$wizard" 150 361  # Close
+focus_window "$WIZARD"
+click "$WIZARD" 150 361  # Close
 wait_window_gone '^Print To-Do list'
-focus_window "$main"
+focus_window "$MAIN"
 keys alt+F4
 code="$(wait_exit)"
 [ "$code" = 0 ] || desktop_fail "exit code $code"

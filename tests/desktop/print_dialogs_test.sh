@@ -80,12 +80,7 @@ dialog_over_preview() {
   wait_gone "$dialog"
 }
 
-velmora_start
-MAIN="$(wait_window '^Velmora$')"
-focus_window "$MAIN"
-keys ctrl+p
-WIZARD="$(wait_window '^Print To-Do list')"
-focus_window "$WIZARD"
+open_print_wizard
 click "$WIZARD" $preview_button
 PREVIEW="$(wait_window '^Preview$')"
 focus_window "$PREVIEW"

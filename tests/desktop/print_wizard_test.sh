@@ -17,16 +17,6 @@ pages=(printer paper layout fonts colors content)
 preview_button="237 361"
 close_button="150 361"
 
-# Starts the program, opens File -> Print; WIZARD is the wizard's window.
-open_wizard() {
-  velmora_start
-  MAIN="$(wait_window '^Velmora$')"
-  focus_window "$MAIN"
-  keys ctrl+p
-  WIZARD="$(wait_window '^Print To-Do list')"
-  focus_window "$WIZARD"
-}
-
 # Closes the wizard with Close and the program with Alt+F4; exit code 0.
 close_all() {
   click "$WIZARD" $close_button
@@ -38,7 +28,7 @@ close_all() {
   [ "$code" = 0 ] || desktop_fail "exit code $code"
 }
 
-open_wizard
+open_print_wizard
 for i in "${!tabs[@]}"; do
   click "$WIZARD" ${tabs[$i]}
   screenshot "wizard-${pages[$i]}" "$WIZARD" >/dev/null
@@ -59,7 +49,7 @@ grep -q '^PrintColumn7=21' "$data/pendra.ini" ||
 # A short list of long titles: the title column narrows and wraps, the rest fits.
 rm -f "$data"/*.tbl "$data"/*.~tbl
 "$DESKTOP_TASK_LIST" "$data" 40 40 >"$DT/tasks.out" || desktop_fail "the tasks could not be written"
-open_wizard
+open_print_wizard
 click "$WIZARD" $preview_button
 preview="$(wait_window '^Preview')"
 focus_window "$preview"
