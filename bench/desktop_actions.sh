@@ -4,7 +4,9 @@
 # thread's CPU time (read from /proc/<pid>/task/<pid>/schedstat in nanoseconds) from the
 # key to the moment the thread goes idle, and its busy span (from the key to the last
 # moment its CPU time still grew). Every round counts, the first after the start too.
-# Prints the median, the 95th percentile and the maximum of each, with the load average.
+# Prints the median, the 95th percentile and the maximum of each, with the load average,
+# and beside them the same for a fixed few milliseconds of work (bench/fixed_work) run
+# between the rounds: what the machine alone adds to the slowest rounds.
 #
 #   build/... bench/desktop_actions.sh [N] [rounds]
 #
@@ -17,6 +19,7 @@ build="${BUILD_DIR:-$here/../build}"
 export VELMORA="${VELMORA:-$build/app/velmora}"
 export DESKTOP_SHOT="${DESKTOP_SHOT:-$build/tests/desktop/desktop_shot}"
 MAIN_WINDOW_BENCH="${MAIN_WINDOW_BENCH:-$build/bench/main_window_bench}"
+FIXED_WORK="${FIXED_WORK:-$build/bench/fixed_work}"
 COUNT="${1:-100000}"
 ROUNDS="${2:-7}"
 source "$here/../tests/desktop/lib.sh"
@@ -52,6 +55,7 @@ settle() {
 # One timed action: the keys or clicks given run, then the figures are appended to the
 # action's lists.
 declare -A CPU SPAN
+FIXED=""
 timed() {
   local name="$1"; shift
   local start_cpu start_ns
@@ -108,6 +112,9 @@ for round in $(seq 1 "$ROUNDS"); do
   timed "filter toggle" keys alt+i i
   timed "key down" keys Down
   timed "search letter" keys c
+  # The machine's share: the same few milliseconds of work, once for each action timed,
+  # on the cores the program runs on, each after the 300 ms of idling an action waits for.
+  FIXED+="$("$FIXED_WORK" 11 300 | tr '\n' ' ') "
 done
 screenshot "desktop-actions-$COUNT-after" "$main" >/dev/null
 echo "the real program, $COUNT tasks, $ROUNDS rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -115,5 +122,6 @@ for name in "check off" "add (Enter in the editor)" "edit (Enter in the editor)"
             "rename (Enter in the cell)" "title click" "tab switch" "filter toggle" "key down" "search letter"; do
   printf '%-28s cpu %s  busy span %s\n' "$name" "$(echo "${CPU[$name]:-}" | spread)" "$(echo "${SPAN[$name]:-}" | spread)"
 done
+printf '%-28s cpu %s\n' "fixed work (the machine)" "$(echo "$FIXED" | spread)"
 keys alt+F4
 wait_exit >/dev/null || true

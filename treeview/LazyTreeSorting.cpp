@@ -105,6 +105,9 @@ void SortByKey(std::vector<TKeyedNode>& items, TLazyTreeSortBuffers& buffers) {
     return;
   }
   std::vector<TKeyedNode>& buffer = buffers.radix;
+  // The buffers outlive the sort with room to spare: a list a row longer than at the last
+  // sort must not move (and fault in) all of them again.
+  if (buffer.capacity() < items.size()) buffer.reserve(items.size() + items.size() / 8);
   buffer.resize(items.size());
   std::vector<std::size_t>& starts = buffers.starts;
   starts.resize(1u << 16);
@@ -134,7 +137,7 @@ bool OrderByKeys(std::vector<PLazyNode>& nodes, TLazyTreeSortBuffers& buffers, b
     std::int64_t key = 0;
     if (!getKey(run, key)) return false;
     // Most owners keep no numbers: their sorts pay one question, not an array.
-    if (keyed.empty()) keyed.reserve(nodes.size());
+    if (keyed.empty() && keyed.capacity() < nodes.size()) keyed.reserve(nodes.size() + nodes.size() / 8);
     // Signed numbers in unsigned order; a descending sort takes them the other way
     // round and stays stable, as the comparison sort does.
     const std::uint64_t ordered = static_cast<std::uint64_t>(key) ^ (std::uint64_t(1) << 63);
@@ -229,11 +232,17 @@ const std::vector<PLazyNode>* TLazyTreeSorter::KnownChildOrder(PLazyNode parent)
   return &buffers_->nodes;
 }
 
-void TLazyTreeSorter::KnowChildOrder(PLazyNode parent, const std::vector<PLazyNode>& children) {
+std::vector<PLazyNode> TLazyTreeSorter::TakeChildOrder(PLazyNode parent) {
+  if (!KnownChildOrder(parent)) return {};
+  buffers_->orderParent = nullptr;
+  return std::move(buffers_->nodes);
+}
+
+void TLazyTreeSorter::KnowChildOrder(PLazyNode parent, std::vector<PLazyNode> children) {
   if (!parent) parent = store_.Root();
   if (children.size() != parent->ChildCount) return;
   if (!buffers_) buffers_ = std::make_unique<TLazyTreeSortBuffers>();
-  buffers_->nodes = children;
+  buffers_->nodes = std::move(children);
   buffers_->orderParent = parent;
   buffers_->orderStamp = store_.SiblingOrderStamp();
 }

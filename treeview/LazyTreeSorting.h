@@ -70,10 +70,14 @@ public:
   // Parent's children in their order, as an owner keeps them: the next sort of Parent
   // takes them instead of following the sibling links, a cache miss a node once an
   // earlier sort scattered them over the pool. Taken only while no sibling list changed.
-  void KnowChildOrder(PLazyNode Parent, const std::vector<PLazyNode>& Children);
+  // An owner that keeps no copy of its own hands the list over (moves it in).
+  void KnowChildOrder(PLazyNode Parent, std::vector<PLazyNode> Children);
   // Parent's children in their order as the last sort left them, while no sibling list
   // changed since; nil otherwise.
   const std::vector<PLazyNode>* KnownChildOrder(PLazyNode Parent) const;
+  // The same list handed over to an owner that keeps it (empty when there is none): the
+  // sorter knows no order afterwards, and a long list is neither copied nor made anew.
+  std::vector<PLazyNode> TakeChildOrder(PLazyNode Parent);
 
 private:
   // One sibling chain in the owner's order, relinked and renumbered; true when it was a

@@ -137,8 +137,11 @@ public:
   virtual void SortTree(int Column, bool Ascending, bool DoInit);
   // The children of Parent (nil = the root) in their order, for the next sort to take
   // instead of walking the links; see TLazyTreeSorter::KnowChildOrder.
-  void KnowChildOrder(PLazyNode Parent, const std::vector<PLazyNode>& Children) { sorter_.KnowChildOrder(Parent, Children); }
+  void KnowChildOrder(PLazyNode Parent, std::vector<PLazyNode> Children) {
+    sorter_.KnowChildOrder(Parent, std::move(Children));
+  }
   const std::vector<PLazyNode>* KnownChildOrder(PLazyNode Parent) const { return sorter_.KnownChildOrder(Parent); }
+  std::vector<PLazyNode> TakeChildOrder(PLazyNode Parent) { return sorter_.TakeChildOrder(Parent); }
   virtual void WriteTreeStream(TLazyTreeStream& Stream, PLazyNode Node = nullptr);
   virtual void ReadTreeStream(TLazyTreeStream& Stream);
   virtual void ReadTreeFile(const QString& FileName);

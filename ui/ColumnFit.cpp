@@ -209,21 +209,24 @@ void TColumnFitter::CountAll(const VisibleTasks& visible, const TTaskViewContext
   std::vector<Row> rows;
   rows.reserve(entries_.Size());
   visible([&](const TTdTodo& task) { rows.push_back({&task, nullptr}); });
-  // The rows keep their entries' addresses: no insert below may move them. Room is left
-  // for tasks to come, so the next one added moves nothing either.
-  const size_t room = entries_.Size() + rows.size();
-  entries_.Reserve(room + room / 8 + 1024);
   const bool bound = std::ssize(rows) >= boundRows_;
   const bool daysShown = ColumnShown(tcDaysGone, *c.Options) || ColumnShown(tcDaysLeft, *c.Options);
   // A pass over a long list goes over pieces of it on several threads: looking up and
   // comparing widths reads only, each row's entry is its own. Measuring stays on this
   // thread, which the fonts belong to.
-  ForRangesInParallel(rows.size(), [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) rows[i].entry = entries_.Find(rows[i].task);
-  });
+  const auto findEntries = [&] {
+    ForRangesInParallel(rows.size(), [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) rows[i].entry = entries_.Find(rows[i].task);
+    });
+  };
+  findEntries();
   std::vector<const TTdTodo*> unmeasured;
   for (const Row& row : rows)
     if (!row.entry) unmeasured.push_back(row.task);
+  // The rows keep their entries' addresses: no insert below may move them. Room is made
+  // for the unmeasured rows alone (asking for one per row would grow the map at every
+  // pass), with some to spare for tasks to come.
+  if (entries_.MakeRoom(unmeasured.size())) findEntries();
   if (bound && !unmeasured.empty()) measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
   for (Row& row : rows) {
     if (!row.entry) {
@@ -346,8 +349,7 @@ void TColumnFitter::MeasureAside(const std::vector<const TTdTodo*>& tasks, const
   measurer_.PrepareBounds(BoundCharacters(unmeasured, c));
   // Room for the tasks still to come as well: a map filled to the brim grows (and moves
   // every entry) at the next task added.
-  const size_t size = entries_.Size() + unmeasured.size();
-  entries_.Reserve(size + size / 8 + 1024);
+  entries_.MakeRoom(unmeasured.size());
   for (const TTdTodo* task : unmeasured) Measure(*task, *entries_.TryEmplace(task).first, c, false, true);
 }
 
@@ -371,7 +373,8 @@ void TColumnFitter::ForgetAll() {
 }
 
 void TColumnFitter::Adopt(const TColumnFitter& other) {
-  entries_.Reserve(entries_.Size() + other.entries_.Size());
+  // With room to spare: the first task added after the start must not move them all.
+  entries_.MakeRoom(other.entries_.Size());
   other.entries_.ForEach([this](const TTdTodo* task, const Entry& entry) {
     auto [mine, fresh] = entries_.TryEmplace(task);
     if (fresh) {

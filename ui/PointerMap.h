@@ -23,6 +23,15 @@ public:
     items_.reserve(count);
     if (count * 2 > slots_.size()) Rehash(count * 2);
   }
+  // Room for `more` pairs beside those held, and some to spare when it has to grow, so
+  // that asking again for a few more moves nothing; true when the pairs moved.
+  bool MakeRoom(size_t more) {
+    const size_t wanted = items_.size() + more;
+    if (wanted <= items_.capacity() && wanted * 2 <= slots_.size()) return false;
+    const auto* before = items_.data();
+    Reserve(wanted + wanted / 8 + 1024);
+    return items_.data() != before;
+  }
 
   Value* Find(const Key* key) {
     if (items_.empty()) return nullptr;

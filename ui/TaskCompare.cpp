@@ -462,7 +462,10 @@ void TTaskComparer::PrepareForChanges() {
   if (!keyedList_) return;
   EnsureRankKeys();
   // Room for tasks to come: lists filled to the brim move all they hold at the next one.
-  const auto room = [](auto& list) { list.reserve(list.size() + list.size() / 8 + 64); };
+  // Only a list nearly full grows, or every change would move all it holds.
+  const auto room = [](auto& list) {
+    if (list.capacity() < list.size() + 64) list.reserve(list.size() + list.size() / 8 + 64);
+  };
   room(entries_);
   room(keys_);
   room(titleRank_);

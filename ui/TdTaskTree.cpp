@@ -499,17 +499,15 @@ void TTaskTreeView::SortNodes(int column, bool ascending) {
   sortColumn_ = column;
   titleSort_ = column == tcTitle || (column < 0 && Options().SortElement1 == tcTitle);
   ranksReady_ = true;
-  if (rowsKept) tree_->KnowChildOrder(nullptr, rows_);
+  if (rowsKept) tree_->KnowChildOrder(nullptr, std::move(rows_));
   rows_.clear();
   sortDataOffset_ = tree_->NodeDataOffset();
   tree_->SortTree(column, ascending, false);
   sortDataOffset_ = 0;
   ranksReady_ = false;
   // The sort's own list of the rows is their order now: nothing is left to walk aside.
-  if (const std::vector<PLazyNode>* sorted = tree_->KnownChildOrder(nullptr)) {
-    rows_ = *sorted;
-    rowsStamp_ = tree_->SiblingOrderStamp();
-  }
+  rows_ = tree_->TakeChildOrder(nullptr);
+  if (!rows_.empty()) rowsStamp_ = tree_->SiblingOrderStamp();
 }
 
 std::array<int, 4> TTaskTreeView::SortSignature() const {

@@ -228,8 +228,13 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
   for (PLazyNode* kept : {&refresh_.Anchor, &refresh_.After, &refresh_.Before})
     if (*kept == node) *kept = nullptr;
   const auto byAddress = std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>());
-  if (byAddress != nodesByAddress_.end() && *byAddress == node) nodesByAddress_.erase(byAddress);
-  else nodesByAddress_.clear();
+  if (byAddress != nodesByAddress_.end() && *byAddress == node) {
+    // The rows measured aside so far stay measured: the walk goes on where it was.
+    if (static_cast<size_t>(byAddress - nodesByAddress_.begin()) < asideMeasured_) --asideMeasured_;
+    nodesByAddress_.erase(byAddress);
+  } else {
+    nodesByAddress_.clear();
+  }
   const std::uint64_t before = tree_->SiblingOrderStamp();
   tree_->DeleteNode(node);
   OrderKept(before);  // a row gone leaves the others in their order
@@ -290,8 +295,11 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
                                                   : tree_->AddChild(nullptr);
     if (!node) continue;
     if (inPlace) OrderKept(before);
-    tree_->GetNodeData<TTaskNode>(node)->Task = task;  // before the node is initialised
-    nodeRanksFilled_ = false;
+    TTaskNode* data = tree_->GetNodeData<TTaskNode>(node);
+    data->Task = task;  // before the node is initialised
+    // The other nodes keep their order numbers: this one takes its own.
+    if (comparer_ && comparer_->KeysPrepared() && !keysDirty_) data->TitleOrder = comparer_->TitleOrder(*task);
+    else nodeRanksFilled_ = false;
     if (nodesByAddress_.size() + 1 == tree_->RootNodeCount())
       nodesByAddress_.insert(std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>()),
                              node);

@@ -77,6 +77,11 @@ TEST_F(Sorting, AKnownChildOrderServesOnlyWhileNoSiblingListChanged) {
   tree.KnowChildOrder(nullptr, linked());
   tree.SortTree(3, false, true);
   ExpectSorted(root, false);
+  // Taken by its owner: the owner holds the order, the sorter no longer.
+  tree.SortChildren(root, 3, true, true);
+  EXPECT_EQ(tree.TakeChildOrder(nullptr), linked());
+  EXPECT_EQ(tree.KnownChildOrder(nullptr), nullptr);
+  EXPECT_TRUE(tree.TakeChildOrder(nullptr).empty());
 
   // A sibling list changed since: the known order would miss the new node.
   tree.KnowChildOrder(nullptr, linked());

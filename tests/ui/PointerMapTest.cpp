@@ -68,4 +68,28 @@ TEST(PointerMapTest, ValuesStayPutWhileReservedRoomLasts) {
   EXPECT_EQ(map.Find(&objects[0]), first);
 }
 
+// Asking for room for one more at every insert (as a fit does after each added task)
+// must not move every pair each time: the room made spares some.
+TEST(PointerMapTest, RoomForOneMoreAtATimeMovesThePairsRarely) {
+  std::vector<int> objects(20000);
+  TPointerMap<int, int> map;
+  int moves = 0;
+  for (const int& object : objects) {
+    if (map.MakeRoom(1)) ++moves;
+    const int* value = map.TryEmplace(&object).first;
+    ASSERT_EQ(map.Find(&object), value);
+  }
+  EXPECT_EQ(map.Size(), objects.size());
+  EXPECT_LE(moves, 20);  // a growth by an eighth at least each time
+  // Room made for pairs beside those held moves nothing while it lasts.
+  map.MakeRoom(100);
+  const int* kept = map.Find(&objects[0]);
+  std::vector<int> more(100);
+  for (const int& object : more) {
+    EXPECT_FALSE(map.MakeRoom(1)) << "room for 100 was made";
+    map.TryEmplace(&object);
+  }
+  EXPECT_EQ(map.Find(&objects[0]), kept);
+}
+
 }  // namespace
