@@ -2,11 +2,13 @@
 # The real program under Xvfb with a window manager, driven by real keys and clicks
 # (xdotool), over N realistic tasks (100,000 by default): for each action the window
 # thread's CPU time (read from /proc/<pid>/task/<pid>/schedstat in nanoseconds) from the
-# key to the moment the thread goes idle, and its busy span (from the key to the last
-# moment its CPU time still grew). Every round counts, the first after the start too.
-# Prints the median, the 95th percentile and the maximum of each, with the load average,
-# and beside them the same for a fixed few milliseconds of work (bench/fixed_work) run
-# between the rounds: what the machine alone adds to the slowest rounds.
+# key to the moment the thread goes idle, and its longest busy stretch (bench/busy_watch:
+# the longest time it ran without going back to wait for events, that is, how long the
+# window could not answer). Every round counts, the first after the start too. Prints
+# the median, the 95th percentile and the maximum of each, with the load average, and
+# beside them the same for a fixed few milliseconds of work (bench/fixed_work), run once
+# for each action timed and after as long an idle spell: what the machine alone adds to
+# the slowest rounds.
 #
 #   build/... bench/desktop_actions.sh [N] [rounds]
 #
@@ -20,6 +22,7 @@ export VELMORA="${VELMORA:-$build/app/velmora}"
 export DESKTOP_SHOT="${DESKTOP_SHOT:-$build/tests/desktop/desktop_shot}"
 MAIN_WINDOW_BENCH="${MAIN_WINDOW_BENCH:-$build/bench/main_window_bench}"
 FIXED_WORK="${FIXED_WORK:-$build/bench/fixed_work}"
+BUSY_WATCH="${BUSY_WATCH:-$build/bench/busy_watch}"
 COUNT="${1:-100000}"
 ROUNDS="${2:-7}"
 source "$here/../tests/desktop/lib.sh"
@@ -58,15 +61,18 @@ declare -A CPU SPAN
 FIXED=""
 timed() {
   local name="$1"; shift
-  local start_cpu start_ns
+  local start_cpu watch
   settle >/dev/null
+  "$BUSY_WATCH" "$VELMORA_PID" >"$DT/busy-stretch" &
+  watch=$!
   start_cpu="$(cpu_ns)"
-  start_ns="$(now_ns)"
   "$@"
   local end_cpu end_ns
   read -r end_cpu end_ns < <(settle)
+  kill -TERM "$watch"
+  wait "$watch" || true
   CPU[$name]+="$(( (end_cpu - start_cpu) / 1000 )) "
-  SPAN[$name]+="$(( (end_ns - start_ns) / 1000 )) "
+  SPAN[$name]+="$(cat "$DT/busy-stretch") "
 }
 
 # median, p95 and max of microsecond figures, in ms.
@@ -120,7 +126,7 @@ screenshot "desktop-actions-$COUNT-after" "$main" >/dev/null
 echo "the real program, $COUNT tasks, $ROUNDS rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in "check off" "add (Enter in the editor)" "edit (Enter in the editor)" "delete" "undo" \
             "rename (Enter in the cell)" "title click" "tab switch" "filter toggle" "key down" "search letter"; do
-  printf '%-28s cpu %s  busy span %s\n' "$name" "$(echo "${CPU[$name]:-}" | spread)" "$(echo "${SPAN[$name]:-}" | spread)"
+  printf '%-28s cpu %s  longest busy stretch %s\n' "$name" "$(echo "${CPU[$name]:-}" | spread)" "$(echo "${SPAN[$name]:-}" | spread)"
 done
 printf '%-28s cpu %s\n' "fixed work (the machine)" "$(echo "$FIXED" | spread)"
 keys alt+F4
