@@ -19,6 +19,7 @@
 #include "treeview/LazyTreeViewState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -97,27 +98,44 @@ struct TLazyTreeSortBuffers {
 
 namespace {
 
-// Stable: a least-significant-digit radix sort, sixteen bits a pass; a pass whose digit
-// is the same for every node moves nothing and is skipped.
+// Stable: a least-significant-digit radix sort over the bits in which the keys differ
+// only, eleven bits a pass. Order numbers spread over a wide range (a title's is its rank
+// times a large gap) differ in a band of a few bits: two passes instead of four. Small
+// digits keep each pass's places to write to few enough to stay in the cache, and the
+// counts of every pass are made in one read of the keys.
 void SortByKey(std::vector<TKeyedNode>& items, TLazyTreeSortBuffers& buffers) {
   if (items.size() < 256) {
     std::stable_sort(items.begin(), items.end(), [](const TKeyedNode& a, const TKeyedNode& b) { return a.Key < b.Key; });
     return;
+  }
+  std::uint64_t differ = 0;
+  const std::uint64_t first = items.front().Key;
+  for (const TKeyedNode& item : items) differ |= item.Key ^ first;
+  if (differ == 0) return;
+  constexpr int kDigitBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits, kDigit = kBuckets - 1;
+  const int low = std::countr_zero(differ), high = 63 - std::countl_zero(differ);
+  const int passes = (high - low) / kDigitBits + 1;
+  std::vector<std::size_t>& starts = buffers.starts;
+  starts.assign(static_cast<std::size_t>(passes) * kBuckets, 0);
+  for (const TKeyedNode& item : items) {
+    std::uint64_t bits = item.Key >> low;
+    for (int pass = 0; pass < passes; ++pass, bits >>= kDigitBits)
+      ++starts[static_cast<std::size_t>(pass) * kBuckets + (bits & kDigit)];
   }
   std::vector<TKeyedNode>& buffer = buffers.radix;
   // The buffers outlive the sort with room to spare: a list a row longer than at the last
   // sort must not move (and fault in) all of them again.
   if (buffer.capacity() < items.size()) buffer.reserve(items.size() + items.size() / 8);
   buffer.resize(items.size());
-  std::vector<std::size_t>& starts = buffers.starts;
-  starts.resize(1u << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    std::fill(starts.begin(), starts.end(), 0);
-    for (const TKeyedNode& item : items) ++starts[(item.Key >> shift) & 0xFFFF];
-    if (starts[(items.front().Key >> shift) & 0xFFFF] == items.size()) continue;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int shift = low + pass * kDigitBits;
+    std::size_t* place = &starts[static_cast<std::size_t>(pass) * kBuckets];
+    // A digit every key shares moves nothing.
+    if (place[(first >> shift) & kDigit] == items.size()) continue;
     std::size_t start = 0;
-    for (std::size_t& count : starts) start += std::exchange(count, start);
-    for (const TKeyedNode& item : items) buffer[starts[(item.Key >> shift) & 0xFFFF]++] = item;
+    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) start += std::exchange(place[bucket], start);
+    for (const TKeyedNode& item : items) buffer[place[(item.Key >> shift) & kDigit]++] = item;
     items.swap(buffer);
   }
 }

@@ -150,17 +150,26 @@ TEST_F(Sorting, SortingEndsAPendingEdit) {
 // With the owner's sort numbers the tree orders by them and compares only equal
 // numbers: the order must be the one the comparison alone gives, in both directions,
 // below and above the size where the numbers are radix-sorted, with negative numbers,
-// and whatever a node without a number makes the tree fall back to.
+// numbers that differ in a high band of bits, in the low bits or in all of them, and
+// whatever a node without a number makes the tree fall back to.
 TEST(SortingByOwnerNumbers, GivesTheOrderOfTheComparisonAlone) {
+  using TNumber = std::int64_t (*)(int id);
+  // Numbers repeat (and go below zero); within a number the finer key decides, and equal
+  // finer keys keep their order (increasing id).
+  const TNumber highBand = [](int id) { return std::int64_t(id * 7919 % 37 - 18) * (std::int64_t(1) << 40); };
+  const TNumber lowBits = [](int id) { return std::int64_t(id * 7919 % 3001 - 1500); };
+  const TNumber allBits = [](int id) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(id % 700) * 0x9E3779B97F4A7C15ull);
+  };
   struct Case {
     int nodes;
     bool oneNodeHasNoNumber;
+    TNumber number;
   };
-  for (Case c : {Case{40, false}, Case{1500, false}, Case{1500, true}}) {
+  for (Case c : {Case{40, false, highBand}, Case{1500, false, highBand}, Case{1500, true, highBand},
+                 Case{5000, false, lowBits}, Case{2000, false, allBits}}) {
     for (bool ascending : {true, false}) {
-      // Numbers repeat (and go below zero); within a number the finer key decides, and
-      // equal finer keys keep their order (increasing id).
-      auto number = [](int id) { return std::int64_t(id * 7919 % 37 - 18) * (std::int64_t(1) << 40); };
+      const TNumber number = c.number;
       auto finer = [](int id) { return id % 3; };
       auto sorted = [&](bool withNumbers, int& compares) {
         TestTree t;
