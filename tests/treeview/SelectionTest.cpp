@@ -4,6 +4,9 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QPaintEvent>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +51,45 @@ TEST_F(Selecting, ModifierClicksBuildRangesFromTheAnchor) {
     EXPECT_EQ(tree.FocusedNode(), N(step.focused));
   }
   EXPECT_EQ(tree.RangeAnchor(), N(4));
+}
+
+// The regions the viewport is told to paint while `act` runs and the events it posts
+// are handled.
+QRegion PaintedWhile(TextTree& tree, const std::function<void()>& act) {
+  struct Recorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } recorder;
+  QCoreApplication::processEvents();  // what earlier steps left to paint
+  tree.viewport()->installEventFilter(&recorder);
+  act();
+  QCoreApplication::processEvents();
+  tree.viewport()->removeEventFilter(&recorder);
+  return recorder.painted;
+}
+
+// Moving a single selection repaints the rows it leaves and reaches, not the window; a
+// large selection cleared repaints the window at once.
+TEST_F(Selecting, ClearingAFewSelectedRowsRepaintsThoseRowsAlone) {
+  Click(2);
+  const QRegion moved = PaintedWhile(tree, [&] { QTest::keyClick(&tree, Qt::Key_Down); });
+  EXPECT_EQ(Selected(), "3");
+  EXPECT_TRUE(moved.contains(tree.RowPoint(N(2), 10)));
+  EXPECT_TRUE(moved.contains(tree.RowPoint(N(3), 10)));
+  EXPECT_FALSE(moved.contains(tree.RowPoint(N(5), 10))) << "a row the selection never touched";
+
+  TextTree many;
+  many.TreeOptions().SetSelectionOptions({toMultiSelect});
+  QStringList texts;
+  for (int i = 0; i < 60; ++i) texts << QString::number(i);
+  many.SetTexts(texts);
+  many.ShowAt({300, 200});
+  many.SelectAllNodes(false);
+  const QRegion cleared = PaintedWhile(many, [&] { many.UnselectAll(); });
+  EXPECT_EQ(cleared.boundingRect(), many.viewport()->rect());
 }
 
 TEST_F(Selecting, PlainClickInsideASelectionClearsOnRelease) {

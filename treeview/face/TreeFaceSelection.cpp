@@ -30,7 +30,15 @@ void TBaseLazyTree::RemoveFromSelection(PLazyNode node) {
 
 void TBaseLazyTree::UnselectAll() {
   if (selection_.IsEmpty() || destroying_) return;
-  if (view_.updateCount == 0) InvalidateTree();
+  if (view_.updateCount == 0) {
+    // A few selected rows are repainted by themselves: a key that moves the selection
+    // through a long list repaints the rows it leaves and reaches, not the whole window.
+    constexpr unsigned kRowsRepaintedOneByOne = 32;
+    if (selection_.Count() <= kRowsRepaintedOneByOne)
+      for (PLazyNode node : selection_.Nodes()) InvalidateNodeRow(node);
+    else
+      InvalidateTree();
+  }
   selection_.Clear(view_.updateCount > 0);
   DoStateChange({}, {tsClearPending});
   Change(nullptr);
