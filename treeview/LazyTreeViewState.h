@@ -11,6 +11,7 @@
 
 struct TLazyTreeViewState {
   int updateCount = 0;
+  bool redrawHeld = false;  // the outermost update turned the viewport's painting off
   TLazyTreeStates states;
 
   int offsetX = 0;

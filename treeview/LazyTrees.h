@@ -158,8 +158,12 @@ public:
   void SetExpanded(PLazyNode Node, bool Value);
 
   // ---- Update bracket --------------------------------------------------------------
-  void BeginTreeUpdate();
-  void EndTreeUpdate();
+  // An update holds the viewport's painting and repaints it whole at its end. An owner
+  // that repaints what it changed itself (a row changed in place) begins one without
+  // holding the painting (none happens before the event loop turns anyway) and ends it
+  // without the whole repaint.
+  void BeginTreeUpdate(bool holdRedraw = true);
+  void EndTreeUpdate(bool repaintAll = true);
 
   // ---- Row positions (the navigation family is the base TLazyTreeNavigation) --------
   // The visible node whose row holds Y, or nil below the last row.

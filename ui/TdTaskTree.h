@@ -288,7 +288,8 @@ private:
   bool PlacesRowsOneByOne(const TTaskChange& change) const;
   void AppendRows(int count, bool inPlace);
   void RemoveRow(const TRemovedTask& removed);
-  void ChangeRow(const TChangedTask& edit, bool inPlace);
+  // `node`: the task's node when the caller looked it up already.
+  void ChangeRow(const TChangedTask& edit, bool inPlace, PLazyNode node = nullptr);
   // The kept rows that compare equal to the task: [first, last).
   std::pair<size_t, size_t> EqualRows(const TTdTodo& task) const;
   // The node of a task that was `before` moved to its place in the order.

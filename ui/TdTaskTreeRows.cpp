@@ -188,15 +188,25 @@ void TTaskTreeView::ApplyTaskChange(const TTaskChange& change) {
   // Rows not kept in the order of any keys are in none once they change.
   if (Options().SortElement1 == kNoSortElement) sortedBy_.reset();
   const bool inPlace = PlacesRowsOneByOne(change);
-  tree_->BeginTreeUpdate();
+  // One task changed (a check-off, an edit): when its row keeps its place, its height and
+  // whether it shows, that row alone is repainted, not the window.
+  const bool oneChanged = change.Removed().empty() && change.AppendedCount() == 0 && change.Changed().size() == 1;
+  PLazyNode changed = oneChanged ? NodeOf(change.Changed().front().Task) : nullptr;
+  const std::uint64_t order = tree_->SiblingOrderStamp();
+  const bool shown = changed && tree_->GetNodeVisible(changed);
+  const int height = changed ? changed->NodeHeight : 0;
+  tree_->BeginTreeUpdate(changed == nullptr);
   for (const TRemovedTask& removed : change.Removed()) RemoveRow(removed);
   for (const TChangedTask& edit : change.Changed()) {
     const bool removed = std::any_of(change.Removed().begin(), change.Removed().end(),
                                      [&edit](const TRemovedTask& r) { return r.Task.get() == edit.Task; });
-    if (!removed) ChangeRow(edit, inPlace);
+    if (!removed) ChangeRow(edit, inPlace, changed);
   }
   if (change.AppendedCount() > 0) AppendRows(change.AppendedCount(), inPlace);
-  tree_->EndTreeUpdate();
+  const bool rowAlone = changed && tree_->SiblingOrderStamp() == order && tree_->GetNodeVisible(changed) == shown &&
+                        changed->NodeHeight == height;
+  tree_->EndTreeUpdate(!rowAlone);
+  if (rowAlone) RepaintNode(changed);
 }
 
 void TTaskTreeView::Forget(const TTdTodo* task) {
@@ -246,7 +256,7 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
   }
 }
 
-void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace) {
+void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace, PLazyNode node) {
   TTdTodo* task = edit.Task;
   Fitter().TaskChanged(task);
   tabCounts_.Add(edit.Before, -1);
@@ -254,7 +264,7 @@ void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace) {
   const bool titled = edit.Fields.Has(TTaskField::Title);
   const bool ranked = !titled || (comparer_ && comparer_->TitleChanged(*task));
   if (!ranked) keysDirty_ = true;
-  PLazyNode node = NodeOf(task);
+  if (!node) node = NodeOf(task);
   if (!node) return;
   // The other nodes keep their order numbers: this one takes its new one.
   if (titled && ranked && comparer_) tree_->GetNodeData<TTaskNode>(node)->TitleOrder = comparer_->TitleOrder(*task);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCollator>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -497,6 +498,50 @@ TEST_F(TaskTreeViewTest, CheckingClosesAndUncheckingOpens) {
   EXPECT_EQ(task->Status, tsOK);
   tree->SetNodeCheckState(view->NodeOf(task), csUncheckedNormal);
   EXPECT_EQ(task->Status, tsOpen);
+}
+
+// A change that leaves every row where it was repaints the changed row alone; one that
+// moves a row repaints the list.
+TEST_F(TaskTreeViewTest, AChangedRowThatKeepsItsPlaceIsRepaintedAlone) {
+  AddTasks(40);
+  Options().SortElement1 = tcID;
+  Show();
+  struct Recorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  };
+  const auto paintedBy = [this](const std::function<void()>& act) {
+    Recorder recorder;
+    QApplication::processEvents();
+    tree->viewport()->installEventFilter(&recorder);
+    act();
+    QApplication::processEvents();
+    tree->viewport()->removeEventFilter(&recorder);
+    return recorder.painted;
+  };
+  const auto rowPoint = [this](const TTdTodo* task) {
+    PLazyNode node = view->NodeOf(task);
+    return QPoint(10, tree->NodeTop(node) + tree->OffsetY() + node->NodeHeight / 2);
+  };
+  TTdTodo& changed = *Store().GetTodo(5);
+  const TTdTodo& other = *Store().GetTodo(12);
+  struct Case {
+    const char* name;
+    std::function<void(TTdTodo&)> edit;
+    bool listRepainted;
+  };
+  const Case cases[] = {
+      {"priority, the order by ID kept", [](TTdTodo& t) { t.Priority = 4; }, false},
+      {"a new ID, the row moves", [](TTdTodo& t) { t.ID = 0; }, true},
+  };
+  for (const Case& c : cases) {
+    const QRegion painted = paintedBy([&] { Edit(changed, c.edit); });
+    EXPECT_TRUE(painted.contains(rowPoint(&changed))) << c.name;
+    EXPECT_EQ(painted.contains(rowPoint(&other)), c.listRepainted) << c.name;
+  }
 }
 
 TEST_F(TaskTreeViewTest, SortingFollowsChangedKeysAndChangedTasks) {

@@ -223,11 +223,12 @@ void TBaseLazyTree::AnimateToggleStep(PLazyNode node, int delta, bool expanding)
 
 // ---- Update bracket -------------------------------------------------------------------
 
-void TBaseLazyTree::BeginTreeUpdate() {
+void TBaseLazyTree::BeginTreeUpdate(bool holdRedraw) {
   if (destroying_) return;
   if (view_.updateCount == 0) {
     DoUpdating(usBegin);
-    SetWindowRedraw(false);
+    view_.redrawHeld = holdRedraw;
+    if (holdRedraw) SetWindowRedraw(false);
   } else {
     DoUpdating(usUpdate);
   }
@@ -235,7 +236,7 @@ void TBaseLazyTree::BeginTreeUpdate() {
   DoStateChange({tsUpdating});
 }
 
-void TBaseLazyTree::EndTreeUpdate() {
+void TBaseLazyTree::EndTreeUpdate(bool repaintAll) {
   if (view_.updateCount > 0) --view_.updateCount;
   if (destroying_) return;
   if (view_.updateCount == 0 && view_.states.Contains(tsUpdating)) {
@@ -252,8 +253,10 @@ void TBaseLazyTree::EndTreeUpdate() {
       AdviseChangeEvent(true);
     if (view_.states.Contains(tsChangePending)) AdviseChangeEvent(false);
     if (options_->AutoOptions().Contains(toAutoSort)) SortTree(SortColumn(), SortAscending(), true);
-    SetWindowRedraw(true);
-    InvalidateTree();
+    // Painting turned on again repaints the whole viewport by itself.
+    if (view_.redrawHeld) SetWindowRedraw(true);
+    view_.redrawHeld = false;
+    if (repaintAll) InvalidateTree();
   }
   DoUpdating(view_.updateCount == 0 ? usEnd : usUpdate);
 }
