@@ -154,6 +154,24 @@ std::optional<bool> CompactText::BeginsWithAsciiNoCase(QStringView prefix) const
                         [&bytes](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(bytes[i])); });
 }
 
+char16_t CompactText::FirstUnit() const noexcept {
+  if (bits_ == 0) return 0;
+  if (Tag() == kOwnedUtf16) {
+    const QString& text = *reinterpret_cast<const QString*>(Entry());
+    return text.isEmpty() ? 0 : text.front().unicode();
+  }
+  // The bytes are valid UTF-8: the first sequence is whole.
+  const QByteArrayView bytes = Utf8();
+  if (bytes.isEmpty()) return 0;
+  const auto byte = [&bytes](qsizetype i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
+  const char32_t lead = byte(0);
+  if (lead < 0x80) return static_cast<char16_t>(lead);
+  if (lead < 0xE0) return static_cast<char16_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F));
+  if (lead < 0xF0) return static_cast<char16_t>((lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+  const char32_t point = (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+  return QChar::highSurrogate(point);
+}
+
 qsizetype CompactText::size() const noexcept {
   if (Tag() == kOwnedUtf16) return reinterpret_cast<const QString*>(Entry())->size();
   // Every byte that is not a continuation begins a unit; a four-byte sequence gives two.

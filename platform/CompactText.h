@@ -50,6 +50,9 @@ public:
   // case, read in place; no answer where a character compared is not plain ASCII, which
   // the caller compares by the full rules.
   std::optional<bool> BeginsWithAsciiNoCase(QStringView prefix) const noexcept;
+  // The first UTF-16 unit (the high half of a surrogate pair), read in place; 0 for an
+  // empty text.
+  char16_t FirstUnit() const noexcept;
   bool endsWith(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return toString().endsWith(s, cs); }
   bool endsWith(QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const {
     return toString().endsWith(s, cs);

@@ -120,6 +120,9 @@ public:
   // sorted list lie scattered in memory, and a search that reads them one after the
   // other waits for each. False when the rows are not at hand (the tree walks instead).
   bool SeekTitle(PLazyNode node, const QString& text, bool forward, PLazyNode& found);
+  // The case-folded first unit of a task's title, as the rows' initials keep it; 0xFFFF
+  // for no task or an empty title.
+  static char16_t TitleInitial(const TTdTodo* task);
   void TaskTreeFocusChanged(PLazyNode node);
   // Shows the task's notes in the pane (none: empty) with the guard on; MemoTask := task.
   // Very long notes are shown in part, read-only (NotesPaneText).
@@ -279,6 +282,19 @@ private:
   // The rows in their order, kept between changes (a change at 100,000 rows must not walk
   // them all); walked again when the tree's sibling order changed otherwise.
   void EnsureRowsInOrder();
+  // The initials hold one entry a kept row, in the rows' order, for as long as every
+  // change of the rows and of their titles is made to them too.
+  bool InitialsFollowRows() const {
+    return !rows_.empty() && rowInitials_.size() == rows_.size() && initialsStamp_ == rowsStamp_;
+  }
+  // After a change of the kept rows that followed (`follow`: InitialsFollowRows before it),
+  // the initials are in step again; otherwise they are dropped, to be made again aside.
+  void InitialsChanged(bool follow) {
+    if (follow) initialsStamp_ = rowsStamp_;
+    else rowInitials_.clear();
+  }
+  // One turn's share of making the initials of the kept rows; true when more is left.
+  bool MakeInitialsTurn(const std::function<bool()>& spent);
   // Where a stable sort of the kept rows puts a task that stood at `from` among them
   // before (the rows hold it no more): behind the rows that go before it, and among the
   // rows equal to it where it stood. O(log n) comparisons.
@@ -381,6 +397,13 @@ private:
   const std::vector<PLazyNode>& NodesByAddress();
   std::vector<PLazyNode> rows_;  // the rows in the tree's order as the last change left them
   std::uint64_t rowsStamp_ = 0;  // the tree's sibling order stamp rows_ was in order at
+  // The first character of each kept row's title, case-folded (TitleInitial): a typed
+  // letter passes over the rows whose titles cannot begin with it without reading them,
+  // a scattered read or three each. Made between actions, kept through changes.
+  std::vector<char16_t> rowInitials_;
+  std::uint64_t initialsStamp_ = 0;         // the rowsStamp_ they follow
+  std::vector<char16_t> initialsMaking_;    // made so far, for the rows at makingStamp_
+  std::uint64_t makingStamp_ = 0;
   TQuickFilterCounts tabCounts_;  // the tasks per tab value, kept through changes
   std::unique_ptr<TRowStateMeasurer> measurer_;
   std::unique_ptr<TColumnFitter> fitter_;

@@ -112,6 +112,7 @@ bool TTaskTreeView::PrepareAsideTurn() {
   }
   if (comparer_) comparer_->PrepareForChanges();
   if (spent()) return true;
+  if (MakeInitialsTurn(spent) || spent()) return true;
   // The widths of the rows not in view, a few thousand a turn.
   const std::vector<PLazyNode>& nodes = NodesByAddress();
   if (asideMeasured_ > nodes.size()) asideMeasured_ = 0;
@@ -246,14 +247,17 @@ void TTaskTreeView::RemoveRow(const TRemovedTask& removed) {
     nodesByAddress_.clear();
   }
   const std::uint64_t before = tree_->SiblingOrderStamp();
+  const bool follow = kept != rows_.end() && InitialsFollowRows();
   tree_->DeleteNode(node);
   OrderKept(before);  // a row gone leaves the others in their order
   if (kept != rows_.end()) {
+    if (follow) rowInitials_.erase(rowInitials_.begin() + (kept - rows_.begin()));
     rows_.erase(kept);
     rowsStamp_ = tree_->SiblingOrderStamp();
   } else {
     rows_.clear();
   }
+  InitialsChanged(follow);
 }
 
 void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace, PLazyNode node) {
@@ -274,6 +278,12 @@ void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace, PLazyNode 
   if (Options().SortElement1 != kNoSortElement) {
     if (inPlace && InOptionsOrder()) PlaceRow(node, *task, edit.Before);
     else OrderLost();
+  }
+  if (titled) {
+    // The row's initial follows its title wherever the row now is.
+    const auto kept = InitialsFollowRows() ? std::find(rows_.begin(), rows_.end(), node) : rows_.end();
+    if (kept != rows_.end()) rowInitials_[static_cast<size_t>(kept - rows_.begin())] = TitleInitial(task);
+    else rowInitials_.clear();
   }
   RepaintNode(node);
 }
@@ -314,12 +324,15 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
       nodesByAddress_.insert(std::lower_bound(nodesByAddress_.begin(), nodesByAddress_.end(), node, std::less<PLazyNode>()),
                              node);
     tree_->InitializeNode(node);
+    const bool follow = rowsKept && InitialsFollowRows();
     if (rowsKept) {
+      if (follow) rowInitials_.insert(rowInitials_.begin() + static_cast<std::ptrdiff_t>(at), TitleInitial(task));
       rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), node);
       rowsStamp_ = tree_->SiblingOrderStamp();
     } else {
       rows_.clear();
     }
+    InitialsChanged(follow);
     if (tree_->GetNodeVisible(node)) Fitter().RowShown(*task, context);
     refresh_.Added = node;
   }
@@ -379,7 +392,9 @@ void TTaskTreeView::PlaceRow(PLazyNode node, const TTdTodo& task, const TTdTodo&
     return;
   }
   const size_t from = static_cast<size_t>(found - rows_.begin());
+  const bool follow = InitialsFollowRows();
   rows_.erase(found);
+  if (follow) rowInitials_.erase(rowInitials_.begin() + static_cast<std::ptrdiff_t>(from));
   const size_t to = PlaceInOrder(task, from);
   if (to != from) {
     const std::uint64_t before = tree_->SiblingOrderStamp();
@@ -388,7 +403,9 @@ void TTaskTreeView::PlaceRow(PLazyNode node, const TTdTodo& task, const TTdTodo&
     OrderKept(before);
   }
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), node);
+  if (follow) rowInitials_.insert(rowInitials_.begin() + static_cast<std::ptrdiff_t>(to), TitleInitial(&task));
   rowsStamp_ = tree_->SiblingOrderStamp();
+  InitialsChanged(follow);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -544,6 +561,7 @@ void TTaskTreeView::ResetNodes(bool otherStores) {
     Fitter().VisibleRowsChanged();
   }
   OrderLost();
+  rowInitials_.clear();
   refresh_.Anchor = refresh_.After = refresh_.Before = refresh_.Added = nullptr;
   nodesByAddress_.clear();
   tree_->Clear();

@@ -1,6 +1,8 @@
-// The list's type-ahead search over the kept rows.
+// The list's type-ahead search over the kept rows, and the rows' initials it reads first.
 #include "core/BTodo.h"
 #include "ui/TdTaskTree.h"
+
+#include <QChar>
 
 namespace {
 
@@ -16,6 +18,42 @@ constexpr size_t kTitleAhead = 16;
 
 }  // namespace
 
+char16_t TTaskTreeView::TitleInitial(const TTdTodo* task) {
+  if (!task || task->Title.isEmpty()) return 0xFFFF;
+  // The first half of a surrogate pair stays as it is: no letter typed in the first
+  // plane folds to a character outside it.
+  const char16_t unit = task->Title.FirstUnit();
+  return QChar::isSurrogate(unit) ? unit : QChar::toCaseFolded(unit);
+}
+
+bool TTaskTreeView::MakeInitialsTurn(const std::function<bool()>& spent) {
+  if (InitialsFollowRows()) return false;
+  const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
+                        rowsStamp_ == tree_->SiblingOrderStamp();
+  if (!rowsKept) return false;  // the rows are listed first, or a search walks the tree
+  if (makingStamp_ != rowsStamp_ || initialsMaking_.size() > rows_.size()) {
+    initialsMaking_.clear();
+    initialsMaking_.reserve(rows_.size() + rows_.size() / 8 + 64);
+    makingStamp_ = rowsStamp_;
+  }
+  const std::ptrdiff_t offset = tree_->NodeDataOffset();
+  const size_t count = rows_.size();
+  for (size_t i = initialsMaking_.size(); i < count; ++i) {
+    if (i + kNodeAhead < count) __builtin_prefetch(&RowData(rows_[i + kNodeAhead], offset));
+    if (i + kTaskAhead < count)
+      if (const TTdTodo* ahead = RowData(rows_[i + kTaskAhead], offset).Task) __builtin_prefetch(&ahead->Title);
+    if (i + kTitleAhead < count)
+      if (const TTdTodo* ahead = RowData(rows_[i + kTitleAhead], offset).Task) ahead->Title.Prefetch();
+    initialsMaking_.push_back(TitleInitial(RowData(rows_[i], offset).Task));
+    if (i % 1024 == 1023 && spent()) return true;
+  }
+  rowInitials_.swap(initialsMaking_);
+  initialsMaking_.clear();
+  initialsStamp_ = rowsStamp_;
+  makingStamp_ = 0;
+  return false;
+}
+
 bool TTaskTreeView::SeekTitle(PLazyNode start, const QString& text, bool forward, PLazyNode& found) {
   found = nullptr;
   if (!tree_ || !start || text.isEmpty()) return false;
@@ -25,10 +63,24 @@ bool TTaskTreeView::SeekTitle(PLazyNode start, const QString& text, bool forward
   if (begin == rows_.end()) return false;
   const size_t first = static_cast<size_t>(begin - rows_.begin());
   const std::ptrdiff_t offset = tree_->NodeDataOffset();
-  // The k-th row of the search: from the start on, round past the end.
-  const auto row = [&](size_t k) {
-    return rows_[forward ? (first + k) % count : (first + count - k) % count];
-  };
+  // The place of the k-th row of the search: from the start on, round past the end.
+  const auto place = [&](size_t k) { return forward ? (first + k) % count : (first + count - k) % count; };
+  const auto row = [&](size_t k) { return rows_[place(k)]; };
+  // With the initials at hand only the rows whose title may begin with the first typed
+  // character are read. (A character outside the first plane is compared whole.)
+  if (!text.front().isSurrogate() && InitialsFollowRows()) {
+    const char16_t typed = QChar::toCaseFolded(text.front().unicode());
+    for (size_t k = 0; k < count; ++k) {
+      const size_t at = place(k);
+      if (rowInitials_[at] != typed) continue;
+      const TTdTodo* task = RowData(rows_[at], offset).Task;
+      if (task && TitleBeginsWith(*task, text)) {
+        found = rows_[at];
+        break;
+      }
+    }
+    return true;
+  }
   for (size_t k = 0; k < count; ++k) {
     if (k + kNodeAhead < count) __builtin_prefetch(&RowData(row(k + kNodeAhead), offset));
     if (k + kTaskAhead < count)

@@ -39,31 +39,52 @@ PATH="$DT/bin:$PATH" velmora_start
 main="$(wait_window '^Velmora$')"
 focus_window "$main"
 screenshot link-column "$main" >/dev/null
-open_row() { xdotool mousemove --window "$main" --sync 12 $((47 + $1 * 18)) click --repeat 2 --delay 60 1; }
+double_click_row() { xdotool mousemove --window "$main" --sync 12 $((47 + $1 * 18)) click --repeat 2 --delay 60 1; }
 # The percent-encoded text as it reads decoded.
 decoded() { local s="${1//+/%2B}"; printf '%b' "${s//%/\\x}"; }
 opened() { sed -n "$1p" "$DT/opened.log"; }
+opened_lines() { wc -l <"$DT/opened.log"; }
+opened_at_least() { [ "$(opened_lines)" -ge "$1" ]; }
+# Double-clicks a row until the command given holds: on a starved machine the second
+# click can come later than a double click allows, and the two are single clicks.
+open_row() {
+  local row="$1" what="$2" try limit
+  shift 2
+  for try in 1 2 3; do
+    double_click_row "$row"
+    limit=$((SECONDS + 15))
+    while [ $SECONDS -lt $limit ]; do
+      "$@" >/dev/null 2>&1 && return 0
+      sleep 0.05
+    done
+  done
+  desktop_fail "timed out waiting for $what"
+}
 
-open_row 0
-wait_for "the file to be opened" test "$(wc -l <"$DT/opened.log")" -ge 1
+open_row 0 "the file to be opened" opened_at_least 1
 IFS=$'\t' read -r count url <<<"$(opened 1)"
 [ "$count" = 1 ] || desktop_fail "the file reached the opener as $count arguments: $(opened 1)"
 [ "$(decoded "${url#file://}")" = "$DT/docs/$name" ] || desktop_fail "the opener was given $url"
 
-open_row 1
-wait_for "the script's address to be opened" test "$(wc -l <"$DT/opened.log")" -ge 2
-IFS=$'\t' read -r count url <<<"$(opened 2)"
-[ "$count" = 1 ] && [ "$(decoded "${url#file://}")" = "$DT/docs/run me.sh" ] ||
-  desktop_fail "the script's address reached the opener as: $(opened 2)"
+# A double click given again may have opened the file twice before the script's address.
+script_opened() {
+  local count url
+  while IFS=$'\t' read -r count url; do
+    [ "$count" = 1 ] && [ "$(decoded "${url#file://}")" = "$DT/docs/run me.sh" ] && return 0
+  done <"$DT/opened.log"
+  return 1
+}
+open_row 1 "the script's address to be opened as one argument" script_opened
+lines="$(opened_lines)"
 
-open_row 2
+open_row 2 "the refusal of the smb address" has_window '^Message$'
 
 box="$(wait_window '^Message$')"
 focus_window "$box"
 screenshot link-refused "$box" >/dev/null
 keys Return
 wait_window_gone '^Message$'
-[ "$(wc -l <"$DT/opened.log")" = 2 ] || desktop_fail "the smb address reached the opener: $(opened 3)"
+[ "$(opened_lines)" = "$lines" ] || desktop_fail "the smb address reached the opener: $(tail -n 1 "$DT/opened.log")"
 
 focus_window "$main"
 keys alt+F4

@@ -23,6 +23,8 @@ QStringList SampleStrings() {
           QString::fromUtf8("Grüße an Jürgen"),
           QString::fromUtf8("€ 20 – 日本語"),
           QString::fromUtf8("emoji 😀 in the 𝄞 middle"),
+          QString::fromUtf8("Übersicht"),
+          QString::fromUtf8("😀 first"),
           QString::fromUtf16(u"nul\0inside", 10),
           QString(QChar(0xFEFF)) + QStringLiteral("after a mark"),
           QString(QChar(0xFFFE)),
@@ -101,6 +103,7 @@ TEST(CompactText, ReadsBackWhatWasSet) {
     EXPECT_EQ(QString(compact), text);
     EXPECT_EQ(compact.isEmpty(), text.isEmpty());
     EXPECT_EQ(compact.size(), text.size());
+    EXPECT_EQ(compact.FirstUnit(), text.isEmpty() ? u'\0' : text.front().unicode());
     // Copied, moved and assigned, it stays the same text.
     CompactText copy = compact;
     CompactText moved = std::move(copy);

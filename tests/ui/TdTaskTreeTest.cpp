@@ -306,28 +306,49 @@ TEST_F(TaskTreeViewTest, TypedSearchOverTheRowsFindsWhatTheWalkFinds) {
   AddTasks(300);
   const QStringList titles{QStringLiteral("Call Ann"), QStringLiteral("call back"), QStringLiteral("\u00c9clair"),
                            QStringLiteral("\u00e9b\u00e8ne"), QString(), QStringLiteral("Stra\u00dfe"),
-                           QStringLiteral("zebra"), QStringLiteral("Cab")};
+                           QStringLiteral("zebra"), QStringLiteral("Cab"), QString::fromUtf8("😀 smile"),
+                           QStringLiteral("\u212aelvin")};
   for (int i = 0; i < Store().TaskCount(); ++i) Store().GetTodo(i)->Title = titles[i % titles.size()];
   Options().SortElement1 = tcPriority;
   Show();
   Refresh(TMainChange(TListEvent::TabSwitched));
-  std::vector<PLazyNode> order;  // the isAll search's order: every node, hidden ones too
-  for (PLazyNode node = tree->GetFirst(); node; node = tree->GetNext(node)) order.push_back(node);
-  const auto walk = [&](size_t from, const QString& text, bool forward) -> PLazyNode {
-    for (size_t k = 0; k < order.size(); ++k) {
-      PLazyNode node = order[forward ? (from + k) % order.size() : (from + order.size() - k) % order.size()];
-      if (view->TaskTreeIncrementalSearch(node, text) == 0) return node;
-    }
-    return nullptr;
-  };
-  for (const QString& text : {QStringLiteral("c"), QStringLiteral("CALL "), QStringLiteral("\u00e9"),
-                              QStringLiteral("stra\u00dfe"), QStringLiteral("q")})
-    for (size_t from : {size_t(0), size_t(1), order.size() / 2, order.size() - 1})
-      for (bool forward : {true, false}) {
-        PLazyNode found = nullptr;
-        ASSERT_TRUE(view->SeekTitle(order[from], text, forward, found));
-        EXPECT_EQ(found, walk(from, text, forward)) << text.toStdString() << " from " << from << " " << forward;
+  // The search of the kept rows, with the rows' initials or without, against a walk of
+  // every node in the isAll search's order (hidden ones too), from every kind of start.
+  const auto expectWhatTheWalkFinds = [&](const char* stage) {
+    std::vector<PLazyNode> order;
+    for (PLazyNode node = tree->GetFirst(); node; node = tree->GetNext(node)) order.push_back(node);
+    const auto walk = [&](size_t from, const QString& text, bool forward) -> PLazyNode {
+      for (size_t k = 0; k < order.size(); ++k) {
+        PLazyNode node = order[forward ? (from + k) % order.size() : (from + order.size() - k) % order.size()];
+        if (view->TaskTreeIncrementalSearch(node, text) == 0) return node;
       }
+      return nullptr;
+    };
+    for (const QString& text : {QStringLiteral("c"), QStringLiteral("CALL "), QStringLiteral("\u00e9"),
+                                QStringLiteral("stra\u00dfe"), QStringLiteral("q"), QString::fromUtf8("😀"),
+                                QStringLiteral("k"), QStringLiteral("co")})
+      for (size_t from : {size_t(0), size_t(1), order.size() / 2, order.size() - 1})
+        for (bool forward : {true, false}) {
+          PLazyNode found = nullptr;
+          ASSERT_TRUE(view->SeekTitle(order[from], text, forward, found));
+          EXPECT_EQ(found, walk(from, text, forward))
+              << stage << ": " << text.toStdString() << " from " << from << " " << forward;
+        }
+  };
+  expectWhatTheWalkFinds("rows just listed");
+  // Between actions the rows' initials are made; the changes after keep them.
+  QTRY_VERIFY(view->PreparedAside());
+  expectWhatTheWalkFinds("initials made");
+  Edit(*Store().GetTodo(7), [](TTdTodo& t) { t.Title = QStringLiteral("Cobra"); });
+  Edit(*Store().GetTodo(8), [](TTdTodo& t) { t.Priority = (t.Priority + 2) % 5; });  // moves the row
+  Edit(*Store().GetTodo(9), [](TTdTodo& t) {
+    t.Title = QStringLiteral("coral");
+    t.Priority = (t.Priority + 1) % 5;
+  });
+  Refresh(handler->DeleteTask(*Store().GetTodo(3)));
+  Store().AddTodo()->Title = QStringLiteral("Coda");
+  Refresh(TTaskChange::Appended(1));
+  expectWhatTheWalkFinds("after changes");
   // Typed into the list, the letters reach the search over the rows.
   tree->setFocus();
   tree->SetFocusedNode(tree->GetFirstVisible());
