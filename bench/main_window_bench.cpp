@@ -409,8 +409,13 @@ std::vector<TAction> Actions() {
        },
        [](Ours& o, int) { PostKey(&o.form->TaskTree(), Qt::Key_Down); }, false,
        [](QTreeView& view, PeerModel&, QSortFilterProxyModel*, int) { PostKey(&view, Qt::Key_Down); }},
-      // The same letter again steps to the next title that begins with it.
-      {"search letter", {}, true, {},
+      // The same letter again steps to the next title that begins with it, from a focused
+      // row on. Every row shows (no tab hides any): a search that lands on a hidden row
+      // changes nothing on the screen, and no frame would end the wait.
+      {"search letter", [](TTdAppOptions& o) { o.QuickFilterMode = 0; }, true,
+       [](Ours& o, int round) {
+         if (round == 0) SelectRow(o.form->TaskTree(), 0);
+       },
        [](Ours& o, int) { PostKey(&o.form->TaskTree(), Qt::Key_C, QStringLiteral("c")); }, false, {}},
   };
 }

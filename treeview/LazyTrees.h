@@ -267,6 +267,10 @@ public:
 
   // ---- Repainting ------------------------------------------------------------------
   virtual void InvalidateNodeRow(PLazyNode Node);
+  // Whether a row's place is found without counting the rows above it (the position
+  // cache is in use, or the list is short): only then is repainting a few rows by their
+  // places cheaper than repainting the view.
+  bool LocatesRowsQuickly() const;
   void InvalidateFromNode(PLazyNode Node);
   void InvalidateChildren(PLazyNode Node, bool Recursive);
   void InvalidateColumnStrip(int Column);

@@ -205,7 +205,7 @@ void TTaskTreeView::ApplyTaskChange(const TTaskChange& change) {
   }
   if (change.AppendedCount() > 0) AppendRows(change.AppendedCount(), inPlace);
   const bool rowAlone = changed && tree_->SiblingOrderStamp() == order && tree_->GetNodeVisible(changed) == shown &&
-                        changed->NodeHeight == height;
+                        changed->NodeHeight == height && tree_->LocatesRowsQuickly();
   tree_->EndTreeUpdate(!rowAlone);
   if (rowAlone) RepaintNode(changed);
 }

@@ -81,6 +81,19 @@ TEST_F(Selecting, ClearingAFewSelectedRowsRepaintsThoseRowsAlone) {
   EXPECT_TRUE(moved.contains(tree.RowPoint(N(3), 10)));
   EXPECT_FALSE(moved.contains(tree.RowPoint(N(5), 10))) << "a row the selection never touched";
 
+  // A key that takes the selection out of view scrolls: the whole view is painted anew.
+  {
+    TextTree longer;
+    QStringList rows;
+    for (int i = 0; i < 500; ++i) rows << QString::number(i);
+    longer.SetTexts(rows);
+    longer.ShowAt({300, 200});
+    QTest::mouseClick(longer.viewport(), Qt::LeftButton, {}, longer.RowPoint(longer.At("0"), longer.LabelX(longer.At("0"))));
+    const QRegion scrolled = PaintedWhile(longer, [&] { QTest::keyClick(&longer, Qt::Key_End); });
+    EXPECT_EQ(longer.FocusedNode(), longer.At("499"));
+    EXPECT_EQ(scrolled.boundingRect(), longer.viewport()->rect());
+  }
+
   TextTree many;
   many.TreeOptions().SetSelectionOptions({toMultiSelect});
   QStringList texts;

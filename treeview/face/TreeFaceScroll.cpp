@@ -131,6 +131,11 @@ void TBaseLazyTree::InvalidateNodeRow(PLazyNode node) {
   if (top >= 0) viewport()->update(QRect(0, top + view_.offsetY, ClientWidth(), node->NodeHeight));
 }
 
+bool TBaseLazyTree::LocatesRowsQuickly() const {
+  constexpr unsigned kRowsCountedQuickly = 4096;
+  return view_.states.Contains(tsUseCache) || VisibleCount() <= kRowsCountedQuickly;
+}
+
 void TBaseLazyTree::InvalidateFromNode(PLazyNode node) {
   if (view_.updateCount > 0 || destroying_) return;
   if (!IsRealNode(node)) {

@@ -34,7 +34,7 @@ void TBaseLazyTree::UnselectAll() {
     // A few selected rows are repainted by themselves: a key that moves the selection
     // through a long list repaints the rows it leaves and reaches, not the whole window.
     constexpr unsigned kRowsRepaintedOneByOne = 32;
-    if (selection_.Count() <= kRowsRepaintedOneByOne)
+    if (selection_.Count() <= kRowsRepaintedOneByOne && LocatesRowsQuickly())
       for (PLazyNode node : selection_.Nodes()) InvalidateNodeRow(node);
     else
       InvalidateTree();
