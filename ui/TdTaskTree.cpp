@@ -473,8 +473,7 @@ void TTaskTreeView::SortNodes(int column, bool ascending) {
   // The rows listed between actions are in the tree's order still when no sibling list
   // changed since: the walks below take them instead of following the links through the
   // pool, a cache miss a node once an earlier sort scattered them.
-  const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
-                        rowsStamp_ == tree_->SiblingOrderStamp();
+  const bool rowsKept = RowsKept();
   // Walking every node costs about as much as the sort itself: the order numbers they
   // hold are copied again only when the numbers changed or a node came since.
   if (!nodeRanksFilled_ || nodeRanksVersion_ != comparer_->OrderVersion()) {

@@ -282,6 +282,10 @@ private:
   // The rows in their order, kept between changes (a change at 100,000 rows must not walk
   // them all); walked again when the tree's sibling order changed otherwise.
   void EnsureRowsInOrder();
+  // Whether rows_ holds every row in the tree's order.
+  bool RowsKept() const {
+    return !rows_.empty() && rows_.size() == tree_->RootNodeCount() && rowsStamp_ == tree_->SiblingOrderStamp();
+  }
   // The initials hold one entry a kept row, in the rows' order, for as long as every
   // change of the rows and of their titles is made to them too.
   bool InitialsFollowRows() const {
@@ -323,6 +327,7 @@ private:
   void OrderLost() {
     sortedBy_.reset();
     rows_.clear();
+    rowInitials_.clear();
   }
 
   // One turn's share of PrepareAside; true when more is left.

@@ -90,8 +90,7 @@ bool TTaskTreeView::PrepareAsideTurn() {
   const auto spent = [&turn] { return turn.nsecsElapsed() >= kTurnNs; };
   // The rows in their order, walked a piece a turn; a change of the order meanwhile
   // starts the walk again.
-  const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
-                        rowsStamp_ == tree_->SiblingOrderStamp();
+  const bool rowsKept = RowsKept();
   if (!rowsKept && Options().SortElement1 != kNoSortElement) {
     if (asideRows_.empty() || asideStamp_ != tree_->SiblingOrderStamp()) {
       asideRows_.clear();
@@ -275,12 +274,14 @@ void TTaskTreeView::ChangeRow(const TChangedTask& edit, bool inPlace, PLazyNode 
   const bool wasVisible = tree_->GetNodeVisible(node);
   tree_->ReinitializeNode(node, false);  // filter, check box and row height follow the task
   VisibilityChanged(node, wasVisible);
+  bool placed = false;  // a placed row takes the initial of its new title with its place
   if (Options().SortElement1 != kNoSortElement) {
-    if (inPlace && InOptionsOrder()) PlaceRow(node, *task, edit.Before);
+    placed = inPlace && InOptionsOrder();
+    if (placed) PlaceRow(node, *task, edit.Before);
     else OrderLost();
   }
-  if (titled) {
-    // The row's initial follows its title wherever the row now is.
+  if (titled && !placed) {
+    // The row's initial follows its title.
     const auto kept = InitialsFollowRows() ? std::find(rows_.begin(), rows_.end(), node) : rows_.end();
     if (kept != rows_.end()) rowInitials_[static_cast<size_t>(kept - rows_.begin())] = TitleInitial(task);
     else rowInitials_.clear();
@@ -308,8 +309,7 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
     tabCounts_.Add(*task, 1);
     const size_t at = inPlace ? PlaceInOrder(*task, rows_.size()) : rows_.size();
     // Unsorted rows keep the order they were made in: the new one is the last.
-    const bool rowsKept =
-        inPlace || (!rows_.empty() && rows_.size() == tree_->RootNodeCount() && rowsStamp_ == tree_->SiblingOrderStamp());
+    const bool rowsKept = inPlace || RowsKept();
     const std::uint64_t before = tree_->SiblingOrderStamp();
     PLazyNode node = inPlace && at < rows_.size() ? tree_->InsertNode(rows_[at], amInsertBefore)
                                                   : tree_->AddChild(nullptr);
@@ -342,7 +342,7 @@ void TTaskTreeView::AppendRows(int count, bool inPlace) {
 // Order
 
 void TTaskTreeView::EnsureRowsInOrder() {
-  if (!rows_.empty() && rows_.size() == tree_->RootNodeCount() && rowsStamp_ == tree_->SiblingOrderStamp()) return;
+  if (RowsKept()) return;
   rows_.clear();
   rows_.reserve(tree_->RootNodeCount() + 64);
   for (PLazyNode node = tree_->GetFirstRaw(); node; node = tree_->GetNextRaw(node)) rows_.push_back(node);
@@ -561,7 +561,6 @@ void TTaskTreeView::ResetNodes(bool otherStores) {
     Fitter().VisibleRowsChanged();
   }
   OrderLost();
-  rowInitials_.clear();
   refresh_.Anchor = refresh_.After = refresh_.Before = refresh_.Added = nullptr;
   nodesByAddress_.clear();
   tree_->Clear();

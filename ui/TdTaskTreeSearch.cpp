@@ -16,6 +16,16 @@ constexpr size_t kNodeAhead = 48;
 constexpr size_t kTaskAhead = 32;
 constexpr size_t kTitleAhead = 16;
 
+// Asks for what the rows ahead of the k-th of `count` (rowAt (j): the j-th) will need.
+template <typename RowAt>
+void FetchAhead(const RowAt& rowAt, size_t k, size_t count, std::ptrdiff_t offset) {
+  if (k + kNodeAhead < count) __builtin_prefetch(&RowData(rowAt(k + kNodeAhead), offset));
+  if (k + kTaskAhead < count)
+    if (const TTdTodo* ahead = RowData(rowAt(k + kTaskAhead), offset).Task) __builtin_prefetch(&ahead->Title);
+  if (k + kTitleAhead < count)
+    if (const TTdTodo* ahead = RowData(rowAt(k + kTitleAhead), offset).Task) ahead->Title.Prefetch();
+}
+
 }  // namespace
 
 char16_t TTaskTreeView::TitleInitial(const TTdTodo* task) {
@@ -28,9 +38,7 @@ char16_t TTaskTreeView::TitleInitial(const TTdTodo* task) {
 
 bool TTaskTreeView::MakeInitialsTurn(const std::function<bool()>& spent) {
   if (InitialsFollowRows()) return false;
-  const bool rowsKept = !rows_.empty() && rows_.size() == tree_->RootNodeCount() &&
-                        rowsStamp_ == tree_->SiblingOrderStamp();
-  if (!rowsKept) return false;  // the rows are listed first, or a search walks the tree
+  if (!RowsKept()) return false;  // the rows are listed first, or a search walks the tree
   if (makingStamp_ != rowsStamp_ || initialsMaking_.size() > rows_.size()) {
     initialsMaking_.clear();
     initialsMaking_.reserve(rows_.size() + rows_.size() / 8 + 64);
@@ -38,12 +46,9 @@ bool TTaskTreeView::MakeInitialsTurn(const std::function<bool()>& spent) {
   }
   const std::ptrdiff_t offset = tree_->NodeDataOffset();
   const size_t count = rows_.size();
+  const auto rowAt = [this](size_t i) { return rows_[i]; };
   for (size_t i = initialsMaking_.size(); i < count; ++i) {
-    if (i + kNodeAhead < count) __builtin_prefetch(&RowData(rows_[i + kNodeAhead], offset));
-    if (i + kTaskAhead < count)
-      if (const TTdTodo* ahead = RowData(rows_[i + kTaskAhead], offset).Task) __builtin_prefetch(&ahead->Title);
-    if (i + kTitleAhead < count)
-      if (const TTdTodo* ahead = RowData(rows_[i + kTitleAhead], offset).Task) ahead->Title.Prefetch();
+    FetchAhead(rowAt, i, count, offset);
     initialsMaking_.push_back(TitleInitial(RowData(rows_[i], offset).Task));
     if (i % 1024 == 1023 && spent()) return true;
   }
@@ -82,11 +87,7 @@ bool TTaskTreeView::SeekTitle(PLazyNode start, const QString& text, bool forward
     return true;
   }
   for (size_t k = 0; k < count; ++k) {
-    if (k + kNodeAhead < count) __builtin_prefetch(&RowData(row(k + kNodeAhead), offset));
-    if (k + kTaskAhead < count)
-      if (const TTdTodo* ahead = RowData(row(k + kTaskAhead), offset).Task) __builtin_prefetch(&ahead->Title);
-    if (k + kTitleAhead < count)
-      if (const TTdTodo* ahead = RowData(row(k + kTitleAhead), offset).Task) ahead->Title.Prefetch();
+    FetchAhead(row, k, count, offset);
     const PLazyNode node = row(k);
     const TTdTodo* task = RowData(node, offset).Task;
     if (task && TitleBeginsWith(*task, text)) {

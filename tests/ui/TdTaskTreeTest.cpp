@@ -337,7 +337,8 @@ TEST_F(TaskTreeViewTest, TypedSearchOverTheRowsFindsWhatTheWalkFinds) {
   };
   expectWhatTheWalkFinds("rows just listed");
   // Between actions the rows' initials are made; the changes after keep them.
-  QTRY_VERIFY(view->PreparedAside());
+  for (int turn = 0; turn < 100000 && !view->PreparedAside(); ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(view->PreparedAside());
   expectWhatTheWalkFinds("initials made");
   Edit(*Store().GetTodo(7), [](TTdTodo& t) { t.Title = QStringLiteral("Cobra"); });
   Edit(*Store().GetTodo(8), [](TTdTodo& t) { t.Priority = (t.Priority + 2) % 5; });  // moves the row
